@@ -1,0 +1,77 @@
+#include "platform/core/random.h"
+
+#include <chrono>
+#include <fstream>
+
+namespace Platform {
+
+namespace {
+__extension__ typedef unsigned __int128 Wide;
+
+std::uint64_t SplitMix64(std::uint64_t& x) {
+    std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+std::uint64_t RotateLeft(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+}  // namespace
+
+std::uint64_t Random::EntropySeed() {
+    std::uint64_t seed = 0;
+    std::ifstream urandom("/dev/urandom", std::ios::binary);
+    if (urandom.read(reinterpret_cast<char*>(&seed), sizeof seed)) return seed;
+    // No entropy device: the clock is the best we have.
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+           static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+void Random::Seed(std::uint64_t seed) {
+    for (auto& word : s_) word = SplitMix64(seed);
+}
+
+std::uint64_t Random::NextU64() {
+    const std::uint64_t result = RotateLeft(s_[1] * 5, 7) * 9;
+    const std::uint64_t t = s_[1] << 17;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = RotateLeft(s_[3], 45);
+    return result;
+}
+
+std::uint64_t Random::Below(std::uint64_t bound) {
+    if (bound == 0) return 0;
+    Wide m = static_cast<Wide>(NextU64()) * bound;
+    auto low = static_cast<std::uint64_t>(m);
+    if (low < bound) {
+        const std::uint64_t threshold = -bound % bound;
+        while (low < threshold) {
+            m = static_cast<Wide>(NextU64()) * bound;
+            low = static_cast<std::uint64_t>(m);
+        }
+    }
+    return static_cast<std::uint64_t>(m >> 64);
+}
+
+int Random::Range(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    return static_cast<int>(minInclusive + static_cast<std::int64_t>(Below(span)));
+}
+
+float Random::Value() {
+    constexpr std::uint64_t steps = 1u << 24;  // float's mantissa resolution
+    return static_cast<float>(Below(steps + 1)) / static_cast<float>(steps);
+}
+
+float Random::Range(float minInclusive, float maxInclusive) {
+    return minInclusive + (maxInclusive - minInclusive) * Value();
+}
+
+double Random::NextDouble() { return static_cast<double>(NextU64() >> 11) * 0x1.0p-53; }
+
+}  // namespace Platform

@@ -1,0 +1,108 @@
+#include "platform/input/input_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace Platform {
+
+namespace {
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+template <class Number>
+bool ParseNumber(std::string_view word, Number& out) {
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return ec == std::errc{} && ptr == end;
+}
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(std::string_view text, std::string_view source, std::string& error) {
+    InputScript script;
+    std::size_t lineNumber = 0;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNumber;
+        if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        const auto words = Words(line);
+        if (words.empty()) continue;
+
+        auto fail = [&](const std::string& expected) {
+            error = std::string(source) + ":" + std::to_string(lineNumber) + ": expected " + expected + ", got \"" +
+                    std::string(line) + "\"";
+            return std::nullopt;
+        };
+        std::int64_t frame = 0;
+        if (!ParseNumber(words[0], frame) || frame < 0) return fail("a frame number (0 or more) first");
+        if (words.size() < 2) return fail("an event after the frame: key, keydown, keyup, pad or click");
+        const std::string_view verb = words[1];
+        if (verb == "key" || verb == "keydown" || verb == "keyup") {
+            auto key = words.size() == 3 ? KeyFromName(words[2]) : std::nullopt;
+            if (!key) return fail("one key name such as Space, Enter, Escape, Up or F1 after " + std::string(verb));
+            const int code = static_cast<int>(*key);
+            if (verb != "keyup") script.events_.push_back({frame, Event::KeyDown, code, {}});
+            if (verb == "key") script.events_.push_back({frame + 1, Event::KeyUp, code, {}});
+            if (verb == "keyup") script.events_.push_back({frame, Event::KeyUp, code, {}});
+        } else if (verb == "pad") {
+            auto button = words.size() == 3 ? PadButtonFromName(words[2]) : std::nullopt;
+            if (!button) return fail("one pad button such as A, B, Start or DpadUp after pad");
+            const int code = static_cast<int>(*button);
+            script.events_.push_back({frame, Event::PadDown, code, {}});
+            script.events_.push_back({frame + 1, Event::PadUp, code, {}});
+        } else if (verb == "click") {
+            float x = 0.f, y = 0.f;
+            if (words.size() != 4 || !ParseNumber(words[2], x) || !ParseNumber(words[3], y))
+                return fail("two canvas coordinates after click, as in \"12 click 960 540\"");
+            script.events_.push_back({frame, Event::PointerDown, 0, {x, y}});
+            script.events_.push_back({frame, Event::PointerUp, 0, {x, y}});
+        } else {
+            return fail("an event after the frame: key, keydown, keyup, pad or click");
+        }
+    }
+    std::stable_sort(script.events_.begin(), script.events_.end(),
+                     [](const Event& a, const Event& b) { return a.frame < b.frame; });
+    return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot read the input script";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), file.string(), error);
+}
+
+void InputScript::Feed(std::int64_t frame, InputState& input) const {
+    auto first = std::lower_bound(events_.begin(), events_.end(), frame,
+                                  [](const Event& e, std::int64_t f) { return e.frame < f; });
+    for (auto it = first; it != events_.end() && it->frame == frame; ++it) {
+        switch (it->kind) {
+            case Event::KeyDown: input.Press(static_cast<Key>(it->code)); break;
+            case Event::KeyUp: input.Release(static_cast<Key>(it->code)); break;
+            case Event::PadDown: input.Press(static_cast<PadButton>(it->code)); break;
+            case Event::PadUp: input.Release(static_cast<PadButton>(it->code)); break;
+            case Event::PointerDown: input.PointerDown(it->at); break;
+            case Event::PointerUp: input.PointerUp(it->at); break;
+        }
+    }
+}
+
+}  // namespace Platform

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "platform/core/channel.h"
+#include "platform/core/random.h"
+#include "platform/input/input_script.h"
+#include "platform/input/input_state.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/world.h"
+#include "platform/store/preference_store.h"
+#include "platform/time/frame_clock.h"
+#include "platform/time/frame_time.h"
+#include "platform/tween/tween_manager.h"
+
+namespace Platform {
+
+// Everything a running game has: time, random numbers, input, the scene
+// world, tweens, scenes by name and the preference store. One exists at a
+// time per thread of play; the free functions below reach the current one.
+//
+// A frame: input events are applied, pending scene changes are made, the
+// world ticks (Start, Update, routines, LateUpdate), tweens advance, and
+// what was destroyed is released. A presentation backend drives the same
+// RunFrame and then draws; the headless loop just repeats it.
+class Runtime {
+public:
+    explicit Runtime(std::uint64_t seed);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static bool HasCurrent();
+
+    void RunFrame(double rawDeltaSeconds);
+    // Runs `count` frames as fast as the CPU allows, never sleeping.
+    void RunFrames(std::int64_t count, FrameClock& clock);
+
+    // Opens the store at `file`; an empty path keeps values in memory only.
+    void OpenPrefs(const std::filesystem::path& file);
+    // Input played back frame by frame, or none.
+    void SetInputScript(std::shared_ptr<const InputScript> script) { script_ = std::move(script); }
+
+    std::uint64_t seed() const { return seed_; }
+
+    FrameTime time;
+    Random random;
+    InputState input;
+    World world;
+    TweenManager tweens{random};
+    SceneManager scenes{world};
+    std::unique_ptr<PreferenceStore> prefs = PreferenceStore::OpenInMemory();
+    // Raised after each frame's update, before what was destroyed is released.
+    Channel<> onFrameUpdated;
+
+private:
+    std::uint64_t seed_;
+    std::shared_ptr<const InputScript> script_;
+    Runtime* previous_;
+};
+
+inline FrameTime& Time() { return Runtime::Current().time; }
+inline Random& Rng() { return Runtime::Current().random; }
+inline InputState& Input() { return Runtime::Current().input; }
+inline World& CurrentWorld() { return Runtime::Current().world; }
+inline SceneManager& Scenes() { return Runtime::Current().scenes; }
+inline PreferenceStore& Prefs() { return *Runtime::Current().prefs; }
+
+}  // namespace Platform

@@ -1,0 +1,9 @@
+#include "platform/scene/scene.h"
+
+#include "platform/scene/scene_object.h"
+
+namespace Platform {
+
+Scene::~Scene() = default;
+
+}  // namespace Platform
