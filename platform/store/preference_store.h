@@ -1,0 +1,71 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Platform {
+
+// Everything the app remembers between launches: one typed value per key, in
+// one SQLite file. Each write commits on its own, so a crash at any moment
+// leaves either the old or the new value. Keys and string values are kept as
+// raw bytes. Not thread-safe: the game uses it from the main thread only.
+class PreferenceStore {
+public:
+    // Never returns null and never throws. Creates missing parent folders. A
+    // damaged file is moved aside and replaced by an empty store; a file that
+    // cannot be used at all gives a store that lives in memory. Both are logged.
+    static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
+
+    // An empty store that keeps nothing after it is destroyed.
+    static std::unique_ptr<PreferenceStore> OpenInMemory();
+
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // Getters return the default when the key is absent or holds another type.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    float GetFloat(std::string_view key, float defaultValue = 0.f) const;
+    bool HasKey(std::string_view key) const;
+
+    // Setters replace whatever the key held, whatever its type. A failed write
+    // is logged and leaves the previous value.
+    void SetInt(std::string_view key, int value);
+    void SetString(std::string_view key, std::string_view value);
+    void SetFloat(std::string_view key, float value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // False when the values live in memory only.
+    bool IsPersistent() const { return persistent_; }
+    // The file asked for at Open (absolute); empty for OpenInMemory.
+    const std::filesystem::path& File() const { return file_; }
+
+private:
+    enum class Kind : int { Int = 1, Float = 2, String = 3 };
+    struct Attempt;
+    class Row;
+
+    explicit PreferenceStore(std::filesystem::path file);
+    Attempt Connect(const std::string& name);
+    void Disconnect();
+    void Save(std::string_view key, Kind kind, int valueBound);
+    void Run(sqlite3_stmt* statement, std::string_view what);
+    std::string Name() const;
+
+    std::filesystem::path file_;
+    bool persistent_ = false;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+};
+
+}  // namespace Platform

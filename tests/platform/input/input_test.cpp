@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "platform/input/input_script.h"
+#include "platform/input/input_state.h"
+
+using namespace Platform;
+
+TEST(InputState, PressAndReleaseInOneFrameStillCountAsAPress) {
+    InputState input;
+    input.Press(Key::Space);
+    input.Release(Key::Space);
+    input.BeginFrame();
+    EXPECT_TRUE(input.GetKeyDown(Key::Space));
+    EXPECT_TRUE(input.GetKey(Key::Space));
+    input.BeginFrame();
+    EXPECT_FALSE(input.GetKeyDown(Key::Space));
+    EXPECT_TRUE(input.GetKeyUp(Key::Space));
+    EXPECT_FALSE(input.GetKey(Key::Space));
+    input.BeginFrame();
+    EXPECT_FALSE(input.GetKeyUp(Key::Space));
+}
+
+TEST(InputState, HeldKeyIsDownOnlyOnItsFirstFrame) {
+    InputState input;
+    input.Press(PadButton::A);
+    input.BeginFrame();
+    EXPECT_TRUE(input.GetButtonDown(PadButton::A));
+    input.Press(PadButton::A);  // key repeat while held
+    input.BeginFrame();
+    EXPECT_FALSE(input.GetButtonDown(PadButton::A));
+    EXPECT_TRUE(input.GetButton(PadButton::A));
+}
+
+TEST(InputState, ClickIsDownThenUpAtItsPosition) {
+    InputState input;
+    input.PointerDown({10, 20});
+    input.PointerUp({10, 20});
+    input.BeginFrame();
+    EXPECT_TRUE(input.GetPointerDown());
+    EXPECT_EQ(input.pointerPosition(), glm::vec2(10, 20));
+    input.BeginFrame();
+    EXPECT_TRUE(input.GetPointerUp());
+}
+
+TEST(InputScript, FeedsEventsOnTheirFrames) {
+    std::string error;
+    auto script = InputScript::Parse("# demo\n3 key Space\n5 pad A\n5 click 960 540.5\n7 key Back\n", "demo.txt", error);
+    ASSERT_TRUE(script) << error;
+    InputState input;
+    std::string seen;
+    for (std::int64_t frame = 1; frame <= 8; ++frame) {
+        script->Feed(frame, input);
+        input.BeginFrame();
+        if (input.GetKeyDown(Key::Space)) seen += "space@" + std::to_string(frame) + " ";
+        if (input.GetButtonDown(PadButton::A)) seen += "A@" + std::to_string(frame) + " ";
+        if (input.GetPointerDown()) seen += "click@" + std::to_string(frame) + " ";
+        if (input.GetKeyDown(Key::Escape)) seen += "back@" + std::to_string(frame) + " ";
+    }
+    EXPECT_EQ(seen, "space@3 A@5 click@5 back@7 ");
+    EXPECT_EQ(input.pointerPosition(), glm::vec2(960, 540.5f));
+}
+
+TEST(InputScript, FaultsNameTheLineAndWhatWasExpected) {
+    struct Case {
+        const char* text;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"x key Space", "demo.txt:1: expected a frame number"},
+        {"-1 key Space", "expected a frame number"},
+        {"\n4 key Spcae", "demo.txt:2: expected one key name"},
+        {"4 pad Z", "expected one pad button"},
+        {"4 click 10", "expected two canvas coordinates"},
+        {"4 jump", "expected an event after the frame"},
+        {"4", "expected an event after the frame"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(c.text, "demo.txt", error)) << c.text;
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
