@@ -8,6 +8,12 @@
 
 namespace Platform {
 
+namespace {
+// Delays arrive as floats: a due time met within a microsecond counts as met,
+// so that 0.1 s of 0.1 s frames is one frame and not two.
+constexpr double kDueSlack = 1e-6;
+}  // namespace
+
 std::suspend_always Routine::promise_type::await_transform(WaitFrame) {
     wait = Wait::Frame;
     resumeFrame = scheduler->frame() + 1;
@@ -116,8 +122,8 @@ bool RoutineScheduler::Ready(const Routine::promise_type& p) const {
     switch (p.wait) {
         case Routine::Wait::None: return true;
         case Routine::Wait::Frame: return frame_ >= p.resumeFrame;
-        case Routine::Wait::GameTime: return gameTime_ >= p.resumeAt;
-        case Routine::Wait::RealTime: return realTime_ >= p.resumeAt;
+        case Routine::Wait::GameTime: return gameTime_ + kDueSlack >= p.resumeAt;
+        case Routine::Wait::RealTime: return realTime_ + kDueSlack >= p.resumeAt;
         case Routine::Wait::Until: return !p.condition || p.condition();
         case Routine::Wait::While: return !p.condition || !p.condition();
         case Routine::Wait::Nested: return false;
@@ -152,7 +158,7 @@ void RoutineScheduler::Tick(const FrameTime& time) {
             call.cancelled = true;
             continue;
         }
-        if (gameTime_ < call.due) continue;
+        if (gameTime_ + kDueSlack < call.due) continue;
         if (call.repeatRate > 0.f) {
             call.due += call.repeatRate;
         } else {

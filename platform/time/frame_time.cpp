@@ -1,19 +1,22 @@
 #include "platform/time/frame_time.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Platform {
 
-float FrameTime::Sanitize(double raw) {
-    if (!(raw > 0.0)) return 0.f;  // negative, zero and NaN
-    return raw > kMaxDeltaTime ? kMaxDeltaTime : static_cast<float>(raw);
+double FrameTime::Sanitize(double raw) {
+    if (!(raw > 0.0)) return 0.0;  // negative, zero and NaN
+    return std::min(raw, static_cast<double>(kMaxDeltaTime));
 }
 
 void FrameTime::BeginFrame(double rawDeltaSeconds) {
-    unscaledDeltaTime_ = Sanitize(rawDeltaSeconds);
-    deltaTime_ = unscaledDeltaTime_ * timeScale_;
-    time_ += deltaTime_;
-    unscaledTime_ += unscaledDeltaTime_;
+    // The clocks add in double so that fixed steps do not drift.
+    const double step = Sanitize(rawDeltaSeconds);
+    unscaledDeltaTime_ = static_cast<float>(step);
+    deltaTime_ = static_cast<float>(step * timeScale_);
+    time_ += step * timeScale_;
+    unscaledTime_ += step;
     if (rawDeltaSeconds > 0.0 && std::isfinite(rawDeltaSeconds)) realtime_ += rawDeltaSeconds;
     ++frameCount_;
 }

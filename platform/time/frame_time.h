@@ -15,7 +15,7 @@ public:
 
     // Starts the next frame with the raw delta measured since the last one.
     void BeginFrame(double rawDeltaSeconds);
-    static float Sanitize(double rawDeltaSeconds);
+    static double Sanitize(double rawDeltaSeconds);
 
     float deltaTime() const { return deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
