@@ -20,22 +20,22 @@ float WrapDegrees(float degrees) {
     return wrapped;
 }
 
-// Euler degrees applied z, then x, then y: rotation = Ry * Rx * Rz.
-glm::quat FromEuler(glm::vec3 degrees) {
+}  // namespace
+
+glm::quat QuaternionFromEuler(glm::vec3 degrees) {
     const glm::vec3 r = glm::radians(degrees);
     return glm::quat_cast(glm::eulerAngleYXZ(r.y, r.x, r.z));
 }
 
-glm::vec3 ToEuler(glm::quat q) {
+glm::vec3 EulerFromQuaternion(glm::quat q) {
     float y = 0.f, x = 0.f, z = 0.f;
     glm::extractEulerAngleYXZ(glm::mat4_cast(q), y, x, z);
     return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)), WrapDegrees(glm::degrees(z))};
 }
-}  // namespace
 
 void Transform::SetLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
-glm::vec3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = FromEuler(degrees); }
+glm::vec3 Transform::localEulerAngles() const { return EulerFromQuaternion(localRotation_); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = QuaternionFromEuler(degrees); }
 
 glm::mat4 Transform::localMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.f), localPosition_);
@@ -78,8 +78,8 @@ void Transform::SetRotation(glm::quat q) {
     localRotation_ = glm::normalize(up ? glm::inverse(up->rotation()) * q : q);
 }
 
-glm::vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
-void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(FromEuler(degrees)); }
+glm::vec3 Transform::eulerAngles() const { return EulerFromQuaternion(rotation()); }
+void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(QuaternionFromEuler(degrees)); }
 
 glm::vec3 Transform::lossyScale() const {
     const Transform* up = parent();

@@ -10,6 +10,10 @@ namespace Platform {
 
 class SceneObject;
 
+// Euler degrees applied z, then x, then y (rotation = Ry * Rx * Rz), and back, in 0 .. 360.
+glm::quat QuaternionFromEuler(glm::vec3 degrees);
+glm::vec3 EulerFromQuaternion(glm::quat rotation);
+
 // Placement of a scene object relative to its parent, and its place in the
 // hierarchy. Rotations are quaternions; Euler angles are degrees applied
 // z, then x, then y, and read back in 0 .. 360.
