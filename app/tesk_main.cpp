@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
 
     const Platform::Scene* scene = runtime.world.sceneCount() ? &runtime.world.scene(0) : nullptr;
     std::printf("%s\n", fmt::format("Tesk Slots: no window yet, so it ran {} headless frames ({:.2f} s of game "
-                                    "time, seed {}) in {:.1f} ms; scene \"{}\"; progress is stored in {}",
+                                    "time, seed {}) in {:.2f} ms; scene \"{}\"; progress is stored in {}",
                                     runtime.time.frameCount(), runtime.time.time(), seed, took.count(),
                                     scene ? scene->name() : "", runtime.prefs->IsPersistent()
                                                                     ? runtime.prefs->File().string()
