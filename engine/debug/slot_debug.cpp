@@ -1,0 +1,46 @@
+#include "engine/debug/slot_debug.h"
+
+#include <algorithm>
+
+#include "platform/runtime/runtime.h"
+#include "engine/machine/ravvel.h"
+#include "engine/reels/row.h"
+#include "engine/reels/symbol_holder.h"
+
+namespace RavvelFramework {
+
+void SlotDebug::OnUpdate() {
+    if (!useDebugKeys) return;
+    const Platform::InputState& input = Platform::Input();
+    const Platform::Key hitKeys[] = {Platform::Key::F1, Platform::Key::F2, Platform::Key::F3, Platform::Key::F4,
+                                     Platform::Key::F5};
+    for (int chain = 1; chain <= 5; ++chain)
+        if (input.GetKeyDown(hitKeys[chain - 1])) DebugHitEffect(chain);
+    if (input.GetKeyDown(Platform::Key::F6)) slot->AddEvent(slot->effects.IlluminateLines(2.f, 10));
+    if (input.GetKeyDown(Platform::Key::F11)) {
+        slot->AddFreeSpin(3);
+        slot->SwitchMode();
+    }
+    if (input.GetKeyDown(Platform::Key::F12)) {
+        slot->AddBonus(3);
+        slot->SwitchMode();
+    }
+}
+
+void SlotDebug::DebugHitEffect(int chain) {
+    const auto topVisible = static_cast<std::size_t>(slot->config.hiddenTopRows);
+    if (topVisible >= slot->rows.size()) return;
+    Row& row = *slot->rows[topVisible];
+    auto record = std::make_shared<HitInfo>();
+    record->hitSymbol = row.holders.empty() || !row.holders[0] ? nullptr : row.holders[0]->symbol();
+    record->hitChains = chain;
+    SymbolHitEffect* effect = slot->effects.GetHitEffect(*record);
+    if (!effect) return;  // nothing to show without a symbol hit effect
+    Platform::Sequence sequence = Platform::MakeSequence();
+    const int cells = std::clamp(chain, 1, static_cast<int>(slot->reels.size()));
+    for (int i = 0; i < cells && i < static_cast<int>(row.holders.size()); ++i)
+        if (row.holders[static_cast<std::size_t>(i)]) sequence.Join(effect->Play(*row.holders[static_cast<std::size_t>(i)], i));
+    slot->AddEvent(std::move(sequence));
+}
+
+}  // namespace RavvelFramework

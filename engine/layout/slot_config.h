@@ -1,0 +1,34 @@
+#pragma once
+
+namespace RavvelFramework {
+
+enum class HolderSortMode { DoNotSort = 0, AppearAsLastSibling = 1, AppearAsFirstSibling = 2 };
+
+// The machine's shape and the switches other parts consult.
+struct SlotConfig {
+    struct AdvancedConfig {
+        bool disableHiddenRows = true;
+        bool skipStartupValidation = false;
+        // 0 leaves the strip where it is, p > 0 puts strip index p on the
+        // bottom row, p < 0 picks a random start for each reel.
+        int initialReelPosition = 0;
+    };
+
+    bool autoActivate = true;
+    bool autoStartRound = true;
+    bool firstLineAlwaysActive = true;
+    bool alternativeLineCheck = false;
+    int symbolsPerReel = 20;
+    int reelLength = 5;
+    int rows = 3;
+    int hiddenTopRows = 2;
+    int hiddenBottomRows = 1;
+    float magrinBottomRow = 60.f;
+    HolderSortMode sortSymbolTransform = HolderSortMode::DoNotSort;
+    AdvancedConfig advanced;
+
+    int totalRows() const { return rows + hiddenTopRows + hiddenBottomRows; }
+    bool isRowValid(int index) const { return index >= hiddenTopRows && index <= hiddenTopRows + rows - 1; }
+};
+
+}  // namespace RavvelFramework

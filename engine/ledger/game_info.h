@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace RavvelFramework {
+
+class HitInfo;
+class Ravvel;
+
+// The round ledger: balance, bet, owed free spins and bonuses, counters.
+class GameInfo {
+public:
+    explicit GameInfo(Ravvel* machine);
+    virtual ~GameInfo() = default;
+
+    int roundsCompleted = 0;
+    int freeSpins = 0;
+    int bonuses = 0;
+    int balance = 1000;
+    int bet = 1;
+    int roundBalance = 0;
+    int roundHits = 0;
+    int totalHits = 0;
+    // Absent until the first round starts.
+    std::unique_ptr<std::vector<std::shared_ptr<HitInfo>>> scatterHitInfos;
+
+    // costPerLine x bet x active lines, wrapping like 32-bit arithmetic.
+    virtual int roundCost() const;
+
+    void AddBalance(int amount, HitInfo* info);
+    void AddHit() {
+        ++roundHits;
+        ++totalHits;
+    }
+    void OnStartSpin();
+    void OnStartRound();
+    void OnRoundComplete();
+
+    // The first bet a fresh ledger takes: the chosen machine's first bet,
+    // 1 when none was chosen. The app shell sets it before a machine opens.
+    static int& StartingBet();
+
+private:
+    Ravvel* slot_;
+};
+
+}  // namespace RavvelFramework

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/tween/ease.h"
+#include "engine/symbols/symbol_map.h"
+
+namespace RavvelFramework {
+
+// The spin parameters of one play mode and its strip swaps.
+class SlotMode {
+public:
+    enum class SpinMode { AutoStop = 0, ManualStopAll = 1, ManualStopOne = 2, ManualStartOne = 3 };
+
+    SpinMode spinMode = SpinMode::AutoStop;
+    bool forcePlay = false;
+    int costPerLine = 1;
+    float autoStopTime = 1.f;
+    float spinStartDelay = 0.3f;
+    float spinStopDelay = 0.6f;
+    float reelMaxSpeed = 2000.f;
+    float reelAccelerateTime = 0.5f;
+    Platform::Ease reelAccelerateEase = Platform::Ease::InSine;
+    float reelStopTime = 0.5f;
+    int reelStopDistance = 1;
+    Platform::Ease reelStopEase = Platform::Ease::OutBack;
+    std::vector<SymbolSwapper> symbolSwaps;
+};
+
+}  // namespace RavvelFramework

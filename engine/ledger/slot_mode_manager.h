@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/ledger/slot_mode.h"
+#include "engine/symbols/symbol_map.h"
+#include "engine/util/hide.h"
+
+namespace RavvelFramework {
+
+class Ravvel;
+
+// The machine's three play modes and the one in force.
+struct SlotModeManager {
+    RAVVEL_HIDE Ravvel* slot = nullptr;
+    SlotMode* current = nullptr;
+    SlotMode defaultMode;
+    SlotMode freeSpinMode;
+    SlotMode bonusMode;
+    SymbolMap cleanMap;
+
+    void Initialize();
+    // To `mode`, or with none to the mode the ledger calls for.
+    void SwitchMode(SlotMode* mode);
+};
+
+}  // namespace RavvelFramework

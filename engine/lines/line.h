@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "platform/scene/component.h"
+#include "platform/tween/easing.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace RavvelFramework {
+
+class HitInfo;
+class LineManager;
+class Ravvel;
+class SymbolHolder;
+
+enum class LoopMode { Stay = 0, Continue = 1, Loop = 2, PingPong = 3 };
+
+// A payline: a start row and row steps from reel to reel.
+class Line : public Platform::Component {
+public:
+    int order = 0;
+    int row = 0;
+    std::string _path = "0";
+    LoopMode pathLoopMode = LoopMode::Stay;
+    Platform::Image* image = nullptr;
+    Platform::CanvasGroup* cg = nullptr;
+    Platform::Text* textIndex = nullptr;
+    LineManager* lineManager = nullptr;
+    std::vector<int> paths;
+    bool pathsComputed = false;
+
+    const std::shared_ptr<HitInfo>& hitInfo() const { return hitInfo_; }
+    bool isLineEnabled() const { return isLineEnabled_; }
+    Ravvel* slot() const;
+    float gradientPosition() const;
+    glm::vec4 gradientColor() const;
+
+    void Validate(LineManager* owner);
+    void SetPaths(std::optional<int> offset = std::nullopt);
+    void OnGenInit();
+    virtual void OnStartRound();
+    void SwitchLine(bool enable, bool instant);
+    // Holders along the path; nothing when the paths were never computed.
+    std::optional<std::vector<SymbolHolder*>> GetHoldersOnPath() const;
+    virtual int CompareTo(const Line& other) const { return order - other.order; }
+
+    // The look of a switched line, and the win display parts (effects).
+    virtual void EffectSwitchLine(std::optional<bool> enable, bool instant);
+    virtual Platform::Tween DrawPath(float duration, const Platform::Easing& easing);
+    virtual Platform::Tween HighlightLineIcon(float duration, const Platform::Easing& easing);
+
+protected:
+    void RemapReferences(const Platform::CloneMap& map) override;
+
+private:
+    friend class LineManager;
+    std::shared_ptr<HitInfo> hitInfo_;
+    bool isLineEnabled_ = false;
+};
+
+}  // namespace RavvelFramework

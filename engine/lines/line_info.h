@@ -1,0 +1,13 @@
+#pragma once
+
+namespace RavvelFramework {
+
+class Line;
+
+// Payload of the line-switch channel.
+struct LineInfo {
+    Line* line = nullptr;
+    bool isLineEnabled() const;
+};
+
+}  // namespace RavvelFramework

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+#include <set>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "platform/scene/component.h"
+#include "engine/util/hide.h"
+
+namespace RavvelFramework {
+
+class Line;
+class Ravvel;
+class SymbolHolder;
+
+// A colour gradient by keys; evaluated linearly between them.
+struct ColorGradient {
+    struct Key {
+        float time = 0.f;
+        glm::vec4 color{1.f};
+    };
+    std::vector<Key> keys;
+    glm::vec4 Evaluate(float t) const;
+};
+
+// Owns the paylines: collects and sorts them, counts the enabled ones and
+// switches them under the machine's rules.
+class LineManager : public Platform::Component {
+public:
+    RAVVEL_HIDE Ravvel* slot = nullptr;
+    std::vector<Line*> lines;
+    ColorGradient gradientColor;
+    // The hit chains accepted this round under the alternative line check.
+    std::vector<const std::vector<SymbolHolder*>*> allHitHolders;
+
+    int currentIndex() const { return currentIndex_; }
+    int activeLines() const { return currentIndex_; }
+
+    void Validate(Ravvel* machine);
+    void OnRefreshLayout();
+    void OnStartRound();
+    bool SwitchLine(int index, bool enable, bool instant, bool force);
+    bool EnableNextLine() { return SwitchLine(currentIndex_, true, false, false); }
+    bool DisableCurrentLine() { return SwitchLine(currentIndex_ - 1, false, false, false); }
+    void SwitchAllLines(bool enable, bool instant, bool force);
+    void EnableAllLines() { SwitchAllLines(true, false, false); }
+    void DisableAllLines() { SwitchAllLines(false, false, false); }
+    void EffectSwitchAllLines(std::optional<bool> enable, bool instant);
+    void CreateLinesForWayGame();
+
+private:
+    int currentIndex_ = 0;
+};
+
+}  // namespace RavvelFramework

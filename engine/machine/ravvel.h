@@ -1,0 +1,147 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/channel.h"
+#include "platform/scene/component.h"
+#include "platform/tween/sequence.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/grid_layout_group.h"
+#include "engine/debug/slot_debug.h"
+#include "engine/effects/slot_effect_manager.h"
+#include "engine/hits/hit_info.h"
+#include "engine/layout/slot_config.h"
+#include "engine/layout/slot_layouter.h"
+#include "engine/ledger/balance_info.h"
+#include "engine/ledger/game_info.h"
+#include "engine/ledger/slot_mode_manager.h"
+#include "engine/lines/line_info.h"
+#include "engine/machine/slot_event.h"
+#include "engine/reels/reel_info.h"
+#include "engine/util/hide.h"
+
+namespace RavvelFramework {
+
+class LineManager;
+class Reel;
+class Row;
+class SkinManager;
+class Symbol;
+class SymbolHolder;
+class SymbolManager;
+
+// The machine controller: owns the machine's collaborators and ledger, runs
+// its state machine and event queue in the per-frame tick, and announces
+// everything on its channels.
+class Ravvel : public Platform::Component {
+public:
+    enum class State { NotStarted = 0, Idle = 1, SpinStarting = 2, Spinning = 3, SpinStopping = 4, Result = 5 };
+
+    struct Callbacks {
+        Platform::Channel<> onActivated;
+        Platform::Channel<> onDeactivated;
+        Platform::Channel<> onRoundStart;
+        Platform::Channel<const ReelInfo&> onReelStart;
+        RAVVEL_HIDE Platform::Channel<> onNewSymbolAppear;
+        Platform::Channel<const ReelInfo&> onReelStop;
+        RAVVEL_HIDE Platform::Channel<> onRoundInterval;
+        Platform::Channel<HitInfo&> onProcessHit;
+        Platform::Channel<> onRoundComplete;
+        RAVVEL_HIDE Platform::Channel<> onSlotStateChange;
+        Platform::Channel<const SlotModeInfo&> onSlotModeChange;
+        RAVVEL_HIDE Platform::Channel<const BalanceInfo&> onAddBalance;
+        Platform::Channel<const LineInfo&> onLineSwitch;
+    };
+
+    Ravvel();
+    Ravvel(const Ravvel&) = delete;
+    Ravvel& operator=(const Ravvel&) = delete;
+
+    SkinManager* skin = nullptr;
+    LineManager* lineManager = nullptr;
+    SymbolManager* symbolManager = nullptr;
+    RAVVEL_HIDE Platform::GridLayoutGroup* layoutReel = nullptr;
+    RAVVEL_HIDE Platform::GridLayoutGroup* layoutRow = nullptr;
+    RAVVEL_HIDE Platform::Transform* mainScreen = nullptr;
+    SlotConfig config;
+    SlotModeManager modes;
+    SlotEffectManager effects;
+    Callbacks callbacks;
+    SlotLayouter layout;
+    SlotDebug debug;
+    std::vector<Reel*> reels;
+    std::vector<Row*> rows;
+
+    GameInfo* gameInfo() const { return gameInfo_.get(); }
+    State state() const { return state_; }
+    SlotEvent* currentEvent() const { return currentEvent_.get(); }
+    SlotMode* currentMode() const { return modes.current; }
+    bool isLocked() const { return currentEvent_ != nullptr || !events_.empty(); }
+    bool isIdle() const { return !isLocked() && state_ == State::Idle; }
+    bool isInitialized() const { return isInitialized_; }
+    std::size_t queuedEventCount() const { return events_.size(); }
+
+    // Lifecycle and validation.
+    void Initialize();
+    void Activate();
+    void Deactivate(bool destroy);
+    void Validate();
+
+    // The event queue; each returns the queued event.
+    std::shared_ptr<SlotEvent> AddEvent(std::shared_ptr<SlotEvent> e);
+    std::shared_ptr<SlotEvent> AddEvent(Platform::Sequence sequence);
+    std::shared_ptr<SlotEvent> AddEvent(float duration, std::function<void()> onStart, std::function<void()> onComplete);
+    std::shared_ptr<SlotEvent> AddEvent(std::function<void()> action);
+    std::shared_ptr<SlotEvent> AddEvent(const Platform::Tween& tween);
+
+    // The round.
+    void StartRound();
+    void Play();
+    void StartSpin(float duration);
+    void StartReel();
+    void StopReel();
+    void StopSpin();
+    void ProcessHit(HitInfo& info);
+    Platform::Sequence DisplayHitEffect(HitInfo& info);
+    void StopPlaybackResult();
+    void updateBalance(int amount);
+    void AddFreeSpin(int amount);
+    void AddBonus(int amount);
+    void SetBet(int amount);
+    void SwitchMode();
+    void SetManipulation(int rowOffset, std::string_view symbolId);
+    void SetManipulation(int rowOffset, Symbol* symbol);
+    void SetManipulation(int rowOffset, const std::vector<Symbol*>& symbols);
+    void SetManipulation(int rowOffset, const std::vector<int>& symbolIndexes);
+    std::vector<SymbolHolder*> GetVisibleHolders() const;
+    std::vector<SymbolHolder*> GetAllHolders() const;
+    Reel* GetReelAt(int index) const;
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    void SwitchState(State newState);
+    void _Activate();
+    void _Deactivate(bool destroy);
+    void OnIntroComplete();
+    Platform::Routine StopSpinCoroutine();
+    void StartPlaybackResult();
+    void ClearManipulation();
+    void ProcessHits();
+
+    bool isInitialized_ = false;
+    int currentReelIndex_ = 0;
+    Platform::Sequence sequenceResult_;
+    std::deque<std::shared_ptr<SlotEvent>> events_;
+    std::unique_ptr<GameInfo> gameInfo_;
+    State state_ = State::NotStarted;
+    std::shared_ptr<SlotEvent> currentEvent_;
+};
+
+}  // namespace RavvelFramework

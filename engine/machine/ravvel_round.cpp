@@ -1,0 +1,220 @@
+// The operations of a round: start, play presses, reel starts and stops,
+// hit payment and display, playback, bets and forced stops.
+
+#include "engine/machine/ravvel.h"
+
+#include "platform/runtime/runtime.h"
+#include "engine/lines/line.h"
+#include "engine/lines/line_manager.h"
+#include "engine/reels/reel.h"
+#include "engine/reels/row.h"
+#include "engine/symbols/symbol_manager.h"
+#include "engine/util/extension.h"
+#include "engine/util/util.h"
+
+namespace RavvelFramework {
+
+using SpinMode = SlotMode::SpinMode;
+
+void Ravvel::StartRound() {
+    gameInfo_->OnStartRound();
+    SwitchState(State::Idle);
+    SwitchMode();
+    symbolManager->OnStartRound();
+    lineManager->OnStartRound();
+    callbacks.onRoundStart.Raise();
+    if (currentMode()->forcePlay) Play();
+}
+
+void Ravvel::Play() {
+    if (isLocked()) return;
+    if (state_ == State::Idle) {
+        StartSpin(0.f);
+        return;
+    }
+    if (state_ != State::Spinning) return;
+    switch (currentMode()->spinMode) {
+        case SpinMode::AutoStop: break;
+        case SpinMode::ManualStopAll: StopSpin(); break;
+        case SpinMode::ManualStopOne: StopReel(); break;
+        case SpinMode::ManualStartOne:
+            StopReel();
+            StartReel();
+            break;
+    }
+}
+
+void Ravvel::StartSpin(float duration) {
+    if (isLocked() || state_ != State::Idle) return;
+    if (sequenceResult_) {
+        sequenceResult_.Complete(false);
+        sequenceResult_ = {};
+    }
+    SwitchState(State::SpinStarting);
+    const SlotMode& mode = *currentMode();
+    if (duration == 0.f && mode.spinMode == SpinMode::AutoStop)
+        duration = mode.autoStopTime + Platform::Rng().Value() * 0.1f;
+    const float stepDelay = debug.fastSpin ? 0.f : mode.spinStartDelay;
+    if (debug.alwaysMaxLines) lineManager->SwitchAllLines(true, true, true);
+    currentReelIndex_ = 0;
+
+    if (mode.spinMode == SpinMode::ManualStartOne) {
+        StartReel();
+    } else {
+        Platform::Sequence starts = Platform::MakeSequence();
+        for (Reel* reel : reels) Extension::Append(starts, stepDelay, [reel] { reel->Spin(); });
+        Extension::Append(starts, mode.reelAccelerateTime, [this] { OnIntroComplete(); });
+        AddEvent(std::move(starts));
+    }
+    gameInfo_->OnStartSpin();
+    if (duration > 0.f) AddEvent(Util::Sequence(duration, {}, [this] { StopSpin(); }));
+}
+
+void Ravvel::StartReel() {
+    if (currentReelIndex_ >= static_cast<int>(reels.size())) return;
+    const SlotMode& mode = *currentMode();
+    Reel* reel = reels[static_cast<std::size_t>(currentReelIndex_)];
+    Platform::Sequence start = Platform::MakeSequence();
+    Extension::Append(start, mode.spinStartDelay, [reel] { reel->Spin(); });
+    Extension::Append(start, mode.reelAccelerateTime, [this] { OnIntroComplete(); });
+    AddEvent(std::move(start));
+}
+
+void Ravvel::OnIntroComplete() { SwitchState(State::Spinning); }
+
+void Ravvel::StopReel() {
+    reels[static_cast<std::size_t>(currentReelIndex_)]->Stop();
+    ++currentReelIndex_;
+    if (currentReelIndex_ >= static_cast<int>(reels.size())) SwitchState(State::SpinStopping);
+}
+
+void Ravvel::StopSpin() {
+    SwitchState(State::SpinStopping);
+    StartRoutine("StopSpinCoroutine", StopSpinCoroutine());
+}
+
+Platform::Routine Ravvel::StopSpinCoroutine() {
+    const float delay = debug.fastSpin ? 0.f : currentMode()->spinStopDelay + Platform::Rng().Value() * 0.2f;
+    while (currentReelIndex_ < static_cast<int>(reels.size())) {
+        StopReel();
+        Reel* stopped = reels[static_cast<std::size_t>(currentReelIndex_ - 1)];
+        while (stopped->isSearchingForSymbol) co_await Platform::WaitFrame{};
+        if (delay > 0.f) {
+            co_await Platform::WaitSeconds{delay};
+        } else {
+            co_await Platform::WaitFrame{};
+        }
+    }
+}
+
+void Ravvel::ProcessHit(HitInfo& info) {
+    info.payout = info.hitSymbol->GetPayAmount(info.hitChains);
+    gameInfo_->AddHit();
+    switch (info.hitSymbol->payType) {
+        case PayType::Normal: gameInfo_->AddBalance(info.payout * gameInfo_->bet, &info); break;
+        case PayType::FreesSpin: AddFreeSpin(info.payout); break;
+        case PayType::Bonus: AddBonus(info.payout); break;
+        case PayType::Custom: break;
+    }
+    if (!effects.lineHitEffect.displayAsPlayback) AddEvent(DisplayHitEffect(info));
+}
+
+Platform::Sequence Ravvel::DisplayHitEffect(HitInfo& info) {
+    Platform::Sequence display = Platform::MakeSequence();
+    info.sequence = display;
+    // The display keeps its record alive; a record made without sharing is the caller's to keep.
+    std::shared_ptr<HitInfo> kept = info.weak_from_this().lock();
+    HitInfo* record = &info;
+    display.OnStart([this, kept, record] { callbacks.onProcessHit.Raise(*record); });
+    if (SymbolHitEffect* effect = effects.GetHitEffect(info)) {
+        for (int i = 0; i < static_cast<int>(info.holders.size()) && i < info.hitChains; ++i)
+            display.Join(effect->Play(*info.holders[static_cast<std::size_t>(i)], i));
+        if (info.line) display.Join(effects.lineHitEffect.Play(*info.line, effect->duration));
+    } else {
+        Extension::Append(display, 1.f);
+    }
+    return display;
+}
+
+void Ravvel::StartPlaybackResult() {
+    std::vector<std::shared_ptr<HitInfo>> hits;
+    for (Line* line : lineManager->lines)
+        if (line->hitInfo() && line->hitInfo()->isHit()) hits.push_back(line->hitInfo());
+    std::vector<std::shared_ptr<HitInfo>> scatters;
+    if (gameInfo_->scatterHitInfos)
+        for (const auto& record : *gameInfo_->scatterHitInfos)
+            if (!(record->hitSymbol && record->hitSymbol->ignoreThisRound) && record->isHit()) scatters.push_back(record);
+    std::shared_ptr<HitInfo> opening = !hits.empty() ? hits.front() : (!scatters.empty() ? scatters.back() : nullptr);
+    if (!opening) return;
+    sequenceResult_ = DisplayHitEffect(*opening);
+    for (const auto& record : hits)
+        if (record != opening) sequenceResult_.Append(DisplayHitEffect(*record));
+    for (const auto& record : scatters)
+        if (record != opening) sequenceResult_.Append(DisplayHitEffect(*record));
+}
+
+void Ravvel::StopPlaybackResult() {
+    if (!sequenceResult_) return;
+    sequenceResult_.Complete(false);
+    sequenceResult_ = {};
+}
+
+void Ravvel::updateBalance(int amount) { gameInfo_->AddBalance(amount, nullptr); }
+
+void Ravvel::AddFreeSpin(int amount) {
+    gameInfo_->freeSpins += amount;
+    if (gameInfo_->freeSpins < 0) gameInfo_->freeSpins = 0;
+}
+
+void Ravvel::AddBonus(int amount) {
+    gameInfo_->bonuses += amount;
+    if (gameInfo_->bonuses < 0) gameInfo_->bonuses = 0;
+}
+
+void Ravvel::SetBet(int amount) { gameInfo_->bet = amount; }
+
+void Ravvel::SwitchMode() {
+    if (state_ == State::Idle) modes.SwitchMode(nullptr);
+}
+
+void Ravvel::SetManipulation(int rowOffset, std::string_view symbolId) {
+    Symbol* symbol = symbolManager->GetSymbol(symbolId);
+    if (!symbol) return;
+    SetManipulation(rowOffset, symbol);
+}
+
+void Ravvel::SetManipulation(int rowOffset, Symbol* symbol) {
+    for (Reel* reel : reels) reel->SetManipulation(symbol, 0, rowOffset);
+}
+
+void Ravvel::SetManipulation(int rowOffset, const std::vector<Symbol*>& symbols) {
+    for (std::size_t i = 0; i < symbols.size() && i < reels.size(); ++i) reels[i]->SetManipulation(symbols[i], 0, rowOffset);
+}
+
+void Ravvel::SetManipulation(int rowOffset, const std::vector<int>& symbolIndexes) {
+    for (std::size_t i = 0; i < symbolIndexes.size() && i < reels.size(); ++i)
+        reels[i]->SetManipulation(nullptr, symbolIndexes[i], rowOffset);
+}
+
+void Ravvel::ClearManipulation() {
+    for (Reel* reel : reels) reel->ClearManipulation();
+}
+
+std::vector<SymbolHolder*> Ravvel::GetVisibleHolders() const {
+    std::vector<SymbolHolder*> visible;
+    for (const Row* row : rows)
+        if (!row->isHiddenRow()) visible.insert(visible.end(), row->holders.begin(), row->holders.end());
+    return visible;
+}
+
+std::vector<SymbolHolder*> Ravvel::GetAllHolders() const {
+    std::vector<SymbolHolder*> all;
+    for (const Reel* reel : reels) all.insert(all.end(), reel->holders.begin(), reel->holders.end());
+    return all;
+}
+
+Reel* Ravvel::GetReelAt(int index) const {
+    return index >= 0 && index < static_cast<int>(reels.size()) ? reels[static_cast<std::size_t>(index)] : nullptr;
+}
+
+}  // namespace RavvelFramework

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/routine/routine.h"
+#include "platform/scene/component.h"
+#include "engine/util/hide.h"
+
+namespace RavvelFramework {
+
+class Ravvel;
+class Symbol;
+class SymbolHolder;
+
+// One column of the machine: its strip and the few holders that scroll it.
+class Reel : public Platform::Component {
+public:
+    // A pending forced stop: land `symbol` (or, without one, strip entry
+    // `index`) on visible row `rowOffset`.
+    struct Manipulation {
+        int rowOffset = 0;
+        int index = 0;
+        Symbol* symbol = nullptr;
+    };
+
+    RAVVEL_HIDE int index = 0;
+    RAVVEL_HIDE Ravvel* slot = nullptr;
+    int lastSymbol = -1;
+    std::shared_ptr<Manipulation> manipulation;
+    bool isSpinning = false;
+    bool isSearchingForSymbol = false;
+    std::vector<Symbol*> symbols;
+    std::vector<SymbolHolder*> holders;
+
+    // How many frames a forced stop searches before it gives up and stops
+    // freely: enough for the whole strip to pass several times at any speed.
+    static constexpr int kMaxSearchFrames = 1800;
+
+    float spacing() const;
+    float maxY() const;
+
+    void Spin();
+    void Stop();
+    void StopAt(Symbol* desiredSymbol, int rowOffset);
+    void StopAt(int desiredSymbolIndex, int rowOffset);
+    void SetManipulation(Symbol* desiredSymbol, int desiredIndex, int rowOffset);
+    void ClearManipulation() { manipulation.reset(); }
+    void RefreshHolders();
+    int GetNormalizedIndex(int stripIndex) const;
+    void SwapSymbolAt(int stripIndex, Symbol* symbol);
+    int GetTopSymbolIndex() const;
+    int GetVisibleSymbolIndexAt(int indexOfRow) const { return GetTopSymbolIndex() - indexOfRow; }
+
+    void Validate(Ravvel* machine);
+    void OnRefreshLayout(Ravvel* machine, int reelIndex);
+    void _Stop(bool smoothenDistance);
+
+protected:
+    void Update() override;
+    void RemapReferences(const Platform::CloneMap& map) override;
+
+private:
+    Platform::Routine StopCoroutine();
+    // Whether the forced stop can ever be met by this strip.
+    bool ManipulationReachable() const;
+};
+
+}  // namespace RavvelFramework

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/scene/component.h"
+#include "platform/tween/sequence.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/image.h"
+#include "engine/util/hide.h"
+
+namespace RavvelFramework {
+
+class Ravvel;
+class Reel;
+class Symbol;
+
+// One on-screen cell of a reel: it scrolls down the column while the reel
+// spins, takes the next strip symbol each time it wraps to the top, and
+// snaps onto a row when the reel stops.
+class SymbolHolder : public Platform::Component {
+public:
+    bool faceFront = false;
+    Platform::Image* image = nullptr;
+    Platform::Image* backgroundImage = nullptr;
+    Platform::Animator* animator = nullptr;
+    RAVVEL_HIDE Reel* reel = nullptr;
+    RAVVEL_HIDE int symbolIndex = 0;
+    Platform::Transform* _rect = nullptr;
+    float speed = 0.f;
+    bool isSpinning = false;
+
+    Ravvel* slot() const;
+    // Vertical offset inside the reel: 0 at the top, growing upward.
+    float y() const;
+    // Also centres the holder horizontally in its column.
+    void SetY(float value);
+    Symbol* symbol() const;
+
+    void SetNextItem();
+    void RefreshImage();
+    void Accelerate(float destSpeed);
+    void Stop(float destY);
+    virtual void SnapToRow();
+    // The border flash of a win (filled by the effects).
+    virtual Platform::Tween HighlightBorder(float duration);
+    SymbolHolder* OnRefreshLayout(Reel* owner, int index);
+
+protected:
+    void Awake() override { _rect = &transform(); }
+    void RemapReferences(const Platform::CloneMap& map) override;
+
+private:
+    void OnStopUpdate(float destY);
+    Platform::Tween stopTween_;
+    bool stopReplaced_ = false;
+};
+
+}  // namespace RavvelFramework

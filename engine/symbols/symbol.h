@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/component.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/animator.h"
+
+namespace RavvelFramework {
+
+enum class PayType { Normal = 0, FreesSpin = 1, Bonus = 2, Custom = 3 };
+enum class MatchType { Normal = 0, Wild = 1, Scatter = 2, Custom = 3 };
+
+// One kind of picture that can stand on a reel, with its pay table and the
+// rules by which it matches others. Definitions are templates under the
+// symbol manager; strips and holders refer to them.
+class Symbol : public Platform::Component {
+public:
+    Platform::Animator* animator = nullptr;
+    std::string sprite;
+    std::string backgroundSprite;
+    std::string _pays = "0,0,0,0,0";
+    PayType payType = PayType::Normal;
+    MatchType matchType = MatchType::Normal;
+    float frequency = 50.f;
+    int minCountPerReel = 0;
+    std::vector<int> pays;
+    int minChains = -1;
+    bool ignoreThisRound = false;
+
+    const std::string& name() const { return gameObject().name(); }
+
+    // Parses the pay text; a text that does not parse gives an empty table,
+    // so the symbol never pays.
+    void Validate();
+    // Whether this symbol can stand in a chain ruled by `symbol`.
+    virtual bool CanMatch(const Symbol* symbol) const;
+    // The pay for a chain of `chains` (>= 1) on a non-empty table; longer
+    // chains than the table pay its last entry.
+    virtual int GetPayAmount(int chains) const;
+    // The entry for the longest chain, not the largest value; 0 for an empty table.
+    int GetMaxPay() const { return pays.empty() ? 0 : pays.back(); }
+
+    void RemapReferences(const Platform::CloneMap& map) override;
+};
+
+}  // namespace RavvelFramework
