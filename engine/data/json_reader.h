@@ -1,0 +1,74 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/tween/ease.h"
+
+namespace RavvelFramework {
+
+// Reads typed values out of a parsed JSON document and collects one error
+// line per fault: "<source>: <JSON path>: expected <what>, got <value>".
+class JsonReader {
+public:
+    JsonReader(std::string source, std::vector<std::string>& errors) : source_(std::move(source)), errors_(errors) {}
+
+    void Fail(const std::string& path, const std::string& message);
+    void Expected(const std::string& path, const std::string& what, const nlohmann::json& got);
+    bool ok() const { return errors_.empty(); }
+
+    // One JSON object: every key must be read (or known) before the object
+    // closes, so a misspelt key is reported instead of silently ignored.
+    class Object {
+    public:
+        Object(JsonReader& reader, const nlohmann::json& value, std::string path);
+        ~Object();
+        Object(const Object&) = delete;
+        Object& operator=(const Object&) = delete;
+
+        bool valid() const { return value_ != nullptr; }
+        const std::string& path() const { return path_; }
+        std::string PathOf(std::string_view key) const { return path_ + "/" + std::string(key); }
+        // The raw value of a key (marked as known), or null when absent.
+        const nlohmann::json* Get(std::string_view key, bool required = false);
+
+        void Read(std::string_view key, bool& out, bool required = false);
+        void Read(std::string_view key, int& out, bool required = false);
+        void Read(std::string_view key, float& out, bool required = false);
+        void Read(std::string_view key, std::string& out, bool required = false);
+        void Read(std::string_view key, glm::vec2& out, bool required = false);
+        void Read(std::string_view key, glm::vec3& out, bool required = false);
+        void ReadColor(std::string_view key, glm::vec4& out, bool required = false);
+        void ReadEase(std::string_view key, Platform::Ease& out);
+        // An enumeration by name: `names[i]` is the text of value i.
+        template <class Enum>
+        void ReadEnum(std::string_view key, Enum& out, const std::vector<std::string_view>& names) {
+            int index = static_cast<int>(out);
+            if (ReadChoice(key, index, names)) out = static_cast<Enum>(index);
+        }
+
+    private:
+        bool ReadChoice(std::string_view key, int& index, const std::vector<std::string_view>& names);
+
+        JsonReader& reader_;
+        const nlohmann::json* value_;
+        std::string path_;
+        std::vector<std::string> seen_;
+    };
+
+private:
+    std::string source_;
+    std::vector<std::string>& errors_;
+};
+
+// "#RRGGBB" or "#RRGGBBAA" as a colour with components 0..1.
+std::optional<glm::vec4> ParseColor(std::string_view text);
+
+}  // namespace RavvelFramework

@@ -1,0 +1,181 @@
+#include "engine/data/machine_loader.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/grid_layout_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "engine/data/machine_spec.h"
+#include "engine/layout/skin_manager.h"
+#include "engine/lines/line.h"
+#include "engine/lines/line_manager.h"
+#include "engine/machine/ravvel.h"
+#include "engine/reels/reel.h"
+#include "engine/reels/row.h"
+#include "engine/reels/symbol_holder.h"
+#include "engine/symbols/symbol.h"
+#include "engine/symbols/symbol_manager.h"
+
+namespace RavvelFramework {
+
+namespace {
+
+using Platform::SceneObject;
+using Platform::Transform;
+using Platform::World;
+
+SceneObject& Child(World& world, SceneObject& parent, std::string name) {
+    return world.CreateObject(std::move(name), &parent.transform());
+}
+
+// The templates the layouter and the ways generator copy from.
+void BuildSkin(World& world, SceneObject& root, SkinManager& skin) {
+    SceneObject& line = Child(world, root, "Line");
+    Line& lineTemplate = *line.AddComponent<Line>();
+    lineTemplate.cg = line.AddComponent<Platform::CanvasGroup>();
+    lineTemplate.image = Child(world, line, "Icon").AddComponent<Platform::Image>();
+    lineTemplate.textIndex = Child(world, line, "Number").AddComponent<Platform::Text>();
+    skin.line = &lineTemplate;
+
+    SceneObject& holder = Child(world, root, "Holder");
+    SymbolHolder& holderTemplate = *holder.AddComponent<SymbolHolder>();
+    holderTemplate.backgroundImage = Child(world, holder, "Background").AddComponent<Platform::Image>();
+    holderTemplate.image = Child(world, holder, "Image").AddComponent<Platform::Image>();
+    skin.symbolHolder = &holderTemplate;
+
+    skin.row = Child(world, root, "Row").AddComponent<Row>();
+    skin.reel = Child(world, root, "Reel").AddComponent<Reel>();
+    skin.symbolBorder = Child(world, root, "Border").AddComponent<Platform::Image>();
+}
+
+SlotMode ResolveMode(const MachineSpec::ModeSpec& spec, const SymbolManager& symbols) {
+    SlotMode mode = spec.mode;
+    for (const auto& [from, to] : spec.swaps) mode.symbolSwaps.push_back({symbols.GetSymbol(from), symbols.GetSymbol(to)});
+    return mode;
+}
+
+Ravvel* Build(const MachineSpec& spec, World& world, Transform* parent) {
+    World::BuildScope build(world);  // nothing wakes before it is wired
+    SceneObject& root = world.CreateObject(spec.name, parent);
+    Ravvel& machine = *root.AddComponent<Ravvel>();
+    machine.config = spec.config;
+    machine.layout = spec.layout;
+    machine.layout.slot = &machine;
+    machine.debug = spec.debug;
+    machine.debug.slot = &machine;
+
+    SceneObject& skinObject = Child(world, root, "Skin");
+    SkinManager& skin = *skinObject.AddComponent<SkinManager>();
+    skin.slot = &machine;
+    BuildSkin(world, skinObject, skin);
+    machine.skin = &skin;
+
+    SceneObject& symbolsObject = Child(world, root, "Symbols");
+    SymbolManager& symbols = *symbolsObject.AddComponent<SymbolManager>();
+    symbols.sortMode = spec.sortMode;
+    for (const MachineSpec::SymbolSpec& s : spec.symbols) {
+        Symbol& symbol = *Child(world, symbolsObject, s.name).AddComponent<Symbol>();
+        symbol.sprite = s.sprite;
+        symbol.backgroundSprite = s.backgroundSprite;
+        symbol._pays = s.pays;
+        symbol.payType = s.payType;
+        symbol.matchType = s.matchType;
+        symbol.frequency = s.frequency;
+        symbol.minCountPerReel = s.minCountPerReel;
+        symbol.Validate();
+    }
+    machine.symbolManager = &symbols;
+    symbols.symbols = symbolsObject.GetComponentsInChildren<Symbol>(true);
+    skin.defaultSymbol = symbols.GetSymbol(spec.defaultSymbol);
+
+    SceneObject& screen = Child(world, root, "Main Screen");
+    machine.mainScreen = &screen.transform();
+    const SlotConfig& c = spec.config;
+    const glm::vec2 cell = spec.layout.sizeSymbol + spec.layout.spacingSymbol;
+    auto makeGrid = [&](const char* name, Platform::GridLayoutGroup::Constraint constraint, glm::vec2 size) {
+        SceneObject& object = Child(world, screen, name);
+        Transform& t = object.transform();
+        t.SetAnchors({0.f, 1.f}, {0.f, 1.f});
+        t.SetPivot({0.f, 1.f});
+        t.SetSizeDelta(size);
+        auto& grid = *object.AddComponent<Platform::GridLayoutGroup>();
+        grid.constraint = constraint;
+        grid.constraintCount = 1;
+        return &grid;
+    };
+    const float width = cell.x * static_cast<float>(c.reelLength);
+    machine.layoutRow = makeGrid("Rows", Platform::GridLayoutGroup::Constraint::FixedColumnCount,
+                                 {width, cell.y * static_cast<float>(c.totalRows())});
+    machine.layoutReel = makeGrid("Reels", Platform::GridLayoutGroup::Constraint::FixedRowCount, {width, cell.y});
+
+    SceneObject& linesObject = Child(world, root, "Lines");
+    LineManager& lines = *linesObject.AddComponent<LineManager>();
+    lines.gradientColor = spec.gradient;
+    lines.slot = &machine;
+    machine.lineManager = &lines;
+    for (std::size_t i = 0; i < spec.lines.size(); ++i) {
+        const MachineSpec::LineSpec& l = spec.lines[i];
+        Line& line = world.Instantiate(*skin.line, &linesObject.transform());
+        line.gameObject().SetName("Line " + std::to_string(i + 1));
+        line.order = l.order;
+        line.row = l.row;
+        line._path = l.path;
+        line.pathLoopMode = l.loopMode;
+        line.lineManager = &lines;
+        if (line.textIndex) line.textIndex->text = std::to_string(i + 1);
+    }
+
+    machine.modes.defaultMode = ResolveMode(spec.defaultMode, symbols);
+    machine.modes.freeSpinMode = ResolveMode(spec.freeSpinMode, symbols);
+    machine.modes.bonusMode = ResolveMode(spec.bonusMode, symbols);
+    // The layouter reads the mode in force; the machine sets it again when it initialises.
+    machine.modes.current = &machine.modes.defaultMode;
+
+    machine.effects = spec.effects;
+    machine.effects.slot = &machine;
+    for (const MachineSpec::HitEffectSpec& h : spec.symbolHitEffects) {
+        SymbolHitEffect effect = h.effect;
+        effect.ifSymbolMatches = h.ifSymbolMatches.empty() ? nullptr : symbols.GetSymbol(h.ifSymbolMatches);
+        machine.effects.symbolHitEffects.push_back(effect);
+    }
+
+    machine.layout.Refresh();
+
+    for (std::size_t r = 0; r < machine.reels.size() && r < spec.strips.size(); ++r) {
+        Reel& reel = *machine.reels[r];
+        for (std::size_t j = 0; j < reel.symbols.size() && j < spec.strips[r].size(); ++j)
+            reel.symbols[j] = symbols.GetSymbol(spec.strips[r][j]);
+        // A fresh build: the first validation starts each strip at index 0.
+        reel.lastSymbol = -1;
+    }
+    if (c.advanced.skipStartupValidation) machine.Validate();
+    for (Reel* reel : machine.reels) reel->RefreshHolders();
+    return &machine;
+}
+
+}  // namespace
+
+MachineLoad MachineLoader::LoadText(std::string_view text, std::string_view source, World& world, Transform* parent) {
+    MachineLoad result;
+    const MachineSpec spec = ParseMachine(text, std::string(source), result.errors);
+    if (!result.errors.empty()) return result;
+    result.machine = Build(spec, world, parent);
+    return result;
+}
+
+MachineLoad MachineLoader::LoadFile(const std::filesystem::path& file, World& world, Transform* parent) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        MachineLoad result;
+        result.errors.push_back(file.string() + ": cannot read the machine file");
+        return result;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return LoadText(text.str(), file.string(), world, parent);
+}
+
+}  // namespace RavvelFramework
