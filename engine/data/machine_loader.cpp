@@ -142,7 +142,7 @@ Ravvel* Build(const MachineSpec& spec, World& world, Transform* parent) {
         machine.effects.symbolHitEffects.push_back(effect);
     }
 
-    machine.layout.Refresh();
+    machine.layout.Refresh(false);
 
     for (std::size_t r = 0; r < machine.reels.size() && r < spec.strips.size(); ++r) {
         Reel& reel = *machine.reels[r];

@@ -12,10 +12,10 @@
 
 namespace RavvelFramework {
 
-void SlotLayouter::Refresh() {
+void SlotLayouter::Refresh(bool whileRunning) {
     Ravvel& machine = *slot;
     const SlotConfig& config = machine.config;
-    SetActiveLayout(true);
+    if (whileRunning) SetActiveLayout(true);
     machine.Validate();
     if (config.symbolsPerReel < config.totalRows()) {
         Platform::Log::Write("[Error] Symbols per reel must be higher than total rows(including hidden rows).");
@@ -62,7 +62,7 @@ void SlotLayouter::Refresh() {
         lines.SetPosition(machine.mainScreen->position());
     }
     machine.Validate();
-    SetActiveLayout(false);
+    if (whileRunning) SetActiveLayout(false);
 }
 
 void SlotLayouter::SetActiveLayout(bool enable) {

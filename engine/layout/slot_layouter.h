@@ -19,7 +19,9 @@ struct SlotLayouter {
     bool linkLineManagerTransformToMainScreen = true;
 
     virtual ~SlotLayouter() = default;
-    void Refresh();
+    // Building a machine from its file is authoring: the grids and hidden
+    // rows are switched only when the game is running.
+    void Refresh(bool whileRunning = true);
     virtual void SetActiveLayout(bool enable);
 };
 
