@@ -120,7 +120,9 @@ void Ravvel::Validate() {
     symbolManager->Validate(this);
     lineManager->Validate(this);
     reels = layoutReel ? layoutReel->gameObject().GetComponentsInChildren<Reel>(false) : std::vector<Reel*>{};
-    rows = layoutRow ? layoutRow->gameObject().GetComponentsInChildren<Row>(false) : std::vector<Row*>{};
+    // Hidden rows are switched off once the machine runs, yet they are still
+    // rows: row indexes count them, so a later validation must keep them.
+    rows = layoutRow ? layoutRow->gameObject().GetComponentsInChildren<Row>(true) : std::vector<Row*>{};
     for (Reel* reel : reels) reel->Validate(this);
 }
 
