@@ -37,8 +37,15 @@ void Transform::SetLocalRotation(glm::quat q) { localRotation_ = glm::normalize(
 glm::vec3 Transform::localEulerAngles() const { return EulerFromQuaternion(localRotation_); }
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = QuaternionFromEuler(degrees); }
 
+glm::vec3 Transform::localPosition() const { return glm::vec3(AnchorReference() + anchored_, z_); }
+
+void Transform::SetLocalPosition(glm::vec3 p) {
+    anchored_ = glm::vec2(p) - AnchorReference();
+    z_ = p.z;
+}
+
 glm::mat4 Transform::localMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.f), localPosition_);
+    glm::mat4 m = glm::translate(glm::mat4(1.f), localPosition());
     m *= glm::mat4_cast(localRotation_);
     return glm::scale(m, localScale_);
 }
@@ -60,12 +67,12 @@ glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
 
 glm::vec3 Transform::position() const {
     const Transform* up = parent();
-    return up ? up->TransformPoint(localPosition_) : localPosition_;
+    return up ? up->TransformPoint(localPosition()) : localPosition();
 }
 
 void Transform::SetPosition(glm::vec3 p) {
     const Transform* up = parent();
-    localPosition_ = up ? up->InverseTransformPoint(p) : p;
+    SetLocalPosition(up ? up->InverseTransformPoint(p) : p);
 }
 
 glm::quat Transform::rotation() const {
@@ -206,16 +213,9 @@ glm::vec2 Transform::AnchorReference() const {
     return anchorLow + (anchorHigh - anchorLow) * pivot_;
 }
 
-glm::vec2 Transform::anchoredPosition() const { return glm::vec2(localPosition_) - AnchorReference(); }
-
-void Transform::SetAnchoredPosition(glm::vec2 p) {
-    const glm::vec2 local = AnchorReference() + p;
-    localPosition_.x = local.x;
-    localPosition_.y = local.y;
-}
-
 void Transform::CopyPlacementFrom(const Transform& other) {
-    localPosition_ = other.localPosition_;
+    anchored_ = other.anchored_;
+    z_ = other.z_;
     localRotation_ = other.localRotation_;
     localScale_ = other.localScale_;
     anchorMin_ = other.anchorMin_;

@@ -19,9 +19,10 @@ glm::vec3 EulerFromQuaternion(glm::quat rotation);
 // z, then x, then y, and read back in 0 .. 360.
 //
 // Every transform can act as a rect transform (UI): a size from anchors and
-// a size delta, a pivot, and an anchored position. The local position stays
-// the single stored truth; the anchored position is derived from it and the
-// parent's rect, so moving either moves the same coordinate.
+// a size delta, a pivot, and an anchored position. The anchored position is
+// the stored truth and the local position derives from it and the parent's
+// rect, so a child keeps its place relative to its anchors when the parent
+// is resized; both move the same coordinate.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
@@ -31,8 +32,8 @@ public:
     SceneObject& gameObject() const { return *owner_; }
 
     // Local placement.
-    glm::vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    glm::vec3 localPosition() const;
+    void SetLocalPosition(glm::vec3 p);
     glm::quat localRotation() const { return localRotation_; }
     void SetLocalRotation(glm::quat q);
     glm::vec3 localEulerAngles() const;
@@ -88,8 +89,8 @@ public:
     // The rect in local coordinates: lower-left corner (relative to the pivot) and size.
     glm::vec2 rectMin() const { return -pivot_ * rectSize(); }
     // The pivot's offset from the anchor reference point in the parent's rect.
-    glm::vec2 anchoredPosition() const;
-    void SetAnchoredPosition(glm::vec2 p);
+    glm::vec2 anchoredPosition() const { return anchored_; }
+    void SetAnchoredPosition(glm::vec2 p) { anchored_ = p; }
 
 private:
     friend class SceneObject;
@@ -98,7 +99,8 @@ private:
     void CopyPlacementFrom(const Transform& other);
 
     SceneObject* owner_;
-    glm::vec3 localPosition_{0.f};
+    glm::vec2 anchored_{0.f};
+    float z_ = 0.f;
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
     glm::vec2 anchorMin_{0.5f};
