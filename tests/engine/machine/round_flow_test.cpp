@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "engine/lines/line_manager.h"
+#include "support/small_machine.h"
+
+using namespace RavvelFramework;
+using TestSupport::SmallMachine;
+using TestSupport::SmallMachineJson;
+
+namespace {
+
+// Plays the small machine with a press whenever it is idle.
+struct Player {
+    SmallMachine small;
+    int rounds = 0;
+    long long raised = 0;
+    explicit Player(const nlohmann::json& machine = SmallMachineJson()) : small(machine) {
+        Ravvel& m = *small.machine;
+        m.callbacks.onRoundComplete.AddListener([this] { ++rounds; });
+        m.callbacks.onAddBalance.AddListener([this](const BalanceInfo& info) { raised += info.amount; });
+    }
+    void PlayRounds(int count, int frameCap = 100000) {
+        for (int frame = 0; rounds < count && frame < frameCap; ++frame) {
+            if (small.machine->isIdle()) small.machine->Play();
+            small.runtime.RunFrame(1.0 / 30.0);
+        }
+    }
+};
+
+TEST(RoundFlow, AutomaticRoundsCompleteAndTheBalanceAddsUp) {
+    Player player;
+    player.PlayRounds(40);
+    ASSERT_EQ(player.rounds, 40);
+    EXPECT_EQ(player.small.machine->gameInfo()->balance, 1000 + player.raised);
+    EXPECT_EQ(player.small.machine->gameInfo()->roundsCompleted, 40);
+}
+
+TEST(RoundFlow, StateSequenceOfOneRound) {
+    Player player;
+    player.small.Frames(3);
+    std::vector<Ravvel::State> states;
+    Ravvel& machine = *player.small.machine;
+    machine.callbacks.onSlotStateChange.AddListener([&] { states.push_back(machine.state()); });
+    player.PlayRounds(1);
+    using S = Ravvel::State;
+    EXPECT_EQ(states, (std::vector<S>{S::SpinStarting, S::Spinning, S::SpinStopping, S::SpinStopping, S::Result,
+                                      S::NotStarted, S::Idle}));
+}
+
+}  // namespace
