@@ -216,31 +216,6 @@ void ReadDebug(JsonReader& reader, const json& value, const std::string& path, S
     o.Read("useDebugKeys", d.useDebugKeys);
 }
 
-// Rows that the path visits, counted over the visible rows only.
-std::vector<int> VisitedRows(const MachineSpec::LineSpec& line, int reels) {
-    std::vector<int> steps = Util::StringToInts(line.path).value_or(std::vector<int>{0});
-    std::vector<int> rows;
-    int p = line.row, d = 1;
-    std::size_t j = 0;
-    for (int i = 0; i < reels; ++i) {
-        rows.push_back(p);
-        p += steps[j] * d;
-        if (j + 1 < steps.size()) {
-            ++j;
-        } else if (line.loopMode == LoopMode::Stay) {
-            steps = {0};
-            j = 0;
-        } else if (line.loopMode == LoopMode::Loop) {
-            j = 0;
-        } else if (line.loopMode == LoopMode::PingPong) {
-            std::reverse(steps.begin(), steps.end());
-            d = -d;
-            j = 0;
-        }
-    }
-    return rows;
-}
-
 // Cross-checks that need the whole file: names, strips, lines.
 void CheckReferences(JsonReader& reader, const MachineSpec& spec) {
     std::set<std::string> names;
@@ -273,7 +248,8 @@ void CheckReferences(JsonReader& reader, const MachineSpec& spec) {
 
     if (spec.lines.empty()) reader.Fail("/lines", "expected at least one line");
     for (std::size_t i = 0; i < spec.lines.size(); ++i) {
-        const std::vector<int> rows = VisitedRows(spec.lines[i], c.reelLength);
+        const MachineSpec::LineSpec& line = spec.lines[i];
+        const std::vector<int> rows = PathRows(line.path, line.row, line.loopMode, c.reelLength, 0);
         for (std::size_t reel = 0; reel < rows.size(); ++reel) {
             if (rows[reel] >= 0 && rows[reel] < c.rows) continue;
             reader.Fail("/lines/" + std::to_string(i), "expected a path inside the " + std::to_string(c.rows) +

@@ -28,33 +28,8 @@ void Line::Validate(LineManager* owner) {
 
 void Line::SetPaths(std::optional<int> offset) {
     const Ravvel& machine = *slot();
-    const int base = offset.value_or(machine.config.hiddenTopRows);
-    std::vector<int> steps = Util::StringToInts(_path).value_or(std::vector<int>{0});
-    int p = row;
-    std::size_t j = 0;
-    int d = 1;
-    paths.clear();
-    for (std::size_t i = 0; i < machine.reels.size(); ++i) {
-        paths.push_back(p + base);
-        p += steps[j] * d;
-        if (j + 1 < steps.size()) {
-            ++j;
-            continue;
-        }
-        switch (pathLoopMode) {
-            case LoopMode::Stay:
-                steps = {0};
-                j = 0;
-                break;
-            case LoopMode::Continue: break;
-            case LoopMode::Loop: j = 0; break;
-            case LoopMode::PingPong:
-                std::reverse(steps.begin(), steps.end());
-                d = -d;
-                j = 0;
-                break;
-        }
-    }
+    paths = PathRows(_path, row, pathLoopMode, static_cast<int>(machine.reels.size()),
+                     offset.value_or(machine.config.hiddenTopRows));
     pathsComputed = true;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "engine/lines/line_path.h"
 
 namespace RavvelFramework {
 
@@ -20,8 +21,6 @@ class HitInfo;
 class LineManager;
 class Ravvel;
 class SymbolHolder;
-
-enum class LoopMode { Stay = 0, Continue = 1, Loop = 2, PingPong = 3 };
 
 // A payline: a start row and row steps from reel to reel.
 class Line : public Platform::Component {
