@@ -2,6 +2,8 @@
 // headless loop: the same frames, scenes and store, without a window.
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -13,6 +15,8 @@
 #include "platform/core/random.h"
 #include "platform/runtime/runtime.h"
 #include "platform/store/pref_path.h"
+#include "engine/data/machine_loader.h"
+#include "engine/machine/ravvel.h"
 
 namespace {
 
@@ -26,10 +30,33 @@ struct Options {
     bool headless = true;
 };
 
+// Machines and catalogues: TESK_DATA_DIR when set, else the source tree's data folder.
+std::filesystem::path DataDirectory() {
+    if (const char* dir = std::getenv("TESK_DATA_DIR"); dir && *dir) return dir;
+    return TESK_SOURCE_DATA_DIR;
+}
+
+// Presses play whenever the machine waits for it, as a player would.
+struct HeadlessPlayer : Platform::Component {
+    RavvelFramework::Ravvel* machine = nullptr;
+    int rounds = 0;
+    void Awake() override { machine->callbacks.onRoundComplete.AddListener([this] { ++rounds; }); }
+    void Update() override {
+        if (machine->isIdle()) machine->Play();
+    }
+};
+
 void RegisterScenes(Platform::SceneManager& scenes) {
-    for (const char* name : {"Lobby", "Machine", "Shop", "Settings"}) {
+    for (const char* name : {"Lobby", "Shop", "Settings"}) {
         scenes.Register(name, [name](Platform::Scene& scene) { scene.world().CreateObject(name); });
     }
+    scenes.Register("Machine", [](Platform::Scene& scene) {
+        const auto file = DataDirectory() / "machines" / "tesk.json";
+        auto load = RavvelFramework::MachineLoader::LoadFile(file, scene.world());
+        for (const std::string& error : load.errors) Platform::Log::Write(error);
+        if (!load) return;
+        load.machine->gameObject().AddComponent<HeadlessPlayer>()->machine = load.machine;
+    });
 }
 
 }  // namespace
@@ -71,20 +98,25 @@ int main(int argc, char** argv) {
     }
 
     RegisterScenes(runtime.scenes);
-    runtime.scenes.Load("Lobby");
+    runtime.scenes.Load("Machine");
 
     Platform::FixedStepClock clock(options.dt);
     const auto started = std::chrono::steady_clock::now();
     runtime.RunFrames(options.frames, clock);
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
 
-    const Platform::Scene* scene = runtime.world.sceneCount() ? &runtime.world.scene(0) : nullptr;
+    const auto* player = runtime.world.FindComponent<HeadlessPlayer>();
+    if (!player) {
+        std::fprintf(stderr, "tesk: the machine could not be built (see the lines above)\n");
+        return 1;
+    }
     std::printf("%s\n", fmt::format("Tesk Slots: no window yet, so it ran {} headless frames ({:.2f} s of game "
-                                    "time, seed {}) in {:.2f} ms; scene \"{}\"; progress is stored in {}",
+                                    "time, seed {}) in {:.2f} ms: the Tesk machine played {} rounds, balance {}; "
+                                    "progress is stored in {}",
                                     runtime.time.frameCount(), runtime.time.time(), seed, took.count(),
-                                    scene ? scene->name() : "", runtime.prefs->IsPersistent()
-                                                                    ? runtime.prefs->File().string()
-                                                                    : std::string("memory only"))
+                                    player->rounds, player->machine->gameInfo()->balance,
+                                    runtime.prefs->IsPersistent() ? runtime.prefs->File().string()
+                                                                  : std::string("memory only"))
                             .c_str());
     return 0;
 }

@@ -51,6 +51,7 @@ void Ravvel::StartSpin(float duration) {
         sequenceResult_ = {};
     }
     SwitchState(State::SpinStarting);
+    StopRoutine("StopSpinCoroutine");  // a stop left from the last spin has nothing more to stop
     const SlotMode& mode = *currentMode();
     if (duration == 0.f && mode.spinMode == SpinMode::AutoStop)
         duration = mode.autoStopTime + Platform::Rng().Value() * 0.1f;
@@ -99,6 +100,9 @@ Platform::Routine Ravvel::StopSpinCoroutine() {
         StopReel();
         Reel* stopped = reels[static_cast<std::size_t>(currentReelIndex_ - 1)];
         while (stopped->isSearchingForSymbol) co_await Platform::WaitFrame{};
+        // Done once the last reel is stopped: a wait after it could outlast the
+        // round and stop the first reel of the next spin.
+        if (currentReelIndex_ >= static_cast<int>(reels.size())) co_return;
         if (delay > 0.f) {
             co_await Platform::WaitSeconds{delay};
         } else {

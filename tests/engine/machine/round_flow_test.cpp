@@ -47,4 +47,19 @@ TEST(RoundFlow, StateSequenceOfOneRound) {
                                       S::NotStarted, S::Idle}));
 }
 
+TEST(RoundFlow, ReelsStopOnlyOnceTheSpinIsAtSpeed) {
+    // A quick round (no hits, an immediate press) must not let the last
+    // spin's stop routine reach into the next spin while its reels start.
+    Player player;
+    Ravvel& machine = *player.small.machine;
+    int early = 0, stops = 0;
+    machine.callbacks.onReelStop.AddListener([&](const ReelInfo&) {
+        ++stops;
+        if (machine.state() == Ravvel::State::SpinStarting) ++early;
+    });
+    player.PlayRounds(150);
+    EXPECT_EQ(early, 0);
+    EXPECT_EQ(stops, 150 * static_cast<int>(machine.reels.size()));
+}
+
 }  // namespace
