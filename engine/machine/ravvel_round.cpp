@@ -84,6 +84,7 @@ void Ravvel::StartReel() {
 void Ravvel::OnIntroComplete() { SwitchState(State::Spinning); }
 
 void Ravvel::StopReel() {
+    if (currentReelIndex_ >= static_cast<int>(reels.size())) return;  // every reel is stopped already
     reels[static_cast<std::size_t>(currentReelIndex_)]->Stop();
     ++currentReelIndex_;
     if (currentReelIndex_ >= static_cast<int>(reels.size())) SwitchState(State::SpinStopping);

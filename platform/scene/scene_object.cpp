@@ -13,16 +13,16 @@ SceneObject::~SceneObject() {
 
 World& SceneObject::world() const { return scene_->world(); }
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return IsAlive();
+void SceneObject::RefreshActive() {
+    inHierarchy_ = activeSelf_ && (!parent_ || parent_->inHierarchy_);
+    for (auto& child : children_) child->RefreshActive();
 }
 
 void SceneObject::SetActive(bool active) {
     if (active == activeSelf_ || !IsAlive()) return;
     const bool parentActive = !parent_ || parent_->activeInHierarchy();
     activeSelf_ = active;
+    RefreshActive();
     if (parentActive) world().ActivationChanged(*this, active);
 }
 

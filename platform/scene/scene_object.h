@@ -28,7 +28,7 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return inHierarchy_ && IsAlive(); }
     void SetActive(bool active);
 
     Transform& transform() { return transform_; }
@@ -105,11 +105,14 @@ private:
     static std::unique_ptr<Component> CopyAs(const Component& original);
     void Attach(std::unique_ptr<Component> component, Component::Cloner cloner);
     void SetSceneRecursive(Scene& scene);
+    // Recomputes the cached active-in-hierarchy flag of this subtree.
+    void RefreshActive();
     // The list that owns this object: its parent's children or its scene's roots.
     std::vector<std::unique_ptr<SceneObject>>& SiblingList();
 
     std::string name_;
     bool activeSelf_ = true;
+    bool inHierarchy_ = true;  // cached: the tick asks for every component
     bool destroying_ = false;
     Scene* scene_;
     SceneObject* parent_ = nullptr;

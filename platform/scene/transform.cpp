@@ -125,6 +125,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         toScene.roots_.push_back(std::move(owned));
     }
     if (&toScene != &fromScene) self.SetSceneRecursive(toScene);
+    self.RefreshActive();
 
     if (worldPositionStays) {
         SetPosition(worldPos);

@@ -47,6 +47,7 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
     } else {
         scene.roots_.push_back(std::move(object));
     }
+    raw.RefreshActive();
     return raw;
 }
 
@@ -162,6 +163,7 @@ void World::InstantiateWithMap(const SceneObject& original, Transform* parent, C
     } else {
         scene.roots_.push_back(std::move(copy));
     }
+    raw.RefreshActive();
     BuildScope build(*this);  // the whole copy is wired before any of it wakes
     for (Component* c : copies)
         if (c->gameObject().activeInHierarchy()) Activate(*c);

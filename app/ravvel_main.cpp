@@ -1,0 +1,71 @@
+// The machine designer's tool: checks machine files and plays their rounds
+// headless, so a machine can be read and replayed without the game.
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/tools/check_command.h"
+#include "engine/tools/machine_text.h"
+#include "engine/tools/run_command.h"
+
+namespace Tools = RavvelFramework::Tools;
+
+namespace {
+
+// A seed is a 64-bit whole number from 0; a sign or an overflow would change it silently.
+const CLI::Validator kDigits(
+    [](std::string& text) {
+        std::uint64_t value = 0;
+        const char* end = text.data() + text.size();
+        const auto [stop, fault] = std::from_chars(text.data(), end, value);
+        const bool whole = !text.empty() && text[0] != '-' && fault == std::errc() && stop == end;
+        return whole ? std::string() : "expected a whole number from 0 to 18446744073709551615, got " + text;
+    },
+    "UINT");
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"ravvel: check and play reel machines"};
+    cli.require_subcommand(1);
+
+    std::string checkFile;
+    CLI::App* check = cli.add_subcommand("check", "load and validate a machine file");
+    check->add_option("MACHINE", checkFile, "machine file (.json)")->required();
+
+    Tools::RunOptions run;
+    std::string spinMode;
+    CLI::App* play = cli.add_subcommand("run", "play rounds headless at a fixed frame step");
+    play->add_option("MACHINE", run.file, "machine file (.json)")->required();
+    play->add_option("--rounds", run.rounds, "rounds to play")->check(CLI::Range(1, std::numeric_limits<int>::max()))->capture_default_str();
+    play->add_option("--seed", run.seed, "seed of the game's random numbers")
+        ->check(kDigits)
+        ->capture_default_str();
+    play->add_flag("--trace", run.trace, "print every channel raise as it happens");
+    play->add_option("--mode-spin", spinMode, "spin mode for every play mode (default: the machine's own)")
+        ->check(CLI::IsMember(Tools::SpinModeOptions()));
+    play->add_option("--dt", run.dt, "seconds per frame")->check(CLI::Range(0.001, 0.1))->capture_default_str();
+    play->add_option("--lines", run.lines, "paylines to switch on (default: all)")->check(CLI::Range(0, std::numeric_limits<int>::max()));
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "ravvel: %s (see ravvel --help)\n", e.what());
+        return 2;
+    }
+
+    if (*check) return Tools::CheckMachine(checkFile, std::cout, std::cerr);
+    if (!spinMode.empty()) run.spinMode = Tools::SpinModeFromOption(spinMode);
+    return Tools::RunMachine(run, std::cout, std::cerr);
+}
