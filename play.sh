@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESK_TESTS=OFF -DTESK_BENCHMARKS=OFF >/dev/null
-cmake --build build/release --target tesk
+cmake --build build/release --target tesk ravvel
 exec ./build/release/app/tesk "$@"
