@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/tools/check_command.h"
+#include "engine/tools/design_commands.h"
 #include "engine/tools/machine_text.h"
 #include "engine/tools/run_command.h"
 
@@ -54,6 +55,22 @@ int main(int argc, char** argv) {
     play->add_option("--dt", run.dt, "seconds per frame")->check(CLI::Range(0.001, 0.1))->capture_default_str();
     play->add_option("--lines", run.lines, "paylines to switch on (default: all)")->check(CLI::Range(0, std::numeric_limits<int>::max()));
 
+    std::string generateFile, generateOut;
+    std::uint64_t generateSeed = 0;
+    CLI::App* generate = cli.add_subcommand("generate", "new reel strips from the symbols' frequencies");
+    generate->add_option("MACHINE", generateFile, "machine file (.json)")->required();
+    generate->add_option("--seed", generateSeed, "seed of the draws")->check(kDigits)->required();
+    generate->add_option("-o,--output", generateOut, "write here instead of over the machine file");
+
+    std::string paytableFile;
+    CLI::App* paytable = cli.add_subcommand("paytable", "what each symbol pays, one symbol a line");
+    paytable->add_option("MACHINE", paytableFile, "machine file (.json)")->required();
+
+    std::string waysFile, waysOut;
+    CLI::App* ways = cli.add_subcommand("ways", "replace the lines by every path through the grid");
+    ways->add_option("MACHINE", waysFile, "machine file (.json)")->required();
+    ways->add_option("-o,--output", waysOut, "write here instead of over the machine file");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -66,6 +83,9 @@ int main(int argc, char** argv) {
     }
 
     if (*check) return Tools::CheckMachine(checkFile, std::cout, std::cerr);
+    if (*generate) return Tools::GenerateStrips(generateFile, generateSeed, generateOut, std::cout, std::cerr);
+    if (*paytable) return Tools::PrintPayTable(paytableFile, std::cout, std::cerr);
+    if (*ways) return Tools::WriteWaysLines(waysFile, waysOut, std::cout, std::cerr);
     if (!spinMode.empty()) run.spinMode = Tools::SpinModeFromOption(spinMode);
     return Tools::RunMachine(run, std::cout, std::cerr);
 }

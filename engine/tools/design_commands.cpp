@@ -1,0 +1,104 @@
+#include "engine/tools/design_commands.h"
+
+#include <ostream>
+
+#include "engine/generator/strip_generation.h"
+#include "engine/lines/line.h"
+#include "engine/lines/line_manager.h"
+#include "engine/machine/ravvel.h"
+#include "engine/paytable/pay_table_cells.h"
+#include "engine/symbols/symbol_manager.h"
+#include "engine/tools/machine_file_edit.h"
+#include "engine/tools/machine_session.h"
+
+namespace RavvelFramework::Tools {
+
+namespace {
+
+// Loads the machine headless; prints its faults and returns null when it does not load.
+Ravvel* Load(MachineSession& session, const std::string& file, std::ostream& err) {
+    if (session.LoadFile(file)) return session.machine();
+    for (const std::string& line : session.errors) err << line << "\n";
+    return nullptr;
+}
+
+const char* LoopModeName(LoopMode mode) {
+    switch (mode) {
+        case LoopMode::Stay: return "Stay";
+        case LoopMode::Continue: return "Continue";
+        case LoopMode::Loop: return "Loop";
+        case LoopMode::PingPong: return "PingPong";
+    }
+    return "Stay";
+}
+
+}  // namespace
+
+int GenerateStrips(const std::string& file, std::uint64_t seed, const std::string& out, std::ostream& cout,
+                   std::ostream& err) {
+    MachineSession session(seed);
+    Ravvel* machine = Load(session, file, err);
+    if (!machine) return 1;
+    auto document = ReadMachineDocument(file, err);
+    if (!document) return 1;
+    const SlotConfig& config = machine->config;
+    const auto strips = MakeNewReels(*machine->symbolManager, config.reelLength, config.symbolsPerReel);
+    nlohmann::ordered_json reels = nlohmann::ordered_json::array();
+    for (const auto& strip : strips) {
+        nlohmann::ordered_json names = nlohmann::ordered_json::array();
+        for (const Symbol* symbol : strip) names.push_back(symbol->name());
+        reels.push_back(names);
+    }
+    (*document)["reels"] = reels;
+    if (!WriteMachineDocument(*document, file, out, err)) return 1;
+    cout << (out.empty() ? file : out) << ": new strips for " << config.reelLength << " reels of "
+         << config.symbolsPerReel << " (seed " << seed << ")\n";
+    return 0;
+}
+
+int PrintPayTable(const std::string& file, std::ostream& cout, std::ostream& err) {
+    MachineSession session(0);
+    Ravvel* machine = Load(session, file, err);
+    if (!machine) return 1;
+    for (const Symbol* symbol : machine->symbolManager->symbols) {
+        const auto cells = PayTableCells(*symbol, static_cast<int>(machine->reels.size()));
+        cout << symbol->name() << ":";
+        if (symbol->payType != PayType::Normal) {
+            cout << " " << cells.front();
+        } else {
+            for (std::size_t i = 0; i + 1 < cells.size(); i += 2) cout << " x" << cells[i] << " " << cells[i + 1];
+        }
+        cout << "\n";
+    }
+    return 0;
+}
+
+int WriteWaysLines(const std::string& file, const std::string& out, std::ostream& cout, std::ostream& err) {
+    MachineSession session(0);
+    Ravvel* machine = Load(session, file, err);
+    if (!machine) return 1;
+    if (machine->config.reelLength < 2) {
+        err << file << ": /config/reelLength: expected at least 2 reels for ways lines, got "
+            << machine->config.reelLength << "\n";
+        return 1;
+    }
+    auto document = ReadMachineDocument(file, err);
+    if (!document) return 1;
+    machine->lineManager->CreateLinesForWayGame();
+    machine->Validate();
+    nlohmann::ordered_json lines = nlohmann::ordered_json::array();
+    for (const Line* line : machine->lineManager->lines) {
+        nlohmann::ordered_json entry;
+        entry["order"] = line->order;
+        entry["row"] = line->row;
+        entry["path"] = line->_path;
+        entry["loopMode"] = LoopModeName(line->pathLoopMode);
+        lines.push_back(entry);
+    }
+    (*document)["lines"] = lines;
+    if (!WriteMachineDocument(*document, file, out, err)) return 1;
+    cout << (out.empty() ? file : out) << ": " << lines.size() << " ways lines\n";
+    return 0;
+}
+
+}  // namespace RavvelFramework::Tools

@@ -1,0 +1,51 @@
+#include "engine/tools/machine_file_edit.h"
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "engine/data/json_writer.h"
+
+namespace RavvelFramework::Tools {
+
+std::optional<nlohmann::ordered_json> ReadMachineDocument(const std::filesystem::path& file, std::ostream& err) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        err << file.string() << ": cannot read the machine file\n";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        return nlohmann::ordered_json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        err << file.string() << ": not valid JSON: " << e.what() << "\n";
+        return std::nullopt;
+    }
+}
+
+bool WriteMachineDocument(const nlohmann::ordered_json& document, const std::filesystem::path& file,
+                          const std::string& out, std::ostream& err) {
+    const std::filesystem::path target = out.empty() ? file : std::filesystem::path(out);
+    const std::filesystem::path temporary = target.string() + ".tmp";
+    {
+        std::ofstream written(temporary, std::ios::binary | std::ios::trunc);
+        written << WriteJson(document);
+        if (!written) {
+            err << target.string() << ": cannot write the machine file\n";
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, target, error);
+    if (error) {
+        err << target.string() << ": cannot write the machine file: " << error.message() << "\n";
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace RavvelFramework::Tools
