@@ -14,7 +14,9 @@
 #include "engine/tools/check_command.h"
 #include "engine/tools/design_commands.h"
 #include "engine/tools/machine_text.h"
+#include "engine/tools/rtp_command.h"
 #include "engine/tools/run_command.h"
+#include "engine/tools/simulate_command.h"
 
 namespace Tools = RavvelFramework::Tools;
 
@@ -71,6 +73,33 @@ int main(int argc, char** argv) {
     ways->add_option("MACHINE", waysFile, "machine file (.json)")->required();
     ways->add_option("-o,--output", waysOut, "write here instead of over the machine file");
 
+    Tools::SimulateOptions simulateOptions;
+    std::string simulateSort = "none";
+    std::uint64_t simulateSeed = 0;
+    CLI::App* simulate = cli.add_subcommand("simulate", "play many spins without animation and report the payout");
+    simulate->add_option("MACHINE", simulateOptions.file, "machine file (.json)")->required();
+    simulate->add_option("--spins", simulateOptions.spins, "spins to play")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+        ->capture_default_str();
+    CLI::Option* simulateSeedOption =
+        simulate->add_option("--seed", simulateSeed, "seed of the stops (default: from the system, shown on stderr)")
+            ->check(kDigits);
+    simulate->add_option("--sort", simulateSort, "order of the symbol rows")
+        ->check(CLI::IsMember(Tools::SortOptions()))
+        ->capture_default_str();
+    simulate->add_option("--engine", simulateOptions.engine, "simulation engine")
+        ->check(CLI::IsMember(Tools::EngineOptions()))
+        ->capture_default_str();
+    simulate->add_flag("--json", simulateOptions.json, "print the figures as JSON");
+
+    Tools::RtpOptions rtpOptions;
+    CLI::App* rtp = cli.add_subcommand("rtp", "exact return, hit rate and award odds over every stop combination");
+    rtp->add_option("MACHINE", rtpOptions.file, "machine file (.json)")->required();
+    rtp->add_option("--spins", rtpOptions.spins, "spins of the simulation whose 95% RTP range is shown")
+        ->check(CLI::Range(std::int64_t{1}, std::numeric_limits<std::int64_t>::max()))
+        ->capture_default_str();
+    rtp->add_flag("--json", rtpOptions.json, "print the figures as JSON");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -85,6 +114,12 @@ int main(int argc, char** argv) {
     if (*check) return Tools::CheckMachine(checkFile, std::cout, std::cerr);
     if (*generate) return Tools::GenerateStrips(generateFile, generateSeed, generateOut, std::cout, std::cerr);
     if (*paytable) return Tools::PrintPayTable(paytableFile, std::cout, std::cerr);
+    if (*simulate) {
+        if (simulateSeedOption->count() > 0) simulateOptions.seed = simulateSeed;
+        simulateOptions.sort = Tools::SortFromOption(simulateSort);
+        return Tools::SimulateMachine(simulateOptions, std::cout, std::cerr);
+    }
+    if (*rtp) return Tools::PrintRtp(rtpOptions, std::cout, std::cerr);
     if (*ways) return Tools::WriteWaysLines(waysFile, waysOut, std::cout, std::cerr);
     if (!spinMode.empty()) run.spinMode = Tools::SpinModeFromOption(spinMode);
     return Tools::RunMachine(run, std::cout, std::cerr);

@@ -35,10 +35,14 @@ bool HitInfo::ProcessHitCheck() {
             }
         }
         holders = hitHolders;
-        _isHit = hitSymbol && hitSymbol->minChains != -1 && hitChains >= hitSymbol->minChains;
+        DecideScatterHit();
     }
     if (isHit()) slot_->ProcessHit(*this);
     return isHit();
+}
+
+void HitInfo::DecideScatterHit() {
+    _isHit = hitSymbol && hitSymbol->minChains != -1 && hitChains >= hitSymbol->minChains;
 }
 
 void HitInfo::ParseChains(const std::vector<SymbolHolder*>* refHolders) {

@@ -35,6 +35,8 @@ public:
     void ParseChains(const std::vector<SymbolHolder*>* refHolders);
     void ParseChains(const std::vector<Symbol*>& symbols, const std::vector<SymbolHolder*>* refHolders);
     bool ValidateAlternativeLine() const;
+    // A scatter record's verdict from its count: a hit from minChains on, never without a pay.
+    void DecideScatterHit();
     void Reset() {
         _isHit = false;
         hitChains = 0;

@@ -9,6 +9,8 @@
 
 namespace RavvelFramework {
 
+class SymbolLog;
+
 enum class PayType { Normal = 0, FreesSpin = 1, Bonus = 2, Custom = 3 };
 enum class MatchType { Normal = 0, Wild = 1, Scatter = 2, Custom = 3 };
 
@@ -27,6 +29,8 @@ public:
     int minCountPerReel = 0;
     std::vector<int> pays;
     int minChains = -1;
+    // The symbol's statistics while a simulation runs; owned by the simulation's log.
+    SymbolLog* log = nullptr;
     bool ignoreThisRound = false;
 
     const std::string& name() const { return gameObject().name(); }

@@ -1,0 +1,127 @@
+#include "engine/generator/compiled_machine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/layout/skin_manager.h"
+#include "engine/ledger/slot_mode.h"
+#include "engine/lines/line.h"
+#include "engine/lines/line_manager.h"
+#include "engine/lines/line_path.h"
+#include "engine/machine/ravvel.h"
+#include "engine/reels/reel.h"
+#include "engine/symbols/symbol_manager.h"
+
+namespace RavvelFramework {
+
+namespace {
+
+CompiledMachine::SymbolInfo Describe(const Symbol& s) {
+    CompiledMachine::SymbolInfo info;
+    info.name = s.name();
+    info.source = &s;
+    info.payCount = static_cast<int>(std::min<std::size_t>(s.pays.size(), CompiledMachine::kMaxPays));
+    for (int i = 0; i < info.payCount; ++i) info.pays[static_cast<std::size_t>(i)] = s.pays[static_cast<std::size_t>(i)];
+    info.minChains = s.minChains;
+    info.matchType = s.matchType;
+    info.payType = s.payType;
+    return info;
+}
+
+// The match rule on ids; ignoreThisRound is a live-round flag the
+// simulator never sets, so it plays no part here.
+bool CanMatch(const CompiledMachine::SymbolInfo& cell, const CompiledMachine::SymbolInfo& ruler, bool same) {
+    if (cell.matchType == MatchType::Scatter || ruler.matchType == MatchType::Scatter) return false;
+    if (same) return true;
+    return ruler.matchType == MatchType::Wild || cell.matchType == MatchType::Wild;
+}
+
+}  // namespace
+
+std::vector<std::vector<CompiledMachine::Id>> CompiledMachine::Window(int mode, const std::vector<int>& stops) const {
+    std::vector<std::vector<Id>> window(static_cast<std::size_t>(reels), std::vector<Id>(static_cast<std::size_t>(rows)));
+    for (int r = 0; r < reels; ++r) {
+        const auto& strip = modes[static_cast<std::size_t>(mode)].strips[static_cast<std::size_t>(r)];
+        int p = stops[static_cast<std::size_t>(r)] % stripLength;
+        for (int k = 0; k < rows; ++k) {
+            window[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)] = strip[static_cast<std::size_t>(p)];
+            if (++p == stripLength) p = 0;
+        }
+    }
+    return window;
+}
+
+CompiledMachine CompileMachine(const Ravvel& machine) {
+    CompiledMachine out;
+    const SymbolManager& manager = *machine.symbolManager;
+    out.reels = static_cast<int>(machine.reels.size());
+    out.rows = machine.config.rows;
+    if (out.reels == 0) throw std::runtime_error("the machine has no reels");
+    if (out.rows <= 0) throw std::runtime_error("the machine has no visible rows");
+    out.stripLength = static_cast<int>(machine.reels[0]->symbols.size());
+    for (const Reel* reel : machine.reels)
+        if (static_cast<int>(reel->symbols.size()) != out.stripLength || out.stripLength == 0)
+            throw std::runtime_error("the reel strips are empty or of unequal length");
+
+    std::vector<const Symbol*> known;
+    for (const Symbol* s : manager.symbols) {
+        known.push_back(s);
+        out.symbols.push_back(Describe(*s));
+    }
+    auto idOf = [&](const Symbol* s) -> CompiledMachine::Id {
+        if (!s && machine.skin) s = machine.skin->defaultSymbol;
+        if (!s) throw std::runtime_error("a strip position holds no symbol and there is no default symbol");
+        auto it = std::find(known.begin(), known.end(), s);
+        if (it == known.end()) {
+            known.push_back(s);
+            out.symbols.push_back(Describe(*s));
+            it = known.end() - 1;
+        }
+        const auto id = static_cast<std::size_t>(it - known.begin());
+        if (id >= CompiledMachine::kMaxSymbols) throw std::runtime_error("too many symbols to number");
+        return static_cast<CompiledMachine::Id>(id);
+    };
+
+    const SlotMode* modes[] = {&machine.modes.defaultMode, &machine.modes.freeSpinMode, &machine.modes.bonusMode};
+    const auto lineCount = static_cast<std::int64_t>(machine.lineManager->lines.size());
+    for (std::size_t m = 0; m < 3; ++m) {
+        CompiledMachine::Mode& mode = out.modes[m];
+        mode.costPerLine = modes[m]->costPerLine;
+        mode.costPerSpin = static_cast<std::int64_t>(mode.costPerLine) * lineCount;
+        for (const Reel* reel : machine.reels) {
+            std::vector<CompiledMachine::Id> strip;
+            strip.reserve(reel->symbols.size());
+            for (const Symbol* s : reel->symbols) {
+                // Rules apply in list order, each to the result of the last,
+                // exactly as the strip rewrite does.
+                const Symbol* swapped = s;
+                for (const SymbolSwapper& rule : modes[m]->symbolSwaps)
+                    if (swapped == rule.from) swapped = rule.to;
+                strip.push_back(idOf(swapped));
+            }
+            mode.strips.push_back(std::move(strip));
+        }
+    }
+
+    for (const Line* line : machine.lineManager->lines) {
+        CompiledMachine::LineInfo info;
+        info.order = line->order;
+        info.rows = PathRows(line->_path, line->row, line->pathLoopMode, out.reels, 0);
+        for (int row : info.rows) info.valid &= row >= 0 && row < out.rows;
+        out.lines.push_back(std::move(info));
+    }
+
+    const std::size_t n = out.symbols.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (out.symbols[i].matchType == MatchType::Scatter) out.scatters.push_back(static_cast<CompiledMachine::Id>(i));
+    out.nextRuler.assign(n * n, CompiledMachine::kBroken);
+    for (std::size_t c = 0; c < n; ++c)
+        for (std::size_t h = 0; h < n; ++h) {
+            if (!CanMatch(out.symbols[c], out.symbols[h], c == h)) continue;
+            const bool takeOver = out.symbols[h].matchType == MatchType::Wild && out.symbols[c].matchType != MatchType::Wild;
+            out.nextRuler[c * n + h] = static_cast<CompiledMachine::Id>(takeOver ? c : h);
+        }
+    return out;
+}
+
+}  // namespace RavvelFramework

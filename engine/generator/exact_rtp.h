@@ -1,0 +1,81 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/generator/compiled_machine.h"
+
+namespace RavvelFramework {
+
+__extension__ typedef unsigned __int128 RtpUInt128;
+
+// Chains and scatter counts of this length or more share the last slot.
+inline constexpr int kRtpChainSlots = 10;
+
+// Exact figures of one mode, summed over every stop combination (L^R), each
+// spin paid as the simulator pays it: Normal → coins (units of the bet),
+// FreesSpin → free spins, Bonus → bonuses, Custom → nothing but a hit.
+// The alternative line check is not applied.
+struct ModeFigures {
+    std::uint64_t combinations = 0;
+    std::int64_t costPerSpin = 0;
+    std::int64_t coins = 0;       // sum over combinations
+    RtpUInt128 coinsSquared = 0;  // sum of the per-spin totals squared
+    std::uint64_t hitSpins = 0;   // spins with any hit, Custom included
+    std::uint64_t hits = 0;       // hits counted one per line or scatter
+    std::uint64_t coinSpins = 0;  // spins that pay coins
+    std::uint64_t freeSpinSpins = 0;
+    std::uint64_t bonusSpins = 0;
+    std::uint64_t customSpins = 0;  // spins with a Custom-paid hit
+    std::int64_t freeSpinsAwarded = 0;
+    std::int64_t bonusesAwarded = 0;
+    std::int64_t maxWin = 0;
+    // [symbol id][chain slot]
+    std::vector<std::array<std::int64_t, kRtpChainSlots>> symbolCoins;
+    std::vector<std::array<std::uint64_t, kRtpChainSlots>> symbolHits;
+
+    double MeanCoins() const { return combinations ? double(coins) / double(combinations) : 0.0; }
+    double MeanSquare() const { return combinations ? double(coinsSquared) / double(combinations) : 0.0; }
+    double HitRate() const { return combinations ? double(hitSpins) / double(combinations) : 0.0; }
+    double FreeSpinsPerSpin() const { return combinations ? double(freeSpinsAwarded) / double(combinations) : 0.0; }
+    double BonusesPerSpin() const { return combinations ? double(bonusesAwarded) / double(combinations) : 0.0; }
+};
+
+struct RtpFigures {
+    std::array<ModeFigures, 3> modes;  // CompiledMachine::kDefault, kFreeSpin, kBonus
+    // Expected free-spin and bonus spins per default spin; empty when the
+    // retriggers never end on average.
+    std::optional<double> freeSpinsPerBase;
+    std::optional<double> bonusesPerBase;
+    bool endless = false;
+    // Empty when endless or when the spin mix costs nothing.
+    std::optional<double> rtp;
+    std::optional<double> overallHitRate;
+    // Per default spin, in coins and in units of the default spin's cost.
+    double stdDevCoins = 0;
+    std::optional<double> stdDevPerCost;
+    // Std-dev of coins over cost per spin of the mix, for the interval.
+    std::optional<double> mixStdDevPerCost;
+    std::optional<double> freeSpinOdds;  // 1 in X default spins
+    std::optional<double> bonusOdds;
+    std::optional<double> customOdds;
+};
+
+// Figures of one mode of `machine`.
+ModeFigures EnumerateMode(const CompiledMachine& machine, int mode);
+
+// Whole-cycle figures of all three modes, combined through the free-spin and
+// bonus award rates. Modes with identical strips are counted once.
+RtpFigures ExactRtp(const CompiledMachine& machine);
+
+// Solves x_F = q_D + x_F q_F + x_B q_B, x_B = b_D + x_F b_F + x_B b_B for the
+// modes that can be reached; empty when the awards never run out.
+std::optional<std::array<double, 2>> SolveSpinMix(const std::array<double, 3>& q, const std::array<double, 3>& b);
+
+// The approximate 95% range [low, high] of the RTP measured over `spins`
+// simulated spins of the mix.
+std::optional<std::array<double, 2>> RtpInterval(const RtpFigures& figures, std::int64_t spins);
+
+}  // namespace RavvelFramework

@@ -1,0 +1,177 @@
+#include "engine/generator/symbol_gen.h"
+
+#include <algorithm>
+
+#include "platform/core/random.h"
+#include "engine/generator/report_number.h"
+#include "engine/hits/hit_info.h"
+#include "engine/lines/line.h"
+#include "engine/lines/line_manager.h"
+#include "engine/machine/ravvel.h"
+#include "engine/reels/reel.h"
+#include "engine/symbols/symbol.h"
+#include "engine/symbols/symbol_manager.h"
+
+namespace RavvelFramework {
+
+namespace {
+
+std::uint64_t SplitMix64(std::uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+}  // namespace
+
+std::uint64_t SymbolGen::ChunkSeed(std::uint64_t seed, std::uint64_t chunk) {
+    return SplitMix64(seed ^ (chunk * 0x9E3779B97F4A7C15ull));
+}
+
+LineManager* SymbolGen::lineManager() const { return slot->lineManager; }
+SymbolManager* SymbolGen::symbolManager() const { return slot->symbolManager; }
+int SymbolGen::reelLength() const { return slot->config.reelLength; }
+int SymbolGen::rows() const { return slot->config.rows; }
+int SymbolGen::symbolsPerReel() const { return slot->config.symbolsPerReel; }
+const std::vector<Line*>& SymbolGen::lines() const { return slot->lineManager->lines; }
+const SlotMode& SymbolGen::defaultMode() const { return slot->modes.defaultMode; }
+const SlotMode& SymbolGen::freeSpinMode() const { return slot->modes.freeSpinMode; }
+const SlotMode& SymbolGen::bonusMode() const { return slot->modes.bonusMode; }
+
+int SymbolGen::CostPerSpin(const SlotMode& mode) const {
+    return WrapInt(static_cast<std::int64_t>(mode.costPerLine) * static_cast<std::int64_t>(lines().size()));
+}
+
+int SymbolGen::NewCostPerSpin(const SlotMode& mode) const {
+    const int saving = WrapInt(static_cast<std::int64_t>(defaultMode().costPerLine) - mode.costPerLine);
+    return WrapInt(static_cast<std::int64_t>(saving) * static_cast<std::int64_t>(lines().size()));
+}
+
+void SymbolGen::Init() {
+    slot->Validate();
+    const std::size_t reelCount = slot->reels.size();
+    scores_.assign(reelCount, std::vector<Symbol*>(static_cast<std::size_t>(std::max(rows(), 0)), nullptr));
+    for (Line* line : lines()) line->OnGenInit();
+    log.reset();
+    log = std::make_unique<SymbolGenLog>(this);
+}
+
+void SymbolGen::ParseReels() {
+    reelMap_.clear();
+    plainMode_ = SlotMode{};
+    const SlotMode* const modes[] = {&plainMode_, &defaultMode(), &freeSpinMode(), &bonusMode()};
+    for (const SlotMode* mode : modes) {
+        Strips strips;
+        for (const Reel* reel : slot->reels) {
+            std::vector<Symbol*> strip;
+            strip.reserve(reel->symbols.size());
+            for (Symbol* s : reel->symbols) {
+                // Rules apply in list order, each to the result of the one before, as on the live strips.
+                for (const SymbolSwapper& rule : mode->symbolSwaps)
+                    if (s == rule.from) s = rule.to;
+                if (mode == &plainMode_ && s && s->log) ++s->log->count;
+                strip.push_back(s);
+            }
+            strips.push_back(std::move(strip));
+        }
+        reelMap_[mode] = std::move(strips);
+    }
+}
+
+void SymbolGen::Spin(Platform::Random& random) {
+    lineManager()->allHitHolders.clear();
+    lineCheck_.Clear();
+
+    const SlotMode* mode = &defaultMode();
+    if (gameInfo->bonuses >= 1) {
+        mode = &bonusMode();
+        --gameInfo->bonuses;
+    } else if (gameInfo->freeSpins >= 1) {
+        mode = &freeSpinMode();
+        --gameInfo->freeSpins;
+    }
+    log->totalCost = WrapInt(static_cast<std::int64_t>(log->totalCost) + CostPerSpin(*mode));
+    reels_ = &reelMap_.at(mode);
+
+    std::vector<std::shared_ptr<HitInfo>>& scatters = *gameInfo->scatterHitInfos;
+    for (std::size_t r = 0; r < reels_->size(); ++r) {
+        const std::vector<Symbol*>& strip = (*reels_)[r];
+        std::vector<Symbol*>& window = scores_[r];
+        if (strip.empty()) {
+            std::fill(window.begin(), window.end(), nullptr);
+            continue;
+        }
+        // The window reads the strip downward in rising order.
+        std::size_t p = static_cast<std::size_t>(random.Below(strip.size()));
+        for (Symbol*& cell : window) {
+            Symbol* s = strip[p];
+            for (const auto& scatter : scatters)
+                if (scatter->hitSymbol == s) ++scatter->hitChains;
+            cell = s;
+            p = p + 1 == strip.size() ? 0 : p + 1;
+        }
+    }
+
+    for (const auto& scatter : scatters) {
+        scatter->DecideScatterHit();
+        ProcessHit(*scatter);
+    }
+
+    const int visibleRows = static_cast<int>(scores_.empty() ? 0 : scores_.front().size());
+    for (Line* line : lines()) {
+        if (!line->pathsComputed || line->paths.size() < scores_.size()) continue;
+        bool inside = true;
+        for (std::size_t r = 0; r < scores_.size() && inside; ++r) {
+            const int row = line->paths[r];
+            inside = row >= 0 && row < visibleRows;
+            if (inside) {
+                symbolsOnPath_[r] = scores_[r][static_cast<std::size_t>(row)];
+                pathRows_[r] = row;
+            }
+        }
+        // A path that leaves the visible window never hits, as in play.
+        if (!inside) continue;
+        HitInfo& info = *line->hitInfo();
+        info.ParseChains(symbolsOnPath_, nullptr);
+        if (alternativeLineCheck_ && info.isHit() && !lineCheck_.Accept(scores_, pathRows_, info.hitChains, info.hitSymbol))
+            info.Reset();
+        ProcessHit(info);
+    }
+}
+
+void SymbolGen::ProcessHit(HitInfo& info) {
+    if (info.isHit()) {
+        log->LogHit(info);
+        // A symbol outside the set has no log to count in.
+        if (info.hitSymbol->log) info.hitSymbol->log->LogHit(info);
+    }
+    info.Reset();
+}
+
+void SymbolGen::Simulate() {
+    Init();
+    gameInfo = std::make_unique<GameInfo>(slot);
+    gameInfo->OnStartRound();
+    symbolsOnPath_.assign(slot->reels.size(), nullptr);
+    pathRows_.assign(slot->reels.size(), 0);
+    ParseReels();
+
+    // The records' own alternative line check reads the live grid, so it is
+    // off while simulating; the same rule is played on the simulated window.
+    alternativeLineCheck_ = slot->config.alternativeLineCheck;
+    slot->config.alternativeLineCheck = false;
+    const int spins = setting.spinsPerTry;
+    for (int done = 0, chunk = 0; done < spins; ++chunk) {
+        Platform::Random random(ChunkSeed(seed, static_cast<std::uint64_t>(chunk)));
+        const int count = std::min(kSpinsPerChunk, spins - done);
+        for (int i = 0; i < count; ++i) Spin(random);
+        done += count;
+    }
+    slot->config.alternativeLineCheck = alternativeLineCheck_;
+
+    log->ProcessResult();
+    slot->Validate();
+}
+
+}  // namespace RavvelFramework

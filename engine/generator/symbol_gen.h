@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/generator/symbol_gen_log.h"
+#include "engine/generator/window_line_check.h"
+#include "engine/ledger/game_info.h"
+#include "engine/ledger/slot_mode.h"
+
+namespace Platform {
+class Random;
+}
+
+namespace RavvelFramework {
+
+class HitInfo;
+class Line;
+class LineManager;
+class Ravvel;
+class Symbol;
+class SymbolManager;
+
+// The payout simulator: plays many spins on the machine's current strips
+// without animation, following the free-spin and bonus modes, and leaves a
+// text report in `log`. It works on the live machine's symbols, lines and
+// their evaluation records, and restores the machine's state at the end.
+//
+// Random stream: the spins are cut into chunks of kSpinsPerChunk; chunk c
+// draws its stops from its own generator seeded by ChunkSeed(seed, c). The
+// ledger is one for the whole run, so free spins and bonuses still owed when
+// a chunk ends are played at the start of the next. A chunk's stops depend
+// only on the seed and the chunk's index, so chunks can be drawn apart and
+// a run of N spins reads the same however it is driven.
+class SymbolGen {
+public:
+    enum class SortMode { None = 0, Profit = 1, Hits = 2, Count = 3 };
+
+    struct Setting {
+        int spinsPerTry = 10000;
+        SortMode sortMode = SortMode::None;
+        bool showSymbolCounts = true;
+        // Read by nothing here; kept with the settings it travels with.
+        bool confirmGeneration = true;
+    };
+
+    static constexpr int kSpinsPerChunk = 4096;
+    static std::uint64_t ChunkSeed(std::uint64_t seed, std::uint64_t chunk);
+
+    explicit SymbolGen(Ravvel& machine) : slot(&machine) {}
+
+    Ravvel* slot;
+    Setting setting;
+    std::uint64_t seed = 0;
+    std::unique_ptr<SymbolGenLog> log;
+    // The simulated ledger: only its free-spin and bonus counters and its scatter records are used.
+    std::unique_ptr<GameInfo> gameInfo;
+
+    void Simulate();
+    // All lines count, switched on or not.
+    int CostPerSpin(const SlotMode& mode) const;
+    // The saving of one spin in `mode` against the default mode.
+    int NewCostPerSpin(const SlotMode& mode) const;
+
+    LineManager* lineManager() const;
+    SymbolManager* symbolManager() const;
+    int reelLength() const;
+    int rows() const;
+    int symbolsPerReel() const;
+    const std::vector<Line*>& lines() const;
+    const SlotMode& defaultMode() const;
+    const SlotMode& freeSpinMode() const;
+    const SlotMode& bonusMode() const;
+
+private:
+    using Strips = std::vector<std::vector<Symbol*>>;
+
+    void Init();
+    void ParseReels();
+    void Spin(Platform::Random& random);
+    void ProcessHit(HitInfo& info);
+
+    std::vector<Symbol*> symbolsOnPath_;
+    // The visible row of the line being evaluated, per reel.
+    std::vector<int> pathRows_;
+    bool alternativeLineCheck_ = false;
+    WindowLineCheck lineCheck_;
+    // Strips as each mode's swaps make them; the plain mode is the unswapped strip.
+    SlotMode plainMode_;
+    std::map<const SlotMode*, Strips> reelMap_;
+    const Strips* reels_ = nullptr;
+    // The visible window of the spin, reel by reel, top row first.
+    Strips scores_;
+};
+
+}  // namespace RavvelFramework

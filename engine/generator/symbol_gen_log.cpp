@@ -1,0 +1,97 @@
+#include "engine/generator/symbol_gen_log.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/generator/report_number.h"
+#include "engine/generator/symbol_gen.h"
+#include "engine/symbols/symbol.h"
+#include "engine/symbols/symbol_manager.h"
+
+namespace RavvelFramework {
+
+namespace {
+
+// Left-aligned in `width` characters; longer text is kept whole.
+std::string PadRight(std::string text, std::size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
+int Times(int a, int b) { return WrapInt(static_cast<std::int64_t>(a) * b); }
+
+}  // namespace
+
+SymbolGenLog::SymbolGenLog(SymbolGen* owner) : SymbolLog(nullptr, owner) {
+    for (Symbol* symbol : gen->symbolManager()->symbols) {
+        symbolLogs.push_back(std::make_unique<SymbolLog>(symbol, owner));
+        symbol->log = symbolLogs.back().get();
+    }
+}
+
+SymbolGenLog::~SymbolGenLog() {
+    for (const auto& log : symbolLogs)
+        if (log->symbol && log->symbol->log == log.get()) log->symbol->log = nullptr;
+}
+
+int SymbolGenLog::balance() const { return WrapInt(static_cast<std::int64_t>(income) - totalCost); }
+
+void SymbolGenLog::Warn(const std::string& line) { warning = warning.empty() ? line : warning + newLine + line; }
+
+void SymbolGenLog::ProcessResult() {
+    const int spins = gen->setting.spinsPerTry;
+    summary += "Win rate:  " + Ratio(income, totalCost) + "    ( Final balance: " + std::to_string(balance()) +
+               "  Profit: " + std::to_string(income) + "  Cost: " + std::to_string(totalCost) + " )" + newLine;
+    summary += "Hit rate:  " + Ratio(hits, spins) + "   ( Total Hits: " + std::to_string(hits) + " )" + newLine;
+    summary += "FreeSpins:  " + Percentage(freeSpins, spins, 0) + "   ( Total FreeSpins: " + std::to_string(freeSpins) +
+               "  Cost saved: " + std::to_string(Times(gen->NewCostPerSpin(gen->freeSpinMode()), freeSpins)) + " )" +
+               newLine;
+    summary += "Bonuses:  " + Percentage(bonuses, spins, 0) + "   ( Total Bonuses: " + std::to_string(bonuses) +
+               "  Cost saved: " + std::to_string(Times(gen->NewCostPerSpin(gen->bonusMode()), bonuses)) + " )" +
+               newLine + newLine;
+
+    // Stable, so equal keys keep the symbol-set order and a run reads the same every time.
+    auto descending = [this](int SymbolLog::*key) {
+        std::stable_sort(symbolLogs.begin(), symbolLogs.end(),
+                         [key](const auto& a, const auto& b) { return (*a).*key > (*b).*key; });
+    };
+    switch (gen->setting.sortMode) {
+        case SymbolGen::SortMode::Profit: descending(&SymbolLog::income); break;
+        case SymbolGen::SortMode::Hits: descending(&SymbolLog::hits); break;
+        case SymbolGen::SortMode::Count: descending(&SymbolLog::count); break;
+        case SymbolGen::SortMode::None: break;
+    }
+    ProcessChainMap();
+    name = "Summary   ( Result of " + std::to_string(spins) + " spins )";
+}
+
+void SymbolGenLog::ProcessChainMap() {
+    for (int k = maxLoggedChains - 1; k >= 0; --k) {
+        const int n = chainMap[static_cast<std::size_t>(k)];
+        if (n == 0) continue;
+        summary += "[x" + std::to_string(k) + "] " + Percentage(n, hits, 1) + "   ( Total Hits: " + std::to_string(n) +
+                   " )" + newLine;
+    }
+    summary += newLine;
+
+    std::string table = std::string("[Symbol]    -    [Profit]    -    [Hits]") + newLine + newLine;
+    const int maxChain = std::clamp(gen->reelLength(), 0, maxLoggedChains - 1);
+    for (const auto& log : symbolLogs) {
+        const Symbol& symbol = *log->symbol;
+        std::string label = symbol.name();
+        if (gen->setting.showSymbolCounts) label.append("[").append(std::to_string(log->count)).append("]");
+        std::string shares = Percentage(log->hits, hits, 1) + "  =   ";
+        for (int k = maxLoggedChains - 1; k >= 0; --k) {
+            const int n = log->chainMap[static_cast<std::size_t>(k)];
+            if (n != 0) shares += "[x" + std::to_string(k) + "] " + Percentage(n, hits, 1) + "   ";
+        }
+        // Guaranteed symbols are there by design; the rest should reach the longest chain.
+        if (log->chainMap[static_cast<std::size_t>(maxChain)] == 0 && symbol.minCountPerReel == 0)
+            Warn(symbol.name() + " never scored max chains[x" + std::to_string(maxChain) + "]");
+        table += PadRight(label, 20) + " " + PadRight(Percentage(log->income, income, 1), 12) + " " +
+                 PadRight(shares, 50) + newLine;
+    }
+    summary += table + newLine + warning;
+}
+
+}  // namespace RavvelFramework

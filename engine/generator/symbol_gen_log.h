@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/generator/symbol_log.h"
+
+namespace RavvelFramework {
+
+// The overall log of a simulation, its symbols' logs and the report text.
+class SymbolGenLog : public SymbolLog {
+public:
+    static constexpr const char* newLine = "\n";
+
+    // One log per symbol of the set, in set order, hooked into the symbol.
+    explicit SymbolGenLog(SymbolGen* owner);
+    // Unhooks the symbols, so none points at a dropped log.
+    ~SymbolGenLog() override;
+
+    std::string summary;
+    std::string warning;
+    std::vector<std::unique_ptr<SymbolLog>> symbolLogs;
+
+    int balance() const;
+    void Warn(const std::string& line);
+    // Writes `summary` and `name` from the logged figures.
+    void ProcessResult();
+    void ProcessChainMap();
+};
+
+}  // namespace RavvelFramework

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/generator/symbol_gen.h"
+
+namespace RavvelFramework::Tools {
+
+struct SimulateOptions {
+    std::string file;
+    int spins = SymbolGen::Setting{}.spinsPerTry;
+    // None: a seed from the system's entropy, reported on `err`.
+    std::optional<std::uint64_t> seed;
+    SymbolGen::SortMode sort = SymbolGen::SortMode::None;
+    std::string engine = "reference";
+    bool json = false;
+};
+
+// The --sort and --engine words, and the sort mode of a --sort word.
+std::vector<std::string> SortOptions();
+std::vector<std::string> EngineOptions();
+SymbolGen::SortMode SortFromOption(const std::string& word);
+
+// `ravvel simulate`: plays the machine's spins on its current strips and
+// prints the report's heading, then its body; with `json`, the same figures
+// as one JSON object. The same options give the same bytes. Returns 0, or 1
+// with a line on `err`.
+int SimulateMachine(const SimulateOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace RavvelFramework::Tools

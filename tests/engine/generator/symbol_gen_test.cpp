@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/generator/symbol_gen.h"
+#include "engine/symbols/symbol.h"
+#include "generator/fixed_strip_machine.h"
+#include "support/small_machine.h"
+
+namespace {
+
+using RavvelFramework::SymbolGen;
+using TestSupport::FixedStripMachineJson;
+using TestSupport::PlainModes;
+using TestSupport::SmallMachine;
+using json = nlohmann::json;
+
+struct Simulation {
+    SmallMachine machine;
+    SymbolGen gen;
+
+    Simulation(const json& text, int spins, std::uint64_t seed = 1,
+               SymbolGen::SortMode sort = SymbolGen::SortMode::None)
+        : machine(text), gen(*machine.machine) {
+        gen.setting.spinsPerTry = spins;
+        gen.setting.sortMode = sort;
+        gen.seed = seed;
+        gen.Simulate();
+    }
+    const std::string& summary() const { return gen.log->summary; }
+};
+
+// The rows of the symbol table, up to the blank line that ends it.
+std::vector<std::string> TableRows(const std::string& summary) {
+    std::istringstream in(summary.substr(summary.find("[Symbol]")));
+    std::vector<std::string> rows;
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);
+    while (std::getline(in, line) && !line.empty()) rows.push_back(line);
+    return rows;
+}
+
+// Every spin shows A A B: ten hits of 2 x A paying 2, on one line costing 1.
+TEST(SymbolGen, ReportOfAMachineCountedByHand) {
+    const json symbols = json::parse(R"([
+      {"name": "A", "sprite": "a", "pays": "0,2,5"},
+      {"name": "B", "sprite": "b", "pays": "0,0,10"},
+      {"name": "N", "sprite": "n", "pays": "0"}
+    ])");
+    Simulation sim(FixedStripMachineJson({{"A", "A", "B"}}, symbols, PlainModes()), 10);
+    EXPECT_EQ(sim.gen.log->name, "Summary   ( Result of 10 spins )");
+    EXPECT_EQ(sim.summary(),
+              "Win rate:  2    ( Final balance: 10  Profit: 20  Cost: 10 )\n"
+              "Hit rate:  1   ( Total Hits: 10 )\n"
+              "FreeSpins:  0%   ( Total FreeSpins: 0  Cost saved: 0 )\n"
+              "Bonuses:  0%   ( Total Bonuses: 0  Cost saved: 0 )\n"
+              "\n"
+              "[x2] 100%   ( Total Hits: 10 )\n"
+              "\n"
+              "[Symbol]    -    [Profit]    -    [Hits]\n"
+              "\n"
+              "A[4]                 100%         100%  =   [x2] 100%                               \n"
+              "B[2]                 0%           0%  =                                             \n"
+              "N[0]                 0%           0%  =                                             \n"
+              "\n"
+              "A never scored max chains[x3]\n"
+              "B never scored max chains[x3]\n"
+              "N never scored max chains[x3]");
+}
+
+TEST(SymbolGen, NothingHitsGivesNoChainLinesAndNotANumberShares) {
+    const json symbols = json::parse(R"([
+      {"name": "A", "sprite": "a", "pays": "0,0,5"},
+      {"name": "B", "sprite": "b", "pays": "0,0,5", "minCountPerReel": 1}
+    ])");
+    Simulation sim(FixedStripMachineJson({{"A", "B", "A"}}, symbols, PlainModes()), 7);
+    EXPECT_EQ(sim.summary(),
+              "Win rate:  0    ( Final balance: -7  Profit: 0  Cost: 7 )\n"
+              "Hit rate:  0   ( Total Hits: 0 )\n"
+              "FreeSpins:  0%   ( Total FreeSpins: 0  Cost saved: 0 )\n"
+              "Bonuses:  0%   ( Total Bonuses: 0  Cost saved: 0 )\n"
+              "\n"
+              "\n"
+              "[Symbol]    -    [Profit]    -    [Hits]\n"
+              "\n"
+              "A[4]                 NaN%         NaN%  =                                           \n"
+              "B[2]                 NaN%         NaN%  =                                           \n"
+              "\n"
+              "A never scored max chains[x3]");
+}
+
+// F F F wins 10 free spins; the free-spin mode swaps F away, so those spins
+// win nothing, and each costs the free-spin mode's 1 instead of 3.
+json FreeSpinMachine() {
+    const json symbols = json::parse(R"([
+      {"name": "N", "sprite": "n", "pays": "0"},
+      {"name": "F", "sprite": "f", "pays": "0,0,10", "payType": "FreesSpin"}
+    ])");
+    const json modes = json::parse(R"({
+      "default": {"costPerLine": 3},
+      "freeSpin": {"costPerLine": 1, "symbolSwaps": [{"from": "F", "to": "N"}]},
+      "bonus": {"costPerLine": 0}
+    })");
+    return FixedStripMachineJson({{"F", "F", "F"}}, symbols, modes);
+}
+
+TEST(SymbolGen, FreeSpinHitMakesTheNextSpinsFreeSpins) {
+    struct Case {
+        int spins, cost, freeSpins, hits, owed;
+        const char* line;
+    };
+    const Case cases[] = {
+        {1, 3, 10, 1, 10, "FreeSpins:  1000%   ( Total FreeSpins: 10  Cost saved: 20 )"},
+        {11, 13, 10, 1, 0, "FreeSpins:  90%   ( Total FreeSpins: 10  Cost saved: 20 )"},
+        {12, 16, 20, 2, 10, "FreeSpins:  166%   ( Total FreeSpins: 20  Cost saved: 40 )"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spins);
+        Simulation sim(FreeSpinMachine(), c.spins);
+        EXPECT_EQ(sim.gen.log->totalCost, c.cost);
+        EXPECT_EQ(sim.gen.log->freeSpins, c.freeSpins);
+        EXPECT_EQ(sim.gen.log->hits, c.hits);
+        EXPECT_EQ(sim.gen.log->income, 0);
+        EXPECT_EQ(sim.gen.gameInfo->freeSpins, c.owed);
+        EXPECT_NE(sim.summary().find(std::string(c.line) + "\n"), std::string::npos) << sim.summary();
+        // The symbol's own log counts the hits, but only the overall log owes spins.
+        EXPECT_EQ(sim.machine.Symbol("F")->log->hits, c.hits);
+        EXPECT_EQ(sim.machine.Symbol("F")->log->freeSpins, 0);
+    }
+}
+
+// 4096 = 11 x 372 + 4: the first chunk ends with 7 free spins owed, and the
+// second chunk plays them before its first paid spin.
+TEST(SymbolGen, FreeSpinsOwedAtAChunksEndArePlayedInTheNext) {
+    Simulation sim(FreeSpinMachine(), SymbolGen::kSpinsPerChunk + 4);
+    const int paid = 373;
+    EXPECT_EQ(sim.gen.log->hits, paid);
+    EXPECT_EQ(sim.gen.log->totalCost, paid * 3 + (SymbolGen::kSpinsPerChunk + 4 - paid));
+}
+
+// Every stop shows one scatter per reel, on rows that vary from spin to spin.
+TEST(SymbolGen, ThreeScattersAnywhereAreOneHitOfChainThree) {
+    const json symbols = json::parse(R"([
+      {"name": "N", "sprite": "n", "pays": "0"},
+      {"name": "S", "sprite": "s", "pays": "0,0,4", "matchType": "Scatter"}
+    ])");
+    Simulation sim(FixedStripMachineJson({{"S", "N", "N"}, {"N", "S", "N"}, {"N", "N", "S"}}, symbols, PlainModes()), 5);
+    const RavvelFramework::SymbolLog& scatter = *sim.machine.Symbol("S")->log;
+    EXPECT_EQ(scatter.hits, 5);
+    EXPECT_EQ(scatter.chainMap[3], 5);
+    EXPECT_EQ(scatter.income, 20);
+    EXPECT_EQ(sim.gen.log->hits, 5);
+    EXPECT_EQ(sim.gen.log->chainMap[3], 5);
+    EXPECT_EQ(sim.gen.log->income, 20);
+    EXPECT_EQ(sim.machine.Symbol("N")->log->count, 12);
+    EXPECT_EQ(scatter.count, 6);
+}
+
+TEST(SymbolGen, WarnsOnlyUnguaranteedSymbolsThatNeverReachTheLongestChain) {
+    const json symbols = json::parse(R"([
+      {"name": "A", "sprite": "a", "pays": "0,0,5,10,20"},
+      {"name": "B", "sprite": "b", "pays": "0,0,5,10,20"},
+      {"name": "C", "sprite": "c", "pays": "0,0,5,10,20", "minCountPerReel": 1}
+    ])");
+    Simulation five(FixedStripMachineJson({{"A", "A", "A", "A", "A"}}, symbols, PlainModes()), 3);
+    EXPECT_EQ(five.gen.log->warning, "B never scored max chains[x5]");
+    EXPECT_NE(five.summary().find("[x5] 100%   ( Total Hits: 3 )\n"), std::string::npos);
+
+    // Chains of 9 and longer share the last slot, which is then the longest chain.
+    Simulation ten(FixedStripMachineJson({std::vector<std::string>(10, "A")}, symbols, PlainModes()), 3);
+    EXPECT_EQ(ten.gen.log->chainMap[9], 3);
+    EXPECT_EQ(ten.gen.log->warning, "B never scored max chains[x9]");
+}
+
+TEST(SymbolGen, SortsTheSymbolRows) {
+    // C is in no strip, A in one, B in two and the only one that hits.
+    const json symbols = json::parse(R"([
+      {"name": "C", "sprite": "c", "pays": "0,0,5"},
+      {"name": "A", "sprite": "a", "pays": "0,0,5"},
+      {"name": "B", "sprite": "b", "pays": "0,2,5"}
+    ])");
+    struct Case {
+        SymbolGen::SortMode sort;
+        std::vector<char> order;
+    };
+    const Case cases[] = {
+        {SymbolGen::SortMode::None, {'C', 'A', 'B'}},
+        {SymbolGen::SortMode::Profit, {'B', 'C', 'A'}},
+        {SymbolGen::SortMode::Hits, {'B', 'C', 'A'}},
+        {SymbolGen::SortMode::Count, {'B', 'A', 'C'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.sort));
+        Simulation sim(FixedStripMachineJson({{"B", "B", "A"}}, symbols, PlainModes()), 4, 1, c.sort);
+        const std::vector<std::string> rows = TableRows(sim.summary());
+        ASSERT_EQ(rows.size(), c.order.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i][0], c.order[i]) << rows[i];
+    }
+}
+
+// Two rows of A A B: eight lines through every path each see 2 x A; under
+// the alternative line check only one line per pair of first cells pays.
+TEST(SymbolGen, AlternativeLineCheckPaysEachCellPathOnce) {
+    const json symbols = json::parse(R"([
+      {"name": "A", "sprite": "a", "pays": "0,2,5"},
+      {"name": "B", "sprite": "b", "pays": "0,0,5"}
+    ])");
+    json machine = FixedStripMachineJson({{"A", "A", "B"}, {"A", "A", "B"}}, symbols, PlainModes());
+    machine["lines"] = json::array();
+    int order = 0;
+    for (int r0 = 0; r0 < 2; ++r0)
+        for (int r1 = 0; r1 < 2; ++r1)
+            for (int r2 = 0; r2 < 2; ++r2)
+                machine["lines"].push_back({{"order", order++},
+                                            {"row", r0},
+                                            {"path", std::to_string(r1 - r0) + "," + std::to_string(r2 - r1)},
+                                            {"loopMode", "Stay"}});
+    struct Case {
+        bool check;
+        int hits;
+    };
+    for (const Case& c : {Case{false, 8 * 3}, Case{true, 4 * 3}}) {
+        SCOPED_TRACE(c.check);
+        machine["config"]["alternativeLineCheck"] = c.check;
+        Simulation sim(machine, 3);
+        EXPECT_EQ(sim.gen.log->hits, c.hits);
+        EXPECT_EQ(sim.gen.log->income, c.hits * 2);
+        EXPECT_EQ(sim.machine.machine->config.alternativeLineCheck, c.check);
+    }
+}
+
+// The strips and the swaps of the modes are left as they were.
+TEST(SymbolGen, LeavesTheStripsUnchanged) {
+    SmallMachine machine(FreeSpinMachine());
+    std::vector<std::vector<RavvelFramework::Symbol*>> before;
+    for (const auto* reel : machine.machine->reels) before.push_back(reel->symbols);
+    SymbolGen gen(*machine.machine);
+    gen.setting.spinsPerTry = 30;
+    gen.Simulate();
+    ASSERT_EQ(machine.machine->reels.size(), before.size());
+    for (std::size_t r = 0; r < before.size(); ++r) EXPECT_EQ(machine.machine->reels[r]->symbols, before[r]);
+}
+
+TEST(SymbolGen, ChunkSeedsDifferByChunkAndSeed) {
+    EXPECT_NE(SymbolGen::ChunkSeed(1, 0), SymbolGen::ChunkSeed(1, 1));
+    EXPECT_NE(SymbolGen::ChunkSeed(1, 0), SymbolGen::ChunkSeed(2, 0));
+    EXPECT_EQ(SymbolGen::ChunkSeed(5, 3), SymbolGen::ChunkSeed(5, 3));
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/generator/symbol_gen.h"
+#include "engine/tools/machine_session.h"
+#include "engine/tools/simulate_command.h"
+#include "harness/machine_harness.h"
+
+namespace {
+
+namespace Tools = RavvelFramework::Tools;
+using RavvelFramework::SymbolGen;
+
+struct Output {
+    int code = -1;
+    std::string out, err;
+};
+
+Output Simulate(Tools::SimulateOptions options) {
+    options.file = TeskTest::RepoFile(options.file).string();
+    std::ostringstream out, err;
+    Output result;
+    result.code = Tools::SimulateMachine(options, out, err);
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+}
+
+Tools::SimulateOptions Tesk(int spins, std::uint64_t seed) {
+    Tools::SimulateOptions options;
+    options.file = "data/machines/tesk.json";
+    options.spins = spins;
+    options.seed = seed;
+    return options;
+}
+
+// The command prints the heading, a line end, the body and a final line end,
+// exactly what the simulator leaves in its log for the same seed.
+TEST(SimulateCommand, PrintsTheReportOfTheSimulator) {
+    const Output printed = Simulate(Tesk(5000, 42));
+    ASSERT_EQ(printed.code, 0) << printed.err;
+
+    Tools::MachineSession session(42);
+    ASSERT_TRUE(session.LoadFile(TeskTest::RepoFile("data/machines/tesk.json")));
+    SymbolGen gen(*session.machine());
+    gen.setting.spinsPerTry = 5000;
+    gen.seed = 42;
+    gen.Simulate();
+    EXPECT_EQ(printed.out, gen.log->name + "\n" + gen.log->summary + "\n");
+    EXPECT_EQ(printed.out.rfind("Summary   ( Result of 5000 spins )\nWin rate:  ", 0), 0u) << printed.out;
+}
+
+TEST(SimulateCommand, SameSeedSameBytesOtherSeedOtherFigures) {
+    const Output first = Simulate(Tesk(9000, 7));
+    const Output again = Simulate(Tesk(9000, 7));
+    const Output other = Simulate(Tesk(9000, 8));
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_EQ(first.out, again.out);
+    EXPECT_NE(first.out, other.out);
+}
+
+TEST(SimulateCommand, WithoutASeedReportsTheSeedItDrew) {
+    Tools::SimulateOptions options = Tesk(10, 0);
+    options.seed.reset();
+    const Output drawn = Simulate(options);
+    ASSERT_EQ(drawn.code, 0) << drawn.err;
+    ASSERT_EQ(drawn.err.rfind("seed ", 0), 0u) << drawn.err;
+    const std::uint64_t seed = std::stoull(drawn.err.substr(5));
+    EXPECT_EQ(Simulate(Tesk(10, seed)).out, drawn.out);
+}
+
+TEST(SimulateCommand, OnlyTheReferenceEngineRuns) {
+    Tools::SimulateOptions options = Tesk(10, 1);
+    options.engine = "fast";
+    const Output refused = Simulate(options);
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "ravvel simulate: the fast engine is not built yet\n");
+}
+
+TEST(SimulateCommand, JsonCarriesTheSameFigures) {
+    Tools::SimulateOptions options = Tesk(3000, 5);
+    options.json = true;
+    const Output asJson = Simulate(options);
+    ASSERT_EQ(asJson.code, 0) << asJson.err;
+    const nlohmann::json figures = nlohmann::json::parse(asJson.out);
+    const std::string text = Simulate(Tesk(3000, 5)).out;
+    const std::string costs = "( Final balance: " + std::to_string(figures["balance"].get<int>()) +
+                              "  Profit: " + std::to_string(figures["income"].get<int>()) +
+                              "  Cost: " + std::to_string(figures["totalCost"].get<int>()) + " )";
+    EXPECT_NE(text.find(costs), std::string::npos) << text;
+    EXPECT_NE(text.find("( Total Hits: " + std::to_string(figures["hits"].get<int>()) + " )"), std::string::npos);
+    int perSymbolHits = 0;
+    for (const auto& row : figures["symbols"]) perSymbolHits += row["hits"].get<int>();
+    EXPECT_EQ(perSymbolHits, figures["hits"].get<int>());
+    EXPECT_EQ(figures["chainMap"].size(), 10u);
+}
+
+TEST(SimulateCommand, AFileThatDoesNotLoadFails) {
+    Tools::SimulateOptions options = Tesk(10, 1);
+    options.file = "data/machines/no_such_machine.json";
+    const Output failed = Simulate(options);
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_FALSE(failed.err.empty());
+}
+
+}  // namespace
