@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/generator/compiled_machine.h"
@@ -11,17 +12,23 @@ namespace {
 
 using namespace RavvelFramework;
 
-// The full cycle of the shipped 5 x 3, 20-line machine: 20^5 stops in each
-// of its modes (the bonus mode shares the default strips and is not recounted).
-void BM_ExactRtpTesk(benchmark::State& state) {
+// The shipped 5 x 3, 20-line machine, compiled; none when it does not load.
+std::optional<CompiledMachine> CompiledTesk(benchmark::State& state) {
     Tools::MachineSession session(1);
     if (!session.LoadFile(std::string(TESK_SOURCE_DIR) + "/data/machines/tesk.json")) {
         state.SkipWithError("tesk.json does not load");
-        return;
+        return std::nullopt;
     }
-    const CompiledMachine machine = CompileMachine(*session.machine());
+    return CompileMachine(*session.machine());
+}
+
+// The full cycle of the shipped 5 x 3, 20-line machine: 20^5 stops in each
+// of its modes (the bonus mode shares the default strips and is not recounted).
+void BM_ExactRtpTesk(benchmark::State& state) {
+    const auto machine = CompiledTesk(state);
+    if (!machine) return;
     for (auto _ : state) {
-        RtpFigures figures = ExactRtp(machine);
+        RtpFigures figures = ExactRtp(*machine);
         benchmark::DoNotOptimize(figures);
     }
 }
@@ -29,14 +36,10 @@ BENCHMARK(BM_ExactRtpTesk)->Unit(benchmark::kMillisecond);
 
 // One mode alone: the figure to hold against 25 ms.
 void BM_ExactRtpTeskDefaultMode(benchmark::State& state) {
-    Tools::MachineSession session(1);
-    if (!session.LoadFile(std::string(TESK_SOURCE_DIR) + "/data/machines/tesk.json")) {
-        state.SkipWithError("tesk.json does not load");
-        return;
-    }
-    const CompiledMachine machine = CompileMachine(*session.machine());
+    const auto machine = CompiledTesk(state);
+    if (!machine) return;
     for (auto _ : state) {
-        ModeFigures figures = EnumerateMode(machine, CompiledMachine::kDefault);
+        ModeFigures figures = EnumerateMode(*machine, CompiledMachine::kDefault);
         benchmark::DoNotOptimize(figures);
     }
 }

@@ -2,6 +2,11 @@
 
 add_library(tesk_options INTERFACE)
 target_compile_options(tesk_options INTERFACE -Wall -Wextra -Wpedantic)
+# GCC 12 reports std::string concatenation inlined at -O2 as overlapping
+# memcpy (a known false positive of that compiler and library pair).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(tesk_options INTERFACE -Wno-restrict)
+endif()
 target_include_directories(tesk_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(tesk_options INTERFACE GLM_ENABLE_EXPERIMENTAL GLM_FORCE_RADIANS)
 if(TESK_SANITIZE)
