@@ -111,10 +111,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%s\n", fmt::format("Tesk Slots: no window yet, so it ran {} headless frames ({:.2f} s of game "
-                                    "time, seed {}) in {:.2f} ms: the Tesk machine played {} rounds, balance {}; "
+                                    "time, seed {}) in {:.2f} ms: the Tesk machine played {} round{}, balance {}; "
                                     "progress is stored in {}",
                                     runtime.time.frameCount(), runtime.time.time(), seed, took.count(),
-                                    player->rounds, player->machine->gameInfo()->balance,
+                                    player->rounds, player->rounds == 1 ? "" : "s", player->machine->gameInfo()->balance,
                                     runtime.prefs->IsPersistent() ? runtime.prefs->File().string()
                                                                   : std::string("memory only"))
                             .c_str());
