@@ -55,7 +55,7 @@ std::string MachineSummary(const std::string& file, const Ravvel& machine) {
 int CheckMachine(const std::string& file, std::ostream& out, std::ostream& err) {
     MachineSession session(1);
     if (!session.LoadFile(file)) {
-        for (const std::string& line : session.errors) err << line << '\n';
+        session.ReportErrors(err);
         return 1;
     }
     Ravvel& machine = *session.machine();

@@ -18,7 +18,7 @@ namespace {
 // Loads the machine headless; prints its faults and returns null when it does not load.
 Ravvel* Load(MachineSession& session, const std::string& file, std::ostream& err) {
     if (session.LoadFile(file)) return session.machine();
-    for (const std::string& line : session.errors) err << line << "\n";
+    session.ReportErrors(err);
     return nullptr;
 }
 

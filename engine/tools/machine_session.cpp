@@ -1,5 +1,7 @@
 #include "engine/tools/machine_session.h"
 
+#include <ostream>
+
 #include "platform/core/log.h"
 #include "engine/data/machine_loader.h"
 
@@ -19,6 +21,10 @@ bool MachineSession::LoadWith(Load&& load, const BeforeWake& beforeWake) {
     errors = std::move(result.errors);
     machine_ = result.machine;
     return machine_ != nullptr;
+}
+
+void MachineSession::ReportErrors(std::ostream& err) const {
+    for (const std::string& line : errors) err << line << '\n';
 }
 
 bool MachineSession::LoadFile(const std::filesystem::path& file, const BeforeWake& beforeWake) {

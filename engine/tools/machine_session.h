@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,8 @@ public:
     bool LoadText(std::string_view text, std::string_view source, const BeforeWake& beforeWake = {});
 
     Ravvel* machine() const { return machine_; }
+    // Writes the loader's faults to `err`, one line each.
+    void ReportErrors(std::ostream& err) const;
 
     Platform::Runtime runtime;
     // The loader's faults, one line each.

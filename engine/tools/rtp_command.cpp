@@ -90,7 +90,7 @@ nlohmann::json OrNull(const std::optional<T>& v) {
 int PrintRtp(const RtpOptions& options, std::ostream& out, std::ostream& err) {
     MachineSession session(1);
     if (!session.LoadFile(options.file)) {
-        for (const std::string& line : session.errors) err << line << '\n';
+        session.ReportErrors(err);
         return 1;
     }
     Ravvel& machine = *session.machine();

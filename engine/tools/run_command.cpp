@@ -29,7 +29,7 @@ int RunMachine(const RunOptions& options, std::ostream& out, std::ostream& err) 
         });
     });
     if (!loaded) {
-        for (const std::string& line : session.errors) err << line << '\n';
+        session.ReportErrors(err);
         return 1;
     }
     for (const std::string& line : session.loadLog) err << line << '\n';

@@ -73,7 +73,7 @@ int SimulateMachine(const SimulateOptions& options, std::ostream& out, std::ostr
 
     MachineSession session(seed);
     if (!session.LoadFile(options.file)) {
-        for (const std::string& line : session.errors) err << line << '\n';
+        session.ReportErrors(err);
         return 1;
     }
     for (const std::string& line : session.loadLog) err << line << '\n';
