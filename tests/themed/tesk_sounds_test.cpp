@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "themed/sounds/tesk_sounds.h"
+
+using namespace Corvala::Slot;
+using Platform::SoundBuffer;
+
+namespace {
+
+// Synthesized once for the whole binary: the music alone is a million frames.
+const std::vector<SoundBuffer>& AllSounds() {
+    static const std::vector<SoundBuffer> sounds = [] {
+        std::vector<SoundBuffer> out;
+        for (TeskSound id : kAllTeskSounds) out.push_back(MakeTeskSound(id));
+        return out;
+    }();
+    return sounds;
+}
+
+std::uint64_t Hash(const SoundBuffer& sound) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::int16_t s : sound.samples) {
+        h ^= static_cast<std::uint16_t>(s);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+int Peak(const SoundBuffer& sound) {
+    int peak = 0;
+    for (std::int16_t s : sound.samples) peak = std::max(peak, std::abs(int(s)));
+    return peak;
+}
+
+double Rms(const SoundBuffer& sound) {
+    double sum = 0;
+    for (std::int16_t s : sound.samples) sum += double(s) * s;
+    return std::sqrt(sum / double(sound.samples.size()));
+}
+
+struct Expected {
+    TeskSound id;
+    const char* name;
+    double minSeconds, maxSeconds;
+    bool loops;
+};
+
+const Expected kExpected[] = {
+    {TeskSound::Bgm, "bgm", 20.0, 30.0, true},
+    {TeskSound::Demo, "audioDemo", 1.5, 2.5, false},
+    {TeskSound::EarnSmall, "audioEarnSmall", 0.3, 1.0, false},
+    {TeskSound::EarnBig, "audioEarnBig", 0.8, 1.6, false},
+    {TeskSound::Pay, "audioPay", 0.2, 0.8, false},
+    {TeskSound::Spin, "audioSpin", 0.2, 1.0, false},
+    {TeskSound::SpinLoop, "audioSpinLoop", 0.25, 2.0, true},
+    {TeskSound::ReelStop, "audioReelStop", 0.08, 0.5, false},
+    {TeskSound::Click, "audioClick", 0.02, 0.15, false},
+    {TeskSound::WinSmall, "audioWinSmall", 0.3, 1.2, false},
+    {TeskSound::WinMedium, "audioWinMedium", 0.6, 1.5, false},
+    {TeskSound::WinBig, "audioWinBig", 2.0, 3.0, false},
+    {TeskSound::Lose, "audioLose", 0.4, 1.3, false},
+    {TeskSound::Bet, "audioBet", 0.03, 0.2, false},
+    {TeskSound::Impact, "audioImpact", 0.2, 1.2, false},
+    {TeskSound::Beep, "audioBeep", 0.1, 0.6, false},
+    {TeskSound::Bonus, "audioBonus", 1.5, 3.0, false},
+    {TeskSound::WinSpecial, "audioWinSpecial", 0.6, 1.5, false},
+    {TeskSound::SpinBonus, "audioSpinBonus", 0.05, 0.4, false},
+};
+
+const Expected& Expect(TeskSound id) {
+    for (const Expected& e : kExpected)
+        if (e.id == id) return e;
+    static const Expected none{id, "", 0.0, 0.0, false};
+    return none;
+}
+
+// The step from the last frame to the first, and the root-mean-square step
+// between neighbouring frames everywhere else, in one channel.
+struct Steps {
+    int wrap = 0;
+    double typical = 0;
+};
+Steps LoopSteps(const SoundBuffer& sound, int channel) {
+    const std::size_t frames = sound.Frames();
+    auto at = [&](std::size_t f) { return int(sound.samples[f * 2 + std::size_t(channel)]); };
+    double sum = 0;
+    for (std::size_t f = 1; f < frames; ++f) sum += double(at(f) - at(f - 1)) * (at(f) - at(f - 1));
+    return {std::abs(at(0) - at(frames - 1)), std::sqrt(sum / double(frames - 1))};
+}
+
+double RmsOfFrames(const SoundBuffer& sound, std::size_t from, std::size_t count) {
+    double sum = 0;
+    for (std::size_t i = from * 2; i < (from + count) * 2; ++i) sum += double(sound.samples[i]) * sound.samples[i];
+    return std::sqrt(sum / double(count * 2));
+}
+
+}  // namespace
+
+TEST(TeskSounds, EverySlotHasItsNameOnce) {
+    ASSERT_EQ(std::size(kExpected), kAllTeskSounds.size());
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < kAllTeskSounds.size(); ++i) {
+        EXPECT_EQ(kAllTeskSounds[i], kExpected[i].id);
+        EXPECT_STREQ(TeskSoundName(kAllTeskSounds[i]), kExpected[i].name);
+        names.insert(TeskSoundName(kAllTeskSounds[i]));
+    }
+    EXPECT_EQ(names.size(), kAllTeskSounds.size());
+}
+
+TEST(TeskSounds, EverySoundIsStereoAudibleAndNeverClips) {
+    const auto& sounds = AllSounds();
+    for (std::size_t i = 0; i < sounds.size(); ++i) {
+        const SoundBuffer& sound = sounds[i];
+        const Expected& e = Expect(kAllTeskSounds[i]);
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(sound.sampleRate, 44100);
+        EXPECT_EQ(sound.channels, 2);
+        ASSERT_FALSE(sound.samples.empty());
+        EXPECT_EQ(sound.samples.size() % 2, 0u);
+        EXPECT_GE(sound.Seconds(), e.minSeconds);
+        EXPECT_LE(sound.Seconds(), e.maxSeconds);
+        EXPECT_LT(Peak(sound), int(32767 * 0.98));
+        EXPECT_GT(Peak(sound), 32767 / 10);
+        EXPECT_GT(Rms(sound), 32767 / 200.0);  // about -46 dBFS
+    }
+}
+
+TEST(TeskSounds, OneShotsStartAndEndInSilence) {
+    const auto& sounds = AllSounds();
+    for (std::size_t i = 0; i < sounds.size(); ++i) {
+        const Expected& e = Expect(kAllTeskSounds[i]);
+        if (e.loops) continue;
+        SCOPED_TRACE(e.name);
+        const auto& s = sounds[i].samples;
+        EXPECT_EQ(s[0], 0);
+        EXPECT_EQ(s[1], 0);
+        EXPECT_EQ(s[s.size() - 2], 0);
+        EXPECT_EQ(s[s.size() - 1], 0);
+    }
+}
+
+TEST(TeskSounds, LoopsJoinWithoutAClickOrADip) {
+    const auto& sounds = AllSounds();
+    for (std::size_t i = 0; i < sounds.size(); ++i) {
+        const Expected& e = Expect(kAllTeskSounds[i]);
+        if (!e.loops) continue;
+        SCOPED_TRACE(e.name);
+        for (int channel : {0, 1}) {
+            const Steps steps = LoopSteps(sounds[i], channel);
+            EXPECT_GT(steps.typical, 0.0);
+            EXPECT_LE(steps.wrap, steps.typical) << "channel " << channel;
+        }
+        // Faded ends would join without a jump but leave a hole: the 5 ms at
+        // each side of the seam keep the level of the 100 ms on that side.
+        const std::size_t frames = sounds[i].Frames(), edge = 220, side = 4410;
+        EXPECT_GT(RmsOfFrames(sounds[i], 0, edge), RmsOfFrames(sounds[i], 0, side) / 3) << "start";
+        EXPECT_GT(RmsOfFrames(sounds[i], frames - edge, edge), RmsOfFrames(sounds[i], frames - side, side) / 3) << "end";
+    }
+}
+
+TEST(TeskSounds, MusicLoopIsWholeBars) {
+    // 140 beats a minute, four to the bar: 75600 frames a bar.
+    const SoundBuffer& bgm = AllSounds()[0];
+    ASSERT_EQ(kAllTeskSounds[0], TeskSound::Bgm);
+    EXPECT_EQ(bgm.Frames() % 75600, 0u);
+}
+
+TEST(TeskSounds, GenerationIsDeterministicAndEverySoundDiffers) {
+    const auto& first = AllSounds();
+    std::set<std::uint64_t> hashes;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        const SoundBuffer again = MakeTeskSound(kAllTeskSounds[i]);
+        EXPECT_EQ(Hash(again), Hash(first[i])) << TeskSoundName(kAllTeskSounds[i]);
+        EXPECT_EQ(again.samples.size(), first[i].samples.size());
+        hashes.insert(Hash(first[i]));
+    }
+    EXPECT_EQ(hashes.size(), first.size());
+}
