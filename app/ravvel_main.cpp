@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
+
+#include <unistd.h>
 #include <limits>
 #include <optional>
 #include <string>
@@ -90,7 +92,10 @@ int main(int argc, char** argv) {
     simulate->add_option("--engine", simulateOptions.engine, "simulation engine")
         ->check(CLI::IsMember(Tools::EngineOptions()))
         ->capture_default_str();
+    simulate->add_option("--threads", simulateOptions.threads, "threads of the fast engine (default: one per core)")
+        ->check(CLI::Range(1, 1024));
     simulate->add_flag("--json", simulateOptions.json, "print the figures as JSON");
+    simulate->add_option("--plot", simulateOptions.plot, "write an SVG chart of the running return to this file");
 
     Tools::RtpOptions rtpOptions;
     CLI::App* rtp = cli.add_subcommand("rtp", "exact return, hit rate and award odds over every stop combination");
@@ -117,6 +122,7 @@ int main(int argc, char** argv) {
     if (*simulate) {
         if (simulateSeedOption->count() > 0) simulateOptions.seed = simulateSeed;
         simulateOptions.sort = Tools::SortFromOption(simulateSort);
+        simulateOptions.progressBar = isatty(fileno(stderr)) != 0;
         return Tools::SimulateMachine(simulateOptions, std::cout, std::cerr);
     }
     if (*rtp) return Tools::PrintRtp(rtpOptions, std::cout, std::cerr);

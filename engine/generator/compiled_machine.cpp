@@ -56,6 +56,7 @@ CompiledMachine CompileMachine(const Ravvel& machine) {
     const SymbolManager& manager = *machine.symbolManager;
     out.reels = static_cast<int>(machine.reels.size());
     out.rows = machine.config.rows;
+    out.alternativeLineCheck = machine.config.alternativeLineCheck;
     if (out.reels == 0) throw std::runtime_error("the machine has no reels");
     if (out.rows <= 0) throw std::runtime_error("the machine has no visible rows");
     out.stripLength = static_cast<int>(machine.reels[0]->symbols.size());

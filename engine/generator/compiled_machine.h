@@ -70,6 +70,8 @@ struct CompiledMachine {
     std::array<Mode, 3> modes;
     std::vector<LineInfo> lines;
     std::vector<Id> scatters;
+    // Ways machines: a chain pays once, on its longest form.
+    bool alternativeLineCheck = false;
 
     // nextRuler[c * symbols.size() + h]: the ruling symbol after cell `c`
     // joins a chain ruled by `h` (the first non-wild takes over), or kBroken.

@@ -1,7 +1,10 @@
 #include "engine/generator/exact_rtp.h"
 
+#include "engine/generator/spin_evaluator.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 namespace RavvelFramework {
@@ -331,11 +334,75 @@ private:
     ModeFigures f_;
 };
 
+// Every combination judged whole by the simulator's evaluator: the
+// alternative line check depends on the window across lines, so results of
+// a line cannot be carried down reel by reel.
+ModeFigures EnumerateWhole(const CompiledMachine& m, int mode) {
+    ModeFigures f;
+    f.symbolCoins.assign(m.symbols.size(), {});
+    f.symbolHits.assign(m.symbols.size(), {});
+    SpinEvaluator evaluator(m);
+    std::vector<int> stops(static_cast<std::size_t>(m.reels), 0);
+    const int length = m.stripLength;
+    for (bool more = true; more;) {
+        std::int64_t coins = 0, freeSpins = 0, bonuses = 0;
+        std::uint32_t hits = 0;
+        bool custom = false;
+        evaluator.Evaluate(mode, stops.data(), [&](Id symbol, int chains, const SpinEvaluator::Pay& pay) {
+            ++hits;
+            const auto slot = static_cast<std::size_t>(Slot(chains));
+            ++f.symbolHits[symbol][slot];
+            switch (pay.type) {
+                case PayType::Normal:
+                    coins += pay.amount;
+                    f.symbolCoins[symbol][slot] += pay.amount;
+                    break;
+                case PayType::FreesSpin: freeSpins += pay.amount; break;
+                case PayType::Bonus: bonuses += pay.amount; break;
+                case PayType::Custom: custom = true; break;
+            }
+        });
+        ++f.combinations;
+        f.coins += coins;
+        const auto magnitude = static_cast<RtpUInt128>(coins < 0 ? -coins : coins);
+        f.coinsSquared += magnitude * magnitude;
+        f.maxWin = std::max(f.maxWin, coins);
+        f.hits += hits;
+        f.hitSpins += hits != 0;
+        f.coinSpins += coins != 0;
+        f.freeSpinSpins += freeSpins != 0;
+        f.bonusSpins += bonuses != 0;
+        f.customSpins += custom;
+        f.freeSpinsAwarded += freeSpins;
+        f.bonusesAwarded += bonuses;
+        // Next combination, the last reel turning fastest.
+        more = false;
+        for (int r = m.reels - 1; r >= 0 && !more; --r) {
+            if (++stops[static_cast<std::size_t>(r)] < length) more = true;
+            else stops[static_cast<std::size_t>(r)] = 0;
+        }
+    }
+    return f;
+}
+
 }  // namespace
+
+std::optional<std::string> WhyNotCountable(const CompiledMachine& machine) {
+    const double combinations = std::pow(double(machine.stripLength), double(machine.reels));
+    // Beyond these a full cycle takes minutes; a simulation serves better.
+    const double limit = machine.alternativeLineCheck ? 2e8 : 1e11;
+    if (combinations > limit) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.3g", combinations);
+        return std::string(text) + " stop combinations are too many to count" +
+               (machine.alternativeLineCheck ? " with the alternative line check" : "");
+    }
+    return std::nullopt;
+}
 
 ModeFigures EnumerateMode(const CompiledMachine& machine, int mode) {
     if (machine.lines.size() > 65535) throw std::runtime_error("too many lines to count");
-    ModeFigures figures = Enumerator(machine, mode).Run();
+    ModeFigures figures = machine.alternativeLineCheck ? EnumerateWhole(machine, mode) : Enumerator(machine, mode).Run();
     figures.costPerSpin = machine.modes[static_cast<std::size_t>(mode)].costPerSpin;
     return figures;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/generator/compiled_machine.h"
@@ -17,7 +18,8 @@ inline constexpr int kRtpChainSlots = 10;
 // Exact figures of one mode, summed over every stop combination (L^R), each
 // spin paid as the simulator pays it: Normal → coins (units of the bet),
 // FreesSpin → free spins, Bonus → bonuses, Custom → nothing but a hit.
-// The alternative line check is not applied.
+// On machines with the alternative line check every combination is judged
+// whole, which is slower (see WhyNotCountable).
 struct ModeFigures {
     std::uint64_t combinations = 0;
     std::int64_t costPerSpin = 0;
@@ -62,6 +64,10 @@ struct RtpFigures {
     std::optional<double> bonusOdds;
     std::optional<double> customOdds;
 };
+
+// Why counting every combination of `machine` would take too long, or
+// nothing when it can be counted.
+std::optional<std::string> WhyNotCountable(const CompiledMachine& machine);
 
 // Figures of one mode of `machine`.
 ModeFigures EnumerateMode(const CompiledMachine& machine, int mode);

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "platform/core/random.h"
+#include "engine/generator/compiled_machine.h"
+#include "engine/generator/fast_simulator.h"
 #include "engine/generator/report_number.h"
+#include "engine/generator/spin_chunks.h"
 #include "engine/hits/hit_info.h"
 #include "engine/lines/line.h"
 #include "engine/lines/line_manager.h"
@@ -13,21 +16,6 @@
 #include "engine/symbols/symbol_manager.h"
 
 namespace RavvelFramework {
-
-namespace {
-
-std::uint64_t SplitMix64(std::uint64_t x) {
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
-
-}  // namespace
-
-std::uint64_t SymbolGen::ChunkSeed(std::uint64_t seed, std::uint64_t chunk) {
-    return SplitMix64(seed ^ (chunk * 0x9E3779B97F4A7C15ull));
-}
 
 LineManager* SymbolGen::lineManager() const { return slot->lineManager; }
 SymbolManager* SymbolGen::symbolManager() const { return slot->symbolManager; }
@@ -149,6 +137,57 @@ void SymbolGen::ProcessHit(HitInfo& info) {
     info.Reset();
 }
 
+void SymbolGen::PlayReference() {
+    const std::int64_t total = setting.spinsPerTry;
+    std::int64_t played = 0, droppedFreeSpins = 0, droppedBonuses = 0;
+    for (std::int64_t chunk = 0, chunks = SpinChunks::Count(total); chunk < chunks; ++chunk) {
+        Platform::Random random(SpinChunks::Seed(seed, static_cast<std::uint64_t>(chunk)));
+        RtpTrace::Recorder recorder(std::max(traceStep, 1));
+        auto play = [&] {
+            const int income = log->income, cost = log->totalCost;
+            Spin(random);
+            ++played;
+            if (traceStep > 0)
+                recorder.Spin(WrapInt(static_cast<std::int64_t>(log->income) - income),
+                              WrapInt(static_cast<std::int64_t>(log->totalCost) - cost));
+        };
+        gameInfo->freeSpins = gameInfo->bonuses = 0;
+        const int count = SpinChunks::SpinsOf(total, chunk);
+        for (int i = 0; i < count; ++i) play();
+        for (std::int64_t extra = 0; (gameInfo->bonuses >= 1 || gameInfo->freeSpins >= 1) && extra < SpinChunks::kMaxOwedSpins; ++extra)
+            play();
+        droppedFreeSpins += std::max(gameInfo->freeSpins, 0);
+        droppedBonuses += std::max(gameInfo->bonuses, 0);
+        if (traceStep > 0) trace.Append(recorder.Finish());
+        if (progress) progress(std::min<std::int64_t>((chunk + 1) * SpinChunks::kSpins, total), total);
+    }
+    gameInfo->freeSpins = gameInfo->bonuses = 0;
+    log->spins = WrapInt(played);
+    log->NoteDropped(droppedFreeSpins, droppedBonuses);
+}
+
+void SymbolGen::PlayFast() {
+    const CompiledMachine machine = CompileMachine(*slot);
+    const FastSimulator::Result result =
+        FastSimulator(machine).Run(seed, setting.spinsPerTry, threads, traceStep, progress);
+    const SimTally& t = result.tally;
+    auto fill = [](SymbolLog& into, const SimTally::Counts& from) {
+        into.hits = WrapInt(from.hits);
+        into.income = WrapInt(from.income);
+        for (std::size_t k = 0; k < into.chainMap.size(); ++k) into.chainMap[k] = WrapInt(from.chainMap[k]);
+    };
+    fill(*log, t.overall);
+    log->totalCost = WrapInt(t.totalCost);
+    log->freeSpins = WrapInt(t.freeSpins);
+    log->bonuses = WrapInt(t.bonuses);
+    log->spins = WrapInt(t.spins);
+    for (const auto& symbolLog : log->symbolLogs)
+        for (std::size_t id = 0; id < machine.symbols.size(); ++id)
+            if (machine.symbols[id].source == symbolLog->symbol) fill(*symbolLog, t.symbols[id]);
+    log->NoteDropped(t.droppedFreeSpins, t.droppedBonuses);
+    if (traceStep > 0) trace = result.trace;
+}
+
 void SymbolGen::Simulate() {
     Init();
     gameInfo = std::make_unique<GameInfo>(slot);
@@ -156,19 +195,18 @@ void SymbolGen::Simulate() {
     symbolsOnPath_.assign(slot->reels.size(), nullptr);
     pathRows_.assign(slot->reels.size(), 0);
     ParseReels();
+    trace = RtpTrace{};
 
-    // The records' own alternative line check reads the live grid, so it is
-    // off while simulating; the same rule is played on the simulated window.
-    alternativeLineCheck_ = slot->config.alternativeLineCheck;
-    slot->config.alternativeLineCheck = false;
-    const int spins = setting.spinsPerTry;
-    for (int done = 0, chunk = 0; done < spins; ++chunk) {
-        Platform::Random random(ChunkSeed(seed, static_cast<std::uint64_t>(chunk)));
-        const int count = std::min(kSpinsPerChunk, spins - done);
-        for (int i = 0; i < count; ++i) Spin(random);
-        done += count;
+    if (engine == Engine::Fast) {
+        PlayFast();
+    } else {
+        // The records' own alternative line check reads the live grid, so it
+        // is off while simulating; the same rule is played on the simulated window.
+        alternativeLineCheck_ = slot->config.alternativeLineCheck;
+        slot->config.alternativeLineCheck = false;
+        PlayReference();
+        slot->config.alternativeLineCheck = alternativeLineCheck_;
     }
-    slot->config.alternativeLineCheck = alternativeLineCheck_;
 
     log->ProcessResult();
     slot->Validate();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "engine/generator/rtp_trace.h"
 #include "engine/generator/symbol_gen_log.h"
 #include "engine/generator/window_line_check.h"
 #include "engine/ledger/game_info.h"
@@ -28,12 +30,10 @@ class SymbolManager;
 // text report in `log`. It works on the live machine's symbols, lines and
 // their evaluation records, and restores the machine's state at the end.
 //
-// Random stream: the spins are cut into chunks of kSpinsPerChunk; chunk c
-// draws its stops from its own generator seeded by ChunkSeed(seed, c). The
-// ledger is one for the whole run, so free spins and bonuses still owed when
-// a chunk ends are played at the start of the next. A chunk's stops depend
-// only on the seed and the chunk's index, so chunks can be drawn apart and
-// a run of N spins reads the same however it is driven.
+// Spins come in chunks, each from its own stream and paying out its own
+// awards before it ends (spin_chunks.h), so the report is the same whichever
+// engine plays it and however many threads share the chunks. The reference
+// engine plays literally on the live records; the fast one on compiled tables.
 class SymbolGen {
 public:
     enum class SortMode { None = 0, Profit = 1, Hits = 2, Count = 3 };
@@ -46,14 +46,22 @@ public:
         bool confirmGeneration = true;
     };
 
-    static constexpr int kSpinsPerChunk = 4096;
-    static std::uint64_t ChunkSeed(std::uint64_t seed, std::uint64_t chunk);
+    enum class Engine { Reference, Fast };
+    using Progress = std::function<void(std::int64_t done, std::int64_t total)>;
 
     explicit SymbolGen(Ravvel& machine) : slot(&machine) {}
 
     Ravvel* slot;
     Setting setting;
     std::uint64_t seed = 0;
+    Engine engine = Engine::Reference;
+    // Fast engine only; at least 1.
+    int threads = 1;
+    // Spins played so far and asked for, from the calling thread.
+    Progress progress;
+    // With a step, `trace` gets the running return every that many spins.
+    int traceStep = 0;
+    RtpTrace trace;
     std::unique_ptr<SymbolGenLog> log;
     // The simulated ledger: only its free-spin and bonus counters and its scatter records are used.
     std::unique_ptr<GameInfo> gameInfo;
@@ -79,6 +87,8 @@ private:
 
     void Init();
     void ParseReels();
+    void PlayReference();
+    void PlayFast();
     void Spin(Platform::Random& random);
     void ProcessHit(HitInfo& info);
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/generator/report_number.h"
+#include "engine/generator/spin_chunks.h"
 #include "engine/generator/symbol_gen.h"
 #include "engine/symbols/symbol.h"
 #include "engine/symbols/symbol_manager.h"
@@ -38,8 +39,13 @@ int SymbolGenLog::balance() const { return WrapInt(static_cast<std::int64_t>(inc
 
 void SymbolGenLog::Warn(const std::string& line) { warning = warning.empty() ? line : warning + newLine + line; }
 
+void SymbolGenLog::NoteDropped(std::int64_t freeSpins, std::int64_t bonuses) {
+    if (freeSpins == 0 && bonuses == 0) return;
+    Warn("Awards never ran out: " + std::to_string(freeSpins) + " free spins and " + std::to_string(bonuses) +
+         " bonuses still owed after " + std::to_string(SpinChunks::kMaxOwedSpins) + " extra spins were dropped");
+}
+
 void SymbolGenLog::ProcessResult() {
-    const int spins = gen->setting.spinsPerTry;
     summary += "Win rate:  " + Ratio(income, totalCost) + "    ( Final balance: " + std::to_string(balance()) +
                "  Profit: " + std::to_string(income) + "  Cost: " + std::to_string(totalCost) + " )" + newLine;
     summary += "Hit rate:  " + Ratio(hits, spins) + "   ( Total Hits: " + std::to_string(hits) + " )" + newLine;

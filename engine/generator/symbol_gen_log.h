@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,9 +22,13 @@ public:
     std::string summary;
     std::string warning;
     std::vector<std::unique_ptr<SymbolLog>> symbolLogs;
+    // Spins played: those asked for and what their awards owed.
+    int spins = 0;
 
     int balance() const;
     void Warn(const std::string& line);
+    // Warns of free spins and bonuses a chunk could not play out.
+    void NoteDropped(std::int64_t freeSpins, std::int64_t bonuses);
     // Writes `summary` and `name` from the logged figures.
     void ProcessResult();
     void ProcessChainMap();

@@ -41,10 +41,9 @@ std::vector<std::string> Caveats(const CompiledMachine& m, const Ravvel& machine
             notes.push_back(fmt::format("{} pays Custom: its hits are counted, but the round it starts is not paid by "
                                         "the engine, so its value is not in the RTP",
                                         s.name));
-    notes.push_back(machine.config.alternativeLineCheck
-                        ? "the alternative line check is on but ignored here: every line is paid on its own, so "
-                          "the figures overstate what the machine pays"
-                        : "the alternative line check is not applied (it is off for this machine)");
+    if (machine.config.alternativeLineCheck)
+        notes.push_back("the alternative line check is judged on the simulator's window (rows read the strip "
+                        "downward in rising order), as the simulator plays it");
     for (const auto& line : m.lines)
         if (!line.valid) {
             notes.push_back("some lines leave the visible rows and never win; they still count in the cost");
@@ -99,9 +98,7 @@ int PrintRtp(const RtpOptions& options, std::ostream& out, std::ostream& err) {
     RtpFigures f;
     try {
         compiled = CompileMachine(machine);
-        // Beyond this a full cycle takes minutes; a simulation serves better.
-        double combinations = std::pow(double(compiled.stripLength), double(compiled.reels));
-        if (combinations > 1e11) throw std::runtime_error(fmt::format("{:.3g} stop combinations are too many to count", combinations));
+        if (const auto why = WhyNotCountable(compiled)) throw std::runtime_error(*why);
         f = ExactRtp(compiled);
     } catch (const std::exception& e) {
         err << options.file << ": " << e.what() << '\n';

@@ -1,14 +1,28 @@
 #include "engine/tools/simulate_command.h"
 
 #include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <ostream>
+#include <thread>
+
+#include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/random.h"
+#include "engine/generator/compiled_machine.h"
+#include "engine/generator/exact_rtp.h"
 #include "engine/generator/report_number.h"
+#include "engine/machine/ravvel.h"
 #include "engine/symbols/symbol.h"
 #include "engine/tools/machine_session.h"
+#include "engine/tools/progress_bar.h"
+#include "engine/tools/rtp_plot.h"
 
 namespace RavvelFramework::Tools {
 
@@ -36,7 +50,8 @@ nlohmann::json ReportJson(const SymbolGen& gen, std::uint64_t seed) {
         if (end == std::string::npos) break;
         start = end + 1;
     }
-    return {{"spins", gen.setting.spinsPerTry},
+    return {{"spins", log.spins},
+            {"spinsAsked", gen.setting.spinsPerTry},
             {"seed", seed},
             {"income", log.income},
             {"totalCost", log.totalCost},
@@ -49,6 +64,30 @@ nlohmann::json ReportJson(const SymbolGen& gen, std::uint64_t seed) {
             {"chainMap", Chains(log.chainMap)},
             {"symbols", symbols},
             {"warnings", warnings}};
+}
+
+// The exact return of the plotted machine when it can be counted quickly.
+std::optional<double> QuickExactRtp(Ravvel& machine) {
+    try {
+        const CompiledMachine compiled = CompileMachine(machine);
+        if (WhyNotCountable(compiled)) return std::nullopt;
+        return ExactRtp(compiled).rtp;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool WritePlot(const std::string& path, const std::string& machineFile, Ravvel& machine, const RtpTrace& trace, std::ostream& err) {
+    const std::string title = std::filesystem::path(machineFile).stem().string() + ": running return to player";
+    const std::string svg = RtpPlotSvg(title, trace, QuickExactRtp(machine));
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << svg;
+    file.close();
+    if (!file) {
+        err << "ravvel simulate: cannot write the plot to " << path << ": " << std::strerror(errno) << '\n';
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -64,10 +103,6 @@ SymbolGen::SortMode SortFromOption(const std::string& word) {
 }
 
 int SimulateMachine(const SimulateOptions& options, std::ostream& out, std::ostream& err) {
-    if (options.engine != "reference") {
-        err << "ravvel simulate: the " << options.engine << " engine is not built yet\n";
-        return 1;
-    }
     const std::uint64_t seed = options.seed ? *options.seed : Platform::Random::EntropySeed();
     if (!options.seed) err << "seed " << seed << '\n';
 
@@ -82,7 +117,30 @@ int SimulateMachine(const SimulateOptions& options, std::ostream& out, std::ostr
     gen.setting.spinsPerTry = options.spins;
     gen.setting.sortMode = options.sort;
     gen.seed = seed;
-    gen.Simulate();
+    gen.engine = options.engine == "reference" ? SymbolGen::Engine::Reference : SymbolGen::Engine::Fast;
+    gen.threads = options.threads > 0 ? options.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (gen.engine == SymbolGen::Engine::Reference) gen.threads = 1;
+    if (!options.plot.empty()) gen.traceStep = RtpTrace::StepFor(options.spins);
+    std::optional<ProgressBar> bar;
+    if (options.progressBar) {
+        bar.emplace(err);
+        gen.progress = [&bar](std::int64_t done, std::int64_t total) { bar->Update(done, total); };
+    }
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        gen.Simulate();
+    } catch (const std::exception& e) {
+        if (bar) bar->Finish();
+        err << options.file << ": " << e.what() << '\n';
+        return 1;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (bar) bar->Finish();
+    err << fmt::format("{} spins in {:.3f} s: {:.2f} M spins/s ({} engine, {} thread{})\n", gen.log->spins, seconds,
+                       seconds > 0 ? gen.log->spins / seconds / 1e6 : 0.0, options.engine, gen.threads,
+                       gen.threads == 1 ? "" : "s");
+
+    if (!options.plot.empty() && !WritePlot(options.plot, options.file, *session.machine(), gen.trace, err)) return 1;
 
     if (options.json) {
         out << ReportJson(gen, seed).dump(2) << '\n';

@@ -6,16 +6,12 @@
 namespace Platform {
 
 namespace {
-__extension__ typedef unsigned __int128 Wide;
-
 std::uint64_t SplitMix64(std::uint64_t& x) {
     std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-
-std::uint64_t RotateLeft(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 }  // namespace
 
 std::uint64_t Random::EntropySeed() {
@@ -29,32 +25,6 @@ std::uint64_t Random::EntropySeed() {
 
 void Random::Seed(std::uint64_t seed) {
     for (auto& word : s_) word = SplitMix64(seed);
-}
-
-std::uint64_t Random::NextU64() {
-    const std::uint64_t result = RotateLeft(s_[1] * 5, 7) * 9;
-    const std::uint64_t t = s_[1] << 17;
-    s_[2] ^= s_[0];
-    s_[3] ^= s_[1];
-    s_[1] ^= s_[2];
-    s_[0] ^= s_[3];
-    s_[2] ^= t;
-    s_[3] = RotateLeft(s_[3], 45);
-    return result;
-}
-
-std::uint64_t Random::Below(std::uint64_t bound) {
-    if (bound == 0) return 0;
-    Wide m = static_cast<Wide>(NextU64()) * bound;
-    auto low = static_cast<std::uint64_t>(m);
-    if (low < bound) {
-        const std::uint64_t threshold = -bound % bound;
-        while (low < threshold) {
-            m = static_cast<Wide>(NextU64()) * bound;
-            low = static_cast<std::uint64_t>(m);
-        }
-    }
-    return static_cast<std::uint64_t>(m >> 64);
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/generator/spin_chunks.h"
 #include "engine/generator/symbol_gen.h"
 #include "engine/symbols/symbol.h"
 #include "generator/fixed_strip_machine.h"
@@ -12,11 +13,14 @@
 namespace {
 
 using RavvelFramework::SymbolGen;
+namespace SpinChunks = RavvelFramework::SpinChunks;
 using TestSupport::FixedStripMachineJson;
 using TestSupport::PlainModes;
 using TestSupport::SmallMachine;
 using json = nlohmann::json;
 
+// Runs the fast engine on three threads and checks its report against the
+// reference engine's, which is the one kept for the test to read.
 struct Simulation {
     SmallMachine machine;
     SymbolGen gen;
@@ -24,10 +28,18 @@ struct Simulation {
     Simulation(const json& text, int spins, std::uint64_t seed = 1,
                SymbolGen::SortMode sort = SymbolGen::SortMode::None)
         : machine(text), gen(*machine.machine) {
-        gen.setting.spinsPerTry = spins;
-        gen.setting.sortMode = sort;
-        gen.seed = seed;
+        SymbolGen fast(*machine.machine);
+        for (SymbolGen* g : {&fast, &gen}) {
+            g->setting.spinsPerTry = spins;
+            g->setting.sortMode = sort;
+            g->seed = seed;
+        }
+        fast.engine = SymbolGen::Engine::Fast;
+        fast.threads = 3;
+        fast.Simulate();
         gen.Simulate();
+        EXPECT_EQ(fast.log->name, gen.log->name);
+        EXPECT_EQ(fast.log->summary, gen.log->summary);
     }
     const std::string& summary() const { return gen.log->summary; }
 };
@@ -107,24 +119,27 @@ json FreeSpinMachine() {
     return FixedStripMachineJson({{"F", "F", "F"}}, symbols, modes);
 }
 
+// The free spins won are played before the run ends and counted in its spins.
 TEST(SymbolGen, FreeSpinHitMakesTheNextSpinsFreeSpins) {
     struct Case {
-        int spins, cost, freeSpins, hits, owed;
+        int spins, played, cost, freeSpins, hits;
         const char* line;
     };
     const Case cases[] = {
-        {1, 3, 10, 1, 10, "FreeSpins:  1000%   ( Total FreeSpins: 10  Cost saved: 20 )"},
-        {11, 13, 10, 1, 0, "FreeSpins:  90%   ( Total FreeSpins: 10  Cost saved: 20 )"},
-        {12, 16, 20, 2, 10, "FreeSpins:  166%   ( Total FreeSpins: 20  Cost saved: 40 )"},
+        {1, 11, 13, 10, 1, "FreeSpins:  90%   ( Total FreeSpins: 10  Cost saved: 20 )"},
+        {11, 11, 13, 10, 1, "FreeSpins:  90%   ( Total FreeSpins: 10  Cost saved: 20 )"},
+        {12, 22, 26, 20, 2, "FreeSpins:  90%   ( Total FreeSpins: 20  Cost saved: 40 )"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spins);
         Simulation sim(FreeSpinMachine(), c.spins);
+        EXPECT_EQ(sim.gen.log->spins, c.played);
+        EXPECT_EQ(sim.gen.log->name, "Summary   ( Result of " + std::to_string(c.played) + " spins )");
         EXPECT_EQ(sim.gen.log->totalCost, c.cost);
         EXPECT_EQ(sim.gen.log->freeSpins, c.freeSpins);
         EXPECT_EQ(sim.gen.log->hits, c.hits);
         EXPECT_EQ(sim.gen.log->income, 0);
-        EXPECT_EQ(sim.gen.gameInfo->freeSpins, c.owed);
+        EXPECT_EQ(sim.gen.gameInfo->freeSpins, 0);
         EXPECT_NE(sim.summary().find(std::string(c.line) + "\n"), std::string::npos) << sim.summary();
         // The symbol's own log counts the hits, but only the overall log owes spins.
         EXPECT_EQ(sim.machine.Symbol("F")->log->hits, c.hits);
@@ -132,13 +147,33 @@ TEST(SymbolGen, FreeSpinHitMakesTheNextSpinsFreeSpins) {
     }
 }
 
-// 4096 = 11 x 372 + 4: the first chunk ends with 7 free spins owed, and the
-// second chunk plays them before its first paid spin.
-TEST(SymbolGen, FreeSpinsOwedAtAChunksEndArePlayedInTheNext) {
-    Simulation sim(FreeSpinMachine(), SymbolGen::kSpinsPerChunk + 4);
-    const int paid = 373;
+// 4096 = 11 x 372 + 4: the first chunk ends its spins with 7 free spins
+// owed and plays them itself; the second chunk starts afresh with a paid spin.
+TEST(SymbolGen, FreeSpinsOwedAtAChunksEndArePlayedOutByThatChunk) {
+    Simulation sim(FreeSpinMachine(), SpinChunks::kSpins + 4);
+    const int paid = 373 + 1, played = 11 * paid;
+    EXPECT_EQ(sim.gen.log->spins, played);
     EXPECT_EQ(sim.gen.log->hits, paid);
-    EXPECT_EQ(sim.gen.log->totalCost, paid * 3 + (SymbolGen::kSpinsPerChunk + 4 - paid));
+    EXPECT_EQ(sim.gen.log->totalCost, paid * 3 + (played - paid));
+}
+
+// Free spins that win free spins every time never run out: each chunk gives
+// up after its cap, and the report says what it dropped.
+TEST(SymbolGen, AwardsThatNeverRunOutAreDroppedWithAWarning) {
+    const json symbols = json::parse(R"([
+      {"name": "F", "sprite": "f", "pays": "0,0,2", "payType": "FreesSpin"}
+    ])");
+    SmallMachine machine(FixedStripMachineJson({{"F", "F", "F"}}, symbols, PlainModes()));
+    SymbolGen gen(*machine.machine);
+    gen.engine = SymbolGen::Engine::Fast;
+    gen.setting.spinsPerTry = 1;
+    gen.Simulate();
+    const std::int64_t played = 1 + SpinChunks::kMaxOwedSpins;
+    EXPECT_EQ(gen.log->spins, played);
+    // Every spin won 2 and used 1, so the owed count grew by one a spin.
+    EXPECT_EQ(gen.log->warning, "Awards never ran out: " + std::to_string(played + 1) +
+                                    " free spins and 0 bonuses still owed after " +
+                                    std::to_string(SpinChunks::kMaxOwedSpins) + " extra spins were dropped");
 }
 
 // Every stop shows one scatter per reel, on rows that vary from spin to spin.
@@ -245,9 +280,9 @@ TEST(SymbolGen, LeavesTheStripsUnchanged) {
 }
 
 TEST(SymbolGen, ChunkSeedsDifferByChunkAndSeed) {
-    EXPECT_NE(SymbolGen::ChunkSeed(1, 0), SymbolGen::ChunkSeed(1, 1));
-    EXPECT_NE(SymbolGen::ChunkSeed(1, 0), SymbolGen::ChunkSeed(2, 0));
-    EXPECT_EQ(SymbolGen::ChunkSeed(5, 3), SymbolGen::ChunkSeed(5, 3));
+    EXPECT_NE(SpinChunks::Seed(1, 0), SpinChunks::Seed(1, 1));
+    EXPECT_NE(SpinChunks::Seed(1, 0), SpinChunks::Seed(2, 0));
+    EXPECT_EQ(SpinChunks::Seed(5, 3), SpinChunks::Seed(5, 3));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,13 @@ namespace TeskTest {
 using namespace RavvelFramework;
 
 std::filesystem::path RepoFile(std::string_view relative) { return std::filesystem::path(TESK_SOURCE_DIR) / relative; }
+
+std::filesystem::path ScratchDir(std::string_view name) {
+    const char* tmp = std::getenv("TESK_TEST_TMP");
+    const auto dir = (tmp ? std::filesystem::path(tmp) : std::filesystem::temp_directory_path()) / name;
+    std::filesystem::create_directories(dir);
+    return dir;
+}
 
 MachineHarness::MachineHarness(std::uint64_t seed, double dt) : dt_(dt), session_(seed) {}
 

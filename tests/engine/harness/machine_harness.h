@@ -21,6 +21,9 @@ namespace TeskTest {
 // A file of the repository, by its path from the repository's root.
 std::filesystem::path RepoFile(std::string_view relative);
 
+// A folder for a test's files, created below TESK_TEST_TMP when the runner sets it.
+std::filesystem::path ScratchDir(std::string_view name);
+
 // One machine in a headless runtime with a fixed seed, played at a fixed
 // frame step. Every channel raise is recorded as a text line (see
 // Tools::ChannelTrace) with its frame. Helpers that wait fail the test once

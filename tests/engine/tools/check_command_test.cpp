@@ -48,10 +48,7 @@ TEST(CheckCommand, SummaryNamesShapeLinesSymbolsAndSwitches) {
 }
 
 TEST(CheckCommand, FaultsGoToErrorsOneLineEach) {
-    const char* tmp = std::getenv("TESK_TEST_TMP");
-    const std::filesystem::path dir = tmp ? tmp : std::filesystem::temp_directory_path();
-    std::filesystem::create_directories(dir);
-    const std::filesystem::path file = dir / "check_faults.json";
+    const std::filesystem::path file = TeskTest::ScratchDir("check_command") / "check_faults.json";
     {
         nlohmann::json machine = nlohmann::json::parse(TeskTest::TestMachineJson());
         machine["symbols"][0]["pays"] = "1,x";

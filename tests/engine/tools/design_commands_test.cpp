@@ -11,6 +11,7 @@
 #include "engine/paytable/pay_table_cells.h"
 #include "engine/symbols/symbol_manager.h"
 #include "engine/tools/design_commands.h"
+#include "harness/machine_harness.h"
 #include "support/small_machine.h"
 
 using namespace RavvelFramework;
@@ -26,12 +27,7 @@ std::string Read(const std::filesystem::path& file) {
     return text.str();
 }
 
-std::filesystem::path Scratch(const std::string& name) {
-    const char* tmp = std::getenv("TESK_TEST_TMP");
-    const auto dir = std::filesystem::path(tmp ? tmp : "/tmp") / "design_commands";
-    std::filesystem::create_directories(dir);
-    return dir / name;
-}
+std::filesystem::path Scratch(const std::string& name) { return TeskTest::ScratchDir("design_commands") / name; }
 
 const std::filesystem::path kMachines = std::filesystem::path(TESK_SOURCE_DIR) / "data" / "machines";
 

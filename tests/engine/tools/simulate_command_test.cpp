@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -50,7 +53,10 @@ TEST(SimulateCommand, PrintsTheReportOfTheSimulator) {
     gen.seed = 42;
     gen.Simulate();
     EXPECT_EQ(printed.out, gen.log->name + "\n" + gen.log->summary + "\n");
-    EXPECT_EQ(printed.out.rfind("Summary   ( Result of 5000 spins )\nWin rate:  ", 0), 0u) << printed.out;
+    // The spins played: the 5000 asked for and what a chunk's last spins still owed.
+    ASSERT_EQ(printed.out.rfind("Summary   ( Result of ", 0), 0u) << printed.out;
+    EXPECT_GE(std::stoi(printed.out.substr(22)), 5000);
+    EXPECT_NE(printed.err.find(" M spins/s (fast engine, "), std::string::npos) << printed.err;
 }
 
 TEST(SimulateCommand, SameSeedSameBytesOtherSeedOtherFigures) {
@@ -72,13 +78,57 @@ TEST(SimulateCommand, WithoutASeedReportsTheSeedItDrew) {
     EXPECT_EQ(Simulate(Tesk(10, seed)).out, drawn.out);
 }
 
-TEST(SimulateCommand, OnlyTheReferenceEngineRuns) {
-    Tools::SimulateOptions options = Tesk(10, 1);
-    options.engine = "fast";
-    const Output refused = Simulate(options);
-    EXPECT_EQ(refused.code, 1);
-    EXPECT_EQ(refused.out, "");
-    EXPECT_EQ(refused.err, "ravvel simulate: the fast engine is not built yet\n");
+// The fast engine compiles the machine into tables; it must still print the
+// reference's report byte for byte, for any number of threads.
+TEST(SimulateCommand, EveryEngineAndThreadCountPrintsTheSameReport) {
+    struct Case {
+        const char* file;
+        int spins;
+    };
+    // More than one chunk each, and a last chunk that is short.
+    for (const Case& c : {Case{"data/machines/tesk.json", 30000}, Case{"data/machines/bonus.json", 20000},
+                          Case{"data/machines/ways.json", 9000}}) {
+        SCOPED_TRACE(c.file);
+        for (bool json : {false, true}) {
+            Tools::SimulateOptions options;
+            options.file = c.file;
+            options.spins = c.spins;
+            options.seed = 2024;
+            options.json = json;
+            options.engine = "reference";
+            const Output reference = Simulate(options);
+            ASSERT_EQ(reference.code, 0) << reference.err;
+            options.engine = "fast";
+            for (int threads : {1, 2, 7}) {
+                options.threads = threads;
+                const Output fast = Simulate(options);
+                ASSERT_EQ(fast.code, 0) << fast.err;
+                EXPECT_EQ(fast.out, reference.out) << "threads " << threads << (json ? " json" : "");
+            }
+        }
+    }
+}
+
+TEST(SimulateCommand, PlotsTheRunningReturnWithTheExactLine) {
+    Tools::SimulateOptions options = Tesk(20000, 3);
+    const std::filesystem::path plot = TeskTest::ScratchDir("simulate_command") / "rtp.svg";
+    options.plot = plot.string();
+    const Output plotted = Simulate(options);
+    ASSERT_EQ(plotted.code, 0) << plotted.err;
+    std::ifstream file(plot);
+    const std::string svg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(svg.rfind("<svg ", 0), 0u);
+    EXPECT_NE(svg.find("<polyline"), std::string::npos);
+    EXPECT_NE(svg.find("exact 94.4502%"), std::string::npos);
+    EXPECT_EQ(svg.find("nan"), std::string::npos);
+    // Plotting leaves the report as it was.
+    options.plot.clear();
+    EXPECT_EQ(Simulate(options).out, plotted.out);
+
+    options.plot = (TeskTest::ScratchDir("simulate_command") / "no_such_dir" / "rtp.svg").string();
+    const Output failed = Simulate(options);
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_NE(failed.err.find("cannot write the plot to " + options.plot), std::string::npos) << failed.err;
 }
 
 TEST(SimulateCommand, JsonCarriesTheSameFigures) {

@@ -1,0 +1,160 @@
+#include "engine/generator/fast_simulator.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/core/random.h"
+#include "engine/generator/report_number.h"
+#include "engine/generator/spin_chunks.h"
+#include "engine/generator/spin_evaluator.h"
+
+namespace RavvelFramework {
+
+namespace {
+
+int Slot(int chains) { return std::clamp(chains, 0, SymbolLog::maxLoggedChains - 1); }
+
+// Plays chunks on one thread into its own tally.
+class ChunkPlayer {
+public:
+    ChunkPlayer(const CompiledMachine& machine, const SpinEvaluator& evaluator, int traceStep)
+        : evaluator_(evaluator),
+          traceStep_(traceStep),
+          stops_(static_cast<std::size_t>(machine.reels)) {
+        tally.symbols.resize(machine.symbols.size());
+        for (std::size_t mode = 0; mode < 3; ++mode)
+            cost_[mode] = WrapInt(machine.modes[mode].costPerSpin);
+    }
+
+    SimTally tally;
+
+    // The sums the spins left out.
+    void Finish() {
+        for (SimTally::Counts& own : tally.symbols) {
+            own.hits = 0;
+            for (std::int64_t n : own.chainMap) own.hits += n;
+            tally.overall.Add(own);
+        }
+    }
+
+    std::vector<RtpTrace::Point> Play(std::uint64_t seed, std::int64_t chunk, int spins) {
+        Platform::Random random(SpinChunks::Seed(seed, static_cast<std::uint64_t>(chunk)));
+        RtpTrace::Recorder recorder(std::max(traceStep_, 1));
+        owedFreeSpins_ = owedBonuses_ = 0;
+        if (traceStep_ > 0) {
+            for (int i = 0; i < spins; ++i) recorder.Spin(Spin(random), lastCost_);
+        } else {
+            for (int i = 0; i < spins; ++i) Spin(random);
+        }
+        std::int64_t extra = 0;
+        for (; (owedBonuses_ >= 1 || owedFreeSpins_ >= 1) && extra < SpinChunks::kMaxOwedSpins; ++extra) {
+            const std::int64_t coins = Spin(random);
+            if (traceStep_ > 0) recorder.Spin(coins, lastCost_);
+        }
+        tally.droppedFreeSpins += std::max(owedFreeSpins_, 0);
+        tally.droppedBonuses += std::max(owedBonuses_, 0);
+        tally.spins += spins + extra;
+        return traceStep_ > 0 ? recorder.Finish() : std::vector<RtpTrace::Point>{};
+    }
+
+private:
+    // One spin; returns its coins.
+    std::int64_t Spin(Platform::Random& random) {
+        int mode = CompiledMachine::kDefault;
+        if (owedBonuses_ >= 1) {
+            mode = CompiledMachine::kBonus;
+            --owedBonuses_;
+        } else if (owedFreeSpins_ >= 1) {
+            mode = CompiledMachine::kFreeSpin;
+            --owedFreeSpins_;
+        }
+        lastCost_ = cost_[static_cast<std::size_t>(mode)];
+        tally.totalCost += lastCost_;
+        const auto length = static_cast<std::uint64_t>(evaluator_.stripLength());
+        for (int& stop : stops_) stop = static_cast<int>(random.Below(length));
+
+        std::int64_t coins = 0;
+        // Only the symbol's own counts here; hits and the overall counts are their sums (Finish).
+        evaluator_.Evaluate(mode, stops_.data(), [&](CompiledMachine::Id symbol, int chains, const SpinEvaluator::Pay& pay) {
+            SimTally::Counts& own = tally.symbols[symbol];
+            ++own.chainMap[static_cast<std::size_t>(Slot(chains))];
+            const std::int32_t amount = pay.amount;
+            switch (pay.type) {
+                case PayType::Normal:
+                    own.income += amount;
+                    coins += amount;
+                    break;
+                case PayType::FreesSpin:
+                    tally.freeSpins += amount;
+                    owedFreeSpins_ = WrapInt(static_cast<std::int64_t>(owedFreeSpins_) + amount);
+                    break;
+                case PayType::Bonus:
+                    tally.bonuses += amount;
+                    owedBonuses_ = WrapInt(static_cast<std::int64_t>(owedBonuses_) + amount);
+                    break;
+                case PayType::Custom: break;
+            }
+        });
+        return coins;
+    }
+
+    SpinEvaluator evaluator_;
+    int traceStep_;
+    std::vector<int> stops_;
+    std::array<int, 3> cost_{};
+    int lastCost_ = 0;
+    // 32-bit like the ledger's counters.
+    int owedFreeSpins_ = 0;
+    int owedBonuses_ = 0;
+};
+
+}  // namespace
+
+FastSimulator::Result FastSimulator::Run(std::uint64_t seed, std::int64_t spins, int threads, int traceStep,
+                                         const Progress& progress) const {
+    const std::int64_t chunks = SpinChunks::Count(spins);
+    threads = static_cast<int>(std::clamp<std::int64_t>(threads, 1, std::max<std::int64_t>(chunks, 1)));
+    std::vector<std::vector<RtpTrace::Point>> traces(traceStep > 0 ? static_cast<std::size_t>(chunks) : 0);
+    std::vector<SimTally> tallies(static_cast<std::size_t>(threads));
+    std::atomic<std::int64_t> nextChunk{0};
+    std::atomic<std::int64_t> played{0};
+
+    const SpinEvaluator evaluator(machine_);
+    auto work = [&](int worker) {
+        ChunkPlayer player(machine_, evaluator, traceStep);
+        for (std::int64_t c; (c = nextChunk.fetch_add(1)) < chunks;) {
+            const int count = SpinChunks::SpinsOf(spins, c);
+            auto points = player.Play(seed, c, count);
+            if (traceStep > 0) traces[static_cast<std::size_t>(c)] = std::move(points);
+            played += count;
+        }
+        player.Finish();
+        tallies[static_cast<std::size_t>(worker)] = std::move(player.tally);
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(work, t);
+    if (progress) {
+        // The calling thread only reports, so the callback never runs on a worker.
+        pool.emplace_back(work, 0);
+        while (played.load() < spins) {
+            progress(played.load(), spins);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        progress(spins, spins);
+    } else {
+        work(0);
+    }
+    for (std::thread& t : pool) t.join();
+
+    Result result;
+    result.tally.symbols.resize(machine_.symbols.size());
+    for (const SimTally& t : tallies) result.tally.Add(t);
+    for (const auto& points : traces) result.trace.Append(points);
+    return result;
+}
+
+}  // namespace RavvelFramework
