@@ -2,19 +2,18 @@
 
 #include <string>
 
-#include <glm/vec4.hpp>
-
-#include "platform/scene/component.h"
+#include "platform/ui/graphic.h"
 
 namespace Platform {
 
 // A picture on the UI: the sprite is named, and the presentation layer
 // finds and rasterises it; the colour tints it.
-class Image : public Component {
+class Image : public Graphic {
 public:
     std::string sprite;
-    glm::vec4 color{1.f};
     bool preserveAspect = false;
+
+    std::string mainTexture() const override { return sprite; }
 };
 
 }  // namespace Platform
