@@ -1,62 +1,62 @@
-// The game's executable. Until the presentation layer exists it plays the
-// headless loop: the same frames, scenes and store, without a window.
+// The game's executable: a window with sound, or headless frames rendered
+// offscreen (for screenshots, tests and CI) at a fixed step.
 
-#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <cstdio>
+#include <iostream>
 #include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
-#include <fmt/format.h>
 
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/runtime/runtime.h"
+#include "platform/sdl/game_loop.h"
 #include "platform/store/pref_path.h"
-#include "engine/data/machine_loader.h"
-#include "engine/machine/ravvel.h"
+#include "themed/view/machine_view.h"
 
 namespace {
 
 struct Options {
-    std::int64_t frames = 600;
-    double dt = 1.0 / 60.0;
+    std::int64_t frames = 0;
+    double dt = 0.0;
     std::optional<std::uint64_t> seed;
     std::string prefs;
     std::string logFile;
     std::string script;
-    bool headless = true;
+    std::string size;
+    bool headless = false;
+    bool software = false;
+    bool profile = false;
+    std::string screenshot;
+    std::vector<std::string> screenshotEvery;
 };
 
-// Machines and catalogues: TESK_DATA_DIR when set, else the source tree's data folder.
-std::filesystem::path DataDirectory() {
-    if (const char* dir = std::getenv("TESK_DATA_DIR"); dir && *dir) return dir;
-    return TESK_SOURCE_DATA_DIR;
+// Data and pictures: TESK_DATA_DIR and TESK_ASSETS_DIR when set, else the source tree's.
+std::filesystem::path FromEnvironment(const char* variable, const char* fallback) {
+    if (const char* dir = std::getenv(variable); dir && *dir) return dir;
+    return fallback;
 }
 
-// Presses play whenever the machine waits for it, as a player would.
-struct HeadlessPlayer : Platform::Component {
-    RavvelFramework::Ravvel* machine = nullptr;
-    int rounds = 0;
-    void Awake() override { machine->callbacks.onRoundComplete.AddListener([this] { ++rounds; }); }
-    void Update() override {
-        if (machine->isIdle()) machine->Play();
-    }
-};
-
-void RegisterScenes(Platform::SceneManager& scenes) {
-    for (const char* name : {"Lobby", "Shop", "Settings"}) {
+void RegisterScenes(Platform::SceneManager& scenes, const std::filesystem::path& data) {
+    for (const char* name : {"Lobby", "Shop", "Settings"})
         scenes.Register(name, [name](Platform::Scene& scene) { scene.world().CreateObject(name); });
-    }
-    scenes.Register("Machine", [](Platform::Scene& scene) {
-        const auto file = DataDirectory() / "machines" / "tesk.json";
-        auto load = RavvelFramework::MachineLoader::LoadFile(file, scene.world());
-        for (const std::string& error : load.errors) Platform::Log::Write(error);
-        if (!load) return;
-        load.machine->gameObject().AddComponent<HeadlessPlayer>()->machine = load.machine;
+    scenes.Register("Machine", [data](Platform::Scene& scene) {
+        Corvala::Slot::BuildMachineView(scene.world(), data / "machines" / "tesk.json");
     });
+}
+
+// "1920x1080" → size; none when malformed.
+std::optional<glm::ivec2> ParseSize(const std::string& text) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 16 || h < 16 ||
+        w > 8192 || h > 8192)
+        return std::nullopt;
+    return glm::ivec2(w, h);
 }
 
 }  // namespace
@@ -64,13 +64,19 @@ void RegisterScenes(Platform::SceneManager& scenes) {
 int main(int argc, char** argv) {
     Options options;
     CLI::App cli{"Tesk Slots: a slot-machine game played for virtual coins"};
-    cli.add_option("--frames", options.frames, "frames to run headless")->check(CLI::PositiveNumber);
-    cli.add_option("--dt", options.dt, "seconds per headless frame")->check(CLI::Range(0.0001, 1.0));
+    cli.add_flag("--headless", options.headless, "render offscreen without a window or sound");
+    cli.add_option("--frames", options.frames, "frames to run (headless default 600; a window runs until closed)")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--dt", options.dt, "seconds per frame, fixed (headless default 1/60)")->check(CLI::Range(0.0001, 1.0));
     cli.add_option("--seed", options.seed, "seed for a reproducible run (default: from the system's entropy)");
     cli.add_option("--prefs", options.prefs, "preference store file (default: the user's data folder)");
     cli.add_option("--log", options.logFile, "also write the log to this file");
-    cli.add_option("--script", options.script, "timed input to play back")->check(CLI::ExistingFile);
-    cli.add_flag("--headless", options.headless, "run without a window");
+    cli.add_option("--script", options.script, "timed input to play back (docs/input-scripts.md)")->check(CLI::ExistingFile);
+    cli.add_option("--size", options.size, "render or window size WxH (default 1920x1080 headless, 1280x720 windowed)");
+    cli.add_option("--screenshot", options.screenshot, "save the last frame as this PNG");
+    cli.add_option("--screenshot-every", options.screenshotEvery, "save every K-th frame into DIR")->expected(2);
+    cli.add_flag("--software", options.software, "use the software renderer in a window too");
+    cli.add_flag("--profile", options.profile, "print the CPU time per frame (median, 99th percentile) at exit");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -79,6 +85,39 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tesk: %s (see tesk --help)\n", e.what());
         return 2;
     }
+
+    Platform::GameLoopOptions loop;
+    loop.headless = options.headless;
+    loop.size = options.headless ? glm::ivec2(1920, 1080) : glm::ivec2(1280, 720);
+    if (!options.size.empty()) {
+        const auto size = ParseSize(options.size);
+        if (!size) {
+            std::fprintf(stderr, "tesk: --size: expected WIDTHxHEIGHT such as 1920x1080 (16 to 8192 each), got \"%s\"\n",
+                         options.size.c_str());
+            return 2;
+        }
+        loop.size = *size;
+    }
+    if (!options.screenshotEvery.empty()) {
+        const std::string& every = options.screenshotEvery[0];
+        char* end = nullptr;
+        const long k = std::strtol(every.c_str(), &end, 10);
+        if (!end || *end || k < 1) {
+            std::fprintf(stderr, "tesk: --screenshot-every: expected a frame count of at least 1, got \"%s\"\n", every.c_str());
+            return 2;
+        }
+        loop.screenshotEvery = static_cast<int>(k);
+        loop.screenshotDir = options.screenshotEvery[1];
+        std::error_code ec;
+        std::filesystem::create_directories(loop.screenshotDir, ec);
+    }
+    loop.frames = options.frames > 0 ? options.frames : (options.headless ? 600 : 0);
+    loop.fixedStep = options.dt > 0 ? options.dt : (options.headless ? 1.0 / 60.0 : 0.0);
+    loop.software = options.software;
+    loop.screenshot = options.screenshot;
+    loop.profile = options.profile;
+    loop.assets = FromEnvironment("TESK_ASSETS_DIR", TESK_SOURCE_ASSETS_DIR);
+    loop.onAudio = [](Platform::AudioOutput& audio) { Corvala::Slot::RegisterTeskSounds(audio); };
 
     if (!options.logFile.empty() && !Platform::Log::SetFile(options.logFile)) return 1;
 
@@ -97,26 +136,7 @@ int main(int argc, char** argv) {
         runtime.SetInputScript(std::make_shared<Platform::InputScript>(std::move(*script)));
     }
 
-    RegisterScenes(runtime.scenes);
+    RegisterScenes(runtime.scenes, FromEnvironment("TESK_DATA_DIR", TESK_SOURCE_DATA_DIR));
     runtime.scenes.Load("Machine");
-
-    Platform::FixedStepClock clock(options.dt);
-    const auto started = std::chrono::steady_clock::now();
-    runtime.RunFrames(options.frames, clock);
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
-
-    const auto* player = runtime.world.FindComponent<HeadlessPlayer>();
-    if (!player) {
-        std::fprintf(stderr, "tesk: the machine could not be built (see the lines above)\n");
-        return 1;
-    }
-    std::printf("%s\n", fmt::format("Tesk Slots: no window yet, so it ran {} headless frames ({:.2f} s of game "
-                                    "time, seed {}) in {:.2f} ms: the Tesk machine played {} round{}, balance {}; "
-                                    "progress is stored in {}",
-                                    runtime.time.frameCount(), runtime.time.time(), seed, took.count(),
-                                    player->rounds, player->rounds == 1 ? "" : "s", player->machine->gameInfo()->balance,
-                                    runtime.prefs->IsPersistent() ? runtime.prefs->File().string()
-                                                                  : std::string("memory only"))
-                            .c_str());
-    return 0;
+    return Platform::RunGameLoop(runtime, loop, std::cout, std::cerr);
 }

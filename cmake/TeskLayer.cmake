@@ -15,11 +15,15 @@ if(TESK_SANITIZE)
   target_link_options(tesk_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# tesk_add_layer(<target> DEPS <libs...>): one library from every .cpp below the
-# current folder; a folder without sources yet becomes an interface library.
+# tesk_add_layer(<target> DEPS <libs...> [EXCLUDE <subfolders...>]): one library
+# from every .cpp below the current folder, less the excluded subfolders (which
+# are targets of their own); a folder without sources yet becomes an interface library.
 function(tesk_add_layer target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(folder ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+  endforeach()
   if(sources)
     add_library(${target} STATIC ${sources})
     target_link_libraries(${target} PUBLIC tesk_options ${ARG_DEPS})

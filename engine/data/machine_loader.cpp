@@ -7,6 +7,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/templates.h"
 #include "platform/ui/text.h"
 #include "engine/data/machine_spec.h"
 #include "engine/layout/skin_manager.h"
@@ -69,6 +70,7 @@ Ravvel* Build(const MachineSpec& spec, World& world, Transform* parent) {
 
     SceneObject& skinObject = Child(world, root, "Skin");
     SkinManager& skin = *skinObject.AddComponent<SkinManager>();
+    skinObject.AddComponent<Platform::Templates>();
     skin.slot = &machine;
     BuildSkin(world, skinObject, skin);
     machine.skin = &skin;

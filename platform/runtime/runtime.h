@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_output.h"
 #include "platform/core/channel.h"
 #include "platform/core/random.h"
 #include "platform/input/input_script.h"
@@ -53,6 +55,9 @@ public:
     TweenManager tweens{random};
     SceneManager scenes{world};
     std::unique_ptr<PreferenceStore> prefs = PreferenceStore::OpenInMemory();
+    // Silent until a backend installs a device.
+    std::unique_ptr<AudioOutput> audio = std::make_unique<SilentAudio>();
+    AudioMixer mixer;
     // Raised after each frame's update, before what was destroyed is released.
     Channel<> onFrameUpdated;
 
@@ -68,5 +73,6 @@ inline InputState& Input() { return Runtime::Current().input; }
 inline World& CurrentWorld() { return Runtime::Current().world; }
 inline SceneManager& Scenes() { return Runtime::Current().scenes; }
 inline PreferenceStore& Prefs() { return *Runtime::Current().prefs; }
+inline AudioOutput& Audio() { return *Runtime::Current().audio; }
 
 }  // namespace Platform

@@ -1,0 +1,124 @@
+#include "platform/sdl/font_library.h"
+
+#include <algorithm>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "platform/core/log.h"
+
+namespace Platform {
+
+namespace {
+
+constexpr const char* kInterfaceFamily = "DejaVu Sans";
+
+struct Family {
+    const char* name;
+    const char* package;
+    std::vector<const char*> files;
+};
+
+const std::vector<Family>& Families() {
+    static const std::vector<Family> families = {
+        {"DejaVu Sans", "fonts-dejavu-core", {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}},
+        {"DejaVu Sans Bold", "fonts-dejavu-core", {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}},
+        {"DejaVu Sans Condensed Bold", "fonts-dejavu-extra", {"/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf"}},
+        {"Lobster", "fonts-lobster", {"/usr/share/fonts/opentype/lobster/lobster.otf", "/usr/share/fonts/truetype/lobster/Lobster.ttf"}},
+        {"Bebas Neue", "fonts-bebas-neue", {"/usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf"}},
+        {"Bebas Neue Bold", "fonts-bebas-neue", {"/usr/share/fonts/opentype/bebas-neue/BebasNeue-Bold.otf"}},
+        {"Comfortaa", "fonts-comfortaa", {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"}},
+    };
+    return families;
+}
+
+const Family* FamilyNamed(const std::string& name) {
+    for (const Family& f : Families())
+        if (name == f.name) return &f;
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> FontLibrary::FindFont(const std::string& family) {
+    const Family* f = FamilyNamed(family);
+    if (!f) return std::nullopt;
+    for (const char* file : f->files)
+        if (std::filesystem::exists(file)) return std::filesystem::path(file);
+    return std::nullopt;
+}
+
+std::optional<std::string> FontLibrary::MissingFontProblem() {
+    if (FindFont(kInterfaceFamily)) return std::nullopt;
+    return std::string("the interface font \"") + kInterfaceFamily + "\" is missing: install the Debian package " +
+           FamilyNamed(kInterfaceFamily)->package + " (apt-get install " + FamilyNamed(kInterfaceFamily)->package + ")";
+}
+
+FontLibrary::FontLibrary(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+FontLibrary::~FontLibrary() {
+    for (auto& [key, cached] : texts_) SDL_DestroyTexture(cached.rendered.texture);
+    // Fonts go before TTF_Quit, which the owner of the library calls after this.
+    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+}
+
+TTF_Font* FontLibrary::Font(const std::string& family, int pixelSize) {
+    const std::string key = family + "@" + std::to_string(pixelSize);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    std::optional<std::filesystem::path> file = FindFont(family);
+    if (!file) {
+        if (!reported_[family]) {
+            const Family* f = FamilyNamed(family);
+            Log::Write("[Warning] font \"" + family + "\" not found" +
+                       (f ? std::string(" (Debian package ") + f->package + ")" : std::string(" (not a known family)")) +
+                       "; using " + kInterfaceFamily);
+            reported_[family] = true;
+        }
+        file = FindFont(kInterfaceFamily);
+        if (!file) return nullptr;
+    }
+    TTF_Font* font = TTF_OpenFont(file->string().c_str(), pixelSize);
+    if (!font) {
+        Log::Write("[Warning] " + file->string() + ": cannot open the font: " + TTF_GetError());
+        return nullptr;
+    }
+    fonts_.emplace(key, font);
+    return font;
+}
+
+FontLibrary::Rendered FontLibrary::Render(const std::string& family, int pixelSize, const std::string& text, int wrapPixels) {
+    if (text.empty() || pixelSize <= 0) return {};
+    pixelSize = std::min(pixelSize, 1024);
+    const std::string key = family + "\x1f" + std::to_string(pixelSize) + "\x1f" + std::to_string(wrapPixels) + "\x1f" + text;
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.idleFrames = 0;
+        return it->second.rendered;
+    }
+    TTF_Font* font = Font(family, pixelSize);
+    if (!font) return {};
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = wrapPixels > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapPixels))
+                                          : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    if (!surface) return {};
+    Rendered r;
+    r.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    r.size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    SDL_FreeSurface(surface);
+    if (!r.texture) return {};
+    SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+    texts_[key] = {r, 0};
+    return r;
+}
+
+void FontLibrary::EndFrame() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (++it->second.idleFrames > 120) {
+            SDL_DestroyTexture(it->second.rendered.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace Platform

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+typedef struct _TTF_Font TTF_Font;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace Platform {
+
+// Fonts from the system's font packages, by family name ("DejaVu Sans",
+// "DejaVu Sans Bold", "Lobster", "Bebas Neue", "Comfortaa"), and texts
+// rendered with them into textures that are kept while they are drawn.
+class FontLibrary {
+public:
+    struct Rendered {
+        SDL_Texture* texture = nullptr;
+        glm::vec2 size{0.f};  // pixels
+    };
+
+    explicit FontLibrary(SDL_Renderer* renderer);
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    // The file of a family, or none; the first candidate that exists.
+    static std::optional<std::filesystem::path> FindFont(const std::string& family);
+    // The interface's font must exist: names the package to install when it does not.
+    static std::optional<std::string> MissingFontProblem();
+
+    // `text` in white at `pixelSize`, broken into lines no wider than
+    // `wrapPixels` (0: no wrapping); tint it when drawing.
+    Rendered Render(const std::string& family, int pixelSize, const std::string& text, int wrapPixels);
+    // Textures not drawn for a while are released.
+    void EndFrame();
+
+private:
+    TTF_Font* Font(const std::string& family, int pixelSize);
+
+    struct Cached {
+        Rendered rendered;
+        int idleFrames = 0;
+    };
+    SDL_Renderer* renderer_;
+    std::map<std::string, TTF_Font*> fonts_;
+    std::map<std::string, Cached> texts_;
+    std::map<std::string, bool> reported_;
+};
+
+}  // namespace Platform

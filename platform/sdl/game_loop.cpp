@@ -1,0 +1,140 @@
+#include "platform/sdl/game_loop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ostream>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <fmt/format.h>
+
+#include "platform/core/log.h"
+#include "platform/runtime/runtime.h"
+#include "platform/sdl/font_library.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_events.h"
+#include "platform/sdl/sdl_video.h"
+#include "platform/sdl/sprite_library.h"
+#include "platform/sdl/ui_renderer.h"
+
+namespace Platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Median and 99th percentile of `samples`, in milliseconds.
+std::string Spread(std::vector<double> samples) {
+    if (samples.empty()) return "no frames";
+    std::sort(samples.begin(), samples.end());
+    const auto at = [&](double q) { return samples[std::min(samples.size() - 1, static_cast<std::size_t>(q * static_cast<double>(samples.size())))]; };
+    return fmt::format("median {:.3f} ms, 99th percentile {:.3f} ms", at(0.5), at(0.99));
+}
+
+// SDL_image and SDL_ttf for as long as the loop runs; fonts close before TTF_Quit.
+struct Libraries {
+    bool ok = false;
+    Libraries() { ok = TTF_Init() == 0 && (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0; }
+    ~Libraries() {
+        IMG_Quit();
+        TTF_Quit();
+        SDL_Quit();
+    }
+};
+
+}  // namespace
+
+int RunGameLoop(Runtime& runtime, const GameLoopOptions& options, std::ostream& out, std::ostream& err) {
+    if (auto problem = FontLibrary::MissingFontProblem()) {
+        err << "tesk: " << *problem << '\n';
+        return 1;
+    }
+    Libraries libraries;
+    if (!libraries.ok) {
+        err << "tesk: cannot start SDL_ttf or SDL_image: " << SDL_GetError() << '\n';
+        return 1;
+    }
+    std::string error;
+    SdlVideo::Options videoOptions;
+    videoOptions.headless = options.headless;
+    videoOptions.size = options.size;
+    videoOptions.software = options.software;
+    std::unique_ptr<SdlVideo> video = SdlVideo::Open(videoOptions, error);
+    if (!video) {
+        err << "tesk: " << error << '\n';
+        return 1;
+    }
+    if (!options.headless) {
+        if (auto audio = SdlAudio::Open(error)) {
+            if (options.onAudio) options.onAudio(*audio);
+            runtime.audio = std::move(audio);
+        } else {
+            Log::Write("[Info] " + error + "; playing silently");
+        }
+    }
+    {
+        // Everything holding textures goes before the renderer.
+        SpriteLibrary sprites(video->renderer(), options.assets);
+        FontLibrary fonts(video->renderer());
+        UIRenderer ui(video->renderer(), sprites, fonts);
+        SdlEvents events;
+        std::vector<double> updateMs, drawMs;
+        auto last = Clock::now();
+        for (std::int64_t frame = 1; options.frames <= 0 || frame <= options.frames; ++frame) {
+            const auto frameStart = Clock::now();
+            const CanvasView view = CanvasView::Fit(video->outputSize());
+            if (!options.headless) {
+                const SdlEvents::Result r = events.Poll(runtime.input, view, options.debugKeys);
+                if (r.quit) break;
+                if (r.toggleFullscreen) video->ToggleFullscreen();
+                if (r.focusLost) runtime.audio->Pause(true);
+                if (r.focusGained) runtime.audio->Pause(false);
+            }
+            const double dt = options.fixedStep > 0 ? options.fixedStep : std::chrono::duration<double>(frameStart - last).count();
+            last = frameStart;
+            runtime.RunFrame(dt);
+            const auto updated = Clock::now();
+
+            SDL_SetRenderDrawColor(video->renderer(), 0, 0, 0, 255);
+            SDL_RenderClear(video->renderer());
+            ui.Draw(runtime.world, view);
+            fonts.EndFrame();
+            const auto drawn = Clock::now();
+            updateMs.push_back(Milliseconds(updated - frameStart));
+            drawMs.push_back(Milliseconds(drawn - updated));
+
+            const bool lastFrame = options.frames > 0 && frame == options.frames;
+            if (options.screenshotEvery > 0 && frame % options.screenshotEvery == 0) {
+                const auto file = std::filesystem::path(options.screenshotDir) / fmt::format("frame-{:06}.png", frame);
+                if (!video->SavePng(file.string(), error)) {
+                    err << "tesk: " << error << '\n';
+                    return 1;
+                }
+            }
+            if (lastFrame && !options.screenshot.empty() && !video->SavePng(options.screenshot, error)) {
+                err << "tesk: " << error << '\n';
+                return 1;
+            }
+            video->Present();
+            // Without vsync, hold the target frame rate instead of spinning.
+            if (!options.headless && !video->vsync() && runtime.time.targetFrameRate() > 0) {
+                const auto budget = std::chrono::duration<double>(1.0 / runtime.time.targetFrameRate());
+                const auto spent = Clock::now() - frameStart;
+                if (spent < budget) SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(budget - spent).count()));
+            }
+        }
+        if (options.profile)
+            out << fmt::format("frame CPU time over {} frames ({} renderer, {}x{}): update {}; draw {}\n", updateMs.size(),
+                               video->rendererName(), video->outputSize().x, video->outputSize().y, Spread(updateMs),
+                               Spread(drawMs));
+    }
+    // The device closes while SDL is still up; sources stopping later find silence.
+    runtime.audio = std::make_unique<SilentAudio>();
+    return 0;
+}
+
+}  // namespace Platform

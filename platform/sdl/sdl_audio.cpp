@@ -1,0 +1,85 @@
+#include "platform/sdl/sdl_audio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace Platform {
+
+namespace {
+constexpr int kChannels = 32;
+}
+
+std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = std::string("no audio: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        error = std::string("no audio device: ") + Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    std::unique_ptr<SdlAudio> audio(new SdlAudio());
+    Mix_AllocateChannels(kChannels);
+    audio->channelVoice_.assign(kChannels, 0);
+    return audio;
+}
+
+SdlAudio::~SdlAudio() {
+    Mix_HaltChannel(-1);
+    for (auto& [name, clip] : clips_) Mix_FreeChunk(clip.chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::AddClip(const std::string& name, const SoundBuffer& sound) {
+    Clip clip;
+    clip.wav = EncodeWav(sound);
+    SDL_RWops* rw = SDL_RWFromConstMem(clip.wav.data(), static_cast<int>(clip.wav.size()));
+    clip.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!clip.chunk) return;
+    if (auto it = clips_.find(name); it != clips_.end()) Mix_FreeChunk(it->second.chunk);
+    clips_[name] = std::move(clip);
+}
+
+int SdlAudio::Play(const std::string& clip, bool loop, float gain, float pitch) {
+    (void)pitch;  // the mixer has no pitch; sounds are made at the pitch they play
+    auto it = clips_.find(clip);
+    if (it == clips_.end() || gain <= 0.f) return 0;
+    const int channel = Mix_PlayChannel(-1, it->second.chunk, loop ? -1 : 0);
+    if (channel < 0 || channel >= kChannels) return 0;
+    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME)));
+    const int voice = nextVoice_++;
+    channelVoice_[static_cast<std::size_t>(channel)] = voice;
+    return voice;
+}
+
+void SdlAudio::Stop(int voice) {
+    for (int c = 0; c < kChannels; ++c)
+        if (channelVoice_[static_cast<std::size_t>(c)] == voice) {
+            Mix_HaltChannel(c);
+            channelVoice_[static_cast<std::size_t>(c)] = 0;
+        }
+}
+
+void SdlAudio::SetGain(int voice, float gain) {
+    for (int c = 0; c < kChannels; ++c)
+        if (channelVoice_[static_cast<std::size_t>(c)] == voice)
+            Mix_Volume(c, static_cast<int>(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME)));
+}
+
+bool SdlAudio::IsPlaying(int voice) const {
+    for (int c = 0; c < kChannels; ++c)
+        if (channelVoice_[static_cast<std::size_t>(c)] == voice) return Mix_Playing(c) != 0;
+    return false;
+}
+
+void SdlAudio::Pause(bool paused) {
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
+}
+
+}  // namespace Platform

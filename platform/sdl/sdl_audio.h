@@ -1,0 +1,41 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_output.h"
+
+struct Mix_Chunk;
+
+namespace Platform {
+
+// Sound through SDL2_mixer. Open returns null when there is no device (a
+// server, CI), and the game keeps its silent output instead.
+class SdlAudio : public AudioOutput {
+public:
+    static std::unique_ptr<SdlAudio> Open(std::string& error);
+    ~SdlAudio() override;
+
+    void AddClip(const std::string& name, const SoundBuffer& sound) override;
+    bool HasClip(const std::string& name) const override { return clips_.count(name) != 0; }
+    int Play(const std::string& clip, bool loop, float gain, float pitch) override;
+    void Stop(int voice) override;
+    void SetGain(int voice, float gain) override;
+    bool IsPlaying(int voice) const override;
+    void Pause(bool paused) override;
+
+private:
+    SdlAudio() = default;
+    struct Clip {
+        std::string wav;  // the chunk reads these bytes in place
+        Mix_Chunk* chunk = nullptr;
+    };
+    std::map<std::string, Clip> clips_;
+    // voice id per mixer channel, so a reused channel does not answer for an old voice.
+    std::vector<int> channelVoice_;
+    int nextVoice_ = 1;
+};
+
+}  // namespace Platform

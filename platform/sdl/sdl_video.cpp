@@ -1,0 +1,78 @@
+#include "platform/sdl/sdl_video.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace Platform {
+
+std::unique_ptr<SdlVideo> SdlVideo::Open(const Options& options, std::string& error) {
+    std::unique_ptr<SdlVideo> video(new SdlVideo());
+    if (options.headless) {
+        video->surface_ = SDL_CreateRGBSurfaceWithFormat(0, options.size.x, options.size.y, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (video->surface_) video->renderer_ = SDL_CreateSoftwareRenderer(video->surface_);
+        if (!video->renderer_) {
+            error = std::string("cannot make an offscreen renderer: ") + SDL_GetError();
+            return nullptr;
+        }
+        return video;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start the video system: ") + SDL_GetError();
+        return nullptr;
+    }
+    video->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.size.x,
+                                      options.size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!video->window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    if (!options.software) video->renderer_ = SDL_CreateRenderer(video->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!video->renderer_) video->renderer_ = SDL_CreateRenderer(video->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!video->renderer_) {
+        error = std::string("cannot make a renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(video->renderer_, &info);
+    video->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    return video;
+}
+
+SdlVideo::~SdlVideo() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+const char* SdlVideo::rendererName() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "unknown";
+    return info.name;
+}
+
+glm::ivec2 SdlVideo::outputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {w, h};
+}
+
+void SdlVideo::ToggleFullscreen() {
+    if (!window_) return;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool SdlVideo::SavePng(const std::string& path, std::string& error) const {
+    const glm::ivec2 size = outputSize();
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+              IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) error = path + ": cannot save the picture: " + SDL_GetError();
+    if (shot) SDL_FreeSurface(shot);
+    return ok;
+}
+
+void SdlVideo::Present() { SDL_RenderPresent(renderer_); }
+
+}  // namespace Platform

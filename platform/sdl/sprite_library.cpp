@@ -1,0 +1,125 @@
+#include "platform/sdl/sprite_library.h"
+
+#include <cmath>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/core/log.h"
+
+namespace Platform {
+
+namespace {
+
+// width and height of an SVG's root, from the attributes or the viewBox.
+glm::vec2 SvgSize(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string head(2048, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    std::smatch m;
+    static const std::regex viewBox(R"re(viewBox\s*=\s*"\s*[-\d.]+[\s,]+[-\d.]+[\s,]+([\d.]+)[\s,]+([\d.]+))re");
+    if (std::regex_search(head, m, viewBox)) return {std::stof(m[1]), std::stof(m[2])};
+    static const std::regex width(R"re(<svg[^>]*\swidth\s*=\s*"([\d.]+))re"), height(R"re(<svg[^>]*\sheight\s*=\s*"([\d.]+))re");
+    glm::vec2 size{0.f};
+    if (std::regex_search(head, m, width)) size.x = std::stof(m[1]);
+    if (std::regex_search(head, m, height)) size.y = std::stof(m[1]);
+    return size;
+}
+
+}  // namespace
+
+SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, const std::filesystem::path& root) : renderer_(renderer) {
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec); !ec && it != std::filesystem::end(it); it.increment(ec)) {
+        const auto& path = it->path();
+        const std::string ext = path.extension().string();
+        if (ext != ".svg" && ext != ".png") continue;
+        Entry entry{path, {0.f, 0.f}, ext == ".svg"};
+        std::string relative = std::filesystem::relative(path, root).replace_extension().generic_string();
+        entries_.emplace(relative, entry);
+        // The stem alone names the first picture found with it.
+        entries_.emplace(path.stem().string(), entry);
+    }
+    if (entries_.empty()) Log::Write("[Warning] no pictures found under " + root.string());
+}
+
+SpriteLibrary::~SpriteLibrary() {
+    for (auto& [key, texture] : textures_) SDL_DestroyTexture(texture);
+}
+
+bool SpriteLibrary::Has(std::string_view name) const { return entries_.find(name) != entries_.end(); }
+
+SpriteLibrary::Entry* SpriteLibrary::Find(std::string_view name) {
+    auto it = entries_.find(name);
+    if (it != entries_.end()) return &it->second;
+    if (!name.empty() && !reported_.count(name)) {
+        reported_.emplace(std::string(name), true);
+        Log::Write("[Warning] no picture named \"" + std::string(name) + "\" in the assets");
+    }
+    return nullptr;
+}
+
+glm::vec2 SpriteLibrary::NaturalSize(std::string_view name) {
+    Entry* e = Find(name);
+    if (!e) return {0.f, 0.f};
+    if (e->natural.x <= 0.f) {
+        if (e->svg) {
+            e->natural = SvgSize(e->file);
+        } else if (SDL_Surface* s = IMG_Load(e->file.string().c_str())) {
+            e->natural = {static_cast<float>(s->w), static_cast<float>(s->h)};
+            SDL_FreeSurface(s);
+        }
+        if (e->natural.x <= 0.f || e->natural.y <= 0.f) e->natural = {1.f, 1.f};
+    }
+    return e->natural;
+}
+
+int SpriteLibrary::SizeStep(float pixels) {
+    if (pixels <= 16.f) return 16;
+    // Steps of 2^(1/8): at most 9% larger than asked, so a downscale stays sharp.
+    const float step = std::ceil(std::log2(pixels) * 8.f - 1e-4f) / 8.f;
+    return static_cast<int>(std::ceil(std::exp2(step)));
+}
+
+SDL_Texture* SpriteLibrary::Get(std::string_view name, glm::vec2 pixels) {
+    Entry* e = Find(name);
+    if (!e) return nullptr;
+    const glm::vec2 natural = NaturalSize(name);
+    // Rasterise at the step above the larger side, keeping the picture's aspect.
+    const float longest = std::max(pixels.x / natural.x, pixels.y / natural.y) * std::max(natural.x, natural.y);
+    const int side = SizeStep(std::min(longest, 4096.f));
+    const float aspect = natural.x / natural.y;
+    const int w = aspect >= 1.f ? side : std::max(1, static_cast<int>(std::lround(side * aspect)));
+    const int h = aspect >= 1.f ? std::max(1, static_cast<int>(std::lround(side / aspect))) : side;
+    const std::string key = e->file.string() + "@" + std::to_string(w) + "x" + std::to_string(h);
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+
+    SDL_Surface* surface = nullptr;
+    if (e->svg) {
+        if (SDL_RWops* rw = SDL_RWFromFile(e->file.string().c_str(), "rb")) {
+            surface = IMG_LoadSizedSVG_RW(rw, w, h);
+            SDL_RWclose(rw);
+        }
+    } else {
+        surface = IMG_Load(e->file.string().c_str());
+    }
+    SDL_Texture* texture = nullptr;
+    if (surface) {
+        texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
+    }
+    if (!texture) {
+        Log::Write("[Warning] " + e->file.string() + ": cannot rasterise: " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    textures_.emplace(key, texture);
+    return texture;
+}
+
+}  // namespace Platform

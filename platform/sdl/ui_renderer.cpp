@@ -1,0 +1,166 @@
+#include "platform/sdl/ui_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/scene/scene_object.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/world.h"
+#include "platform/sdl/font_library.h"
+#include "platform/sdl/sprite_library.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/templates.h"
+#include "platform/ui/text.h"
+
+namespace Platform {
+
+namespace {
+
+SDL_FPoint Pixel(const CanvasView& view, glm::vec2 canvas) {
+    const glm::vec2 p = view.ToPixels(canvas);
+    return {p.x, p.y};
+}
+
+Uint8 Channel8(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+void Tint(SDL_Texture* texture, const glm::vec4& color, float alpha) {
+    SDL_SetTextureColorMod(texture, Channel8(color.r), Channel8(color.g), Channel8(color.b));
+    SDL_SetTextureAlphaMod(texture, Channel8(color.a * alpha));
+}
+
+bool AxisAligned(const std::array<glm::vec2, 4>& c) {
+    constexpr float e = 0.01f;
+    return std::abs(c[0].x - c[1].x) < e && std::abs(c[1].y - c[2].y) < e && std::abs(c[2].x - c[3].x) < e &&
+           std::abs(c[3].y - c[0].y) < e;
+}
+
+}  // namespace
+
+void UIRenderer::Draw(const World& world, const CanvasView& view) {
+    view_ = view;
+    drawCalls_ = 0;
+    appliedClip_ = nullptr;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    for (std::size_t s = 0; s < world.sceneCount(); ++s) {
+        const Scene& scene = world.scene(s);
+        for (std::size_t r = 0; r < scene.rootCount(); ++r) DrawObject(*scene.root(r), 1.f, nullptr);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void UIRenderer::ApplyClip(const UIRect* clip) {
+    if (clip == appliedClip_) return;
+    appliedClip_ = clip;
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const glm::vec2 a = view_.ToPixels({clip->min.x, clip->max.y}), b = view_.ToPixels({clip->max.x, clip->min.y});
+    const SDL_Rect rect{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
+                        std::max(0, static_cast<int>(std::ceil(b.x) - std::floor(a.x))),
+                        std::max(0, static_cast<int>(std::ceil(b.y) - std::floor(a.y)))};
+    SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+void UIRenderer::DrawObject(const SceneObject& object, float alpha, const UIRect* clip) {
+    if (!object.activeInHierarchy() || object.GetComponent<Templates>()) return;
+    if (const CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) alpha *= group->alpha;
+    if (alpha <= 0.f) return;
+    UIRect ownClip;
+    if (const RectMask* mask = object.GetComponent<RectMask>(); mask && mask->enabled()) {
+        ownClip = WorldRect(object.transform());
+        if (clip) ownClip = ownClip.Intersect(*clip);
+        clip = &ownClip;
+    }
+    for (Graphic* g : object.GetComponents<Graphic>()) {
+        if (!g->enabled()) continue;
+        ApplyClip(g->maskable ? clip : nullptr);
+        if (auto* image = dynamic_cast<Image*>(g)) DrawImage(*image, alpha);
+        else if (auto* text = dynamic_cast<Text*>(g)) DrawText(*text, alpha);
+        else DrawMesh(*g, alpha);
+    }
+    const Transform& t = object.transform();
+    for (std::size_t i = 0; i < t.childCount(); ++i) DrawObject(t.GetChild(i)->gameObject(), alpha, clip);
+    // Children may have set their own clip; the next sibling gets this one back.
+    ApplyClip(clip);
+}
+
+void UIRenderer::DrawImage(Image& image, float alpha) {
+    if (image.sprite.empty() || image.color.a * alpha <= 0.f) return;
+    std::array<glm::vec2, 4> c = WorldCorners(image.transform());
+    if (image.preserveAspect) {
+        const glm::vec2 natural = sprites_.NaturalSize(image.sprite);
+        const glm::vec2 size = c[2] - c[0];
+        if (natural.x > 0 && natural.y > 0 && AxisAligned(c) && size.x > 0 && size.y > 0) {
+            const float scale = std::min(size.x / natural.x, size.y / natural.y);
+            const glm::vec2 fit = natural * scale, lo = c[0] + (size - fit) * 0.5f;
+            c = {lo, {lo.x, lo.y + fit.y}, lo + fit, {lo.x + fit.x, lo.y}};
+        }
+    }
+    const glm::vec2 pixels = glm::abs(c[2] - c[0]) * view_.scale;
+    SDL_Texture* texture = sprites_.Get(image.sprite, glm::max(pixels, glm::vec2(1.f)));
+    if (!texture) return;
+    Tint(texture, image.color, alpha);
+    ++drawCalls_;
+    if (AxisAligned(c)) {
+        const SDL_FPoint a = Pixel(view_, {std::min(c[0].x, c[2].x), std::max(c[0].y, c[2].y)});
+        const SDL_FPoint b = Pixel(view_, {std::max(c[0].x, c[2].x), std::min(c[0].y, c[2].y)});
+        const SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
+        const int flip = (c[2].x < c[0].x ? SDL_FLIP_HORIZONTAL : 0) | (c[2].y < c[0].y ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    // Rotated: two triangles over the corners.
+    const SDL_Color white{255, 255, 255, 255};
+    const SDL_Vertex v[4] = {{Pixel(view_, c[0]), white, {0.f, 1.f}}, {Pixel(view_, c[1]), white, {0.f, 0.f}},
+                             {Pixel(view_, c[2]), white, {1.f, 0.f}}, {Pixel(view_, c[3]), white, {1.f, 1.f}}};
+    const int indices[6] = {0, 1, 2, 2, 3, 0};
+    SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
+}
+
+void UIRenderer::DrawText(Text& text, float alpha) {
+    if (text.text.empty() || text.color.a * alpha <= 0.f) return;
+    const UIRect rect = WorldRect(text.transform());
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * view_.scale)));
+    const int wrap = text.wrap ? std::max(1, static_cast<int>(rect.size().x * view_.scale)) : 0;
+    const FontLibrary::Rendered r = fonts_.Render(text.font.empty() ? "DejaVu Sans" : text.font, pixelSize, text.text, wrap);
+    if (!r.texture) return;
+    const glm::vec2 lo = view_.ToPixels({rect.min.x, rect.max.y}), hi = view_.ToPixels({rect.max.x, rect.min.y});
+    const int a = static_cast<int>(text.alignment);
+    const float fx = static_cast<float>(a % 3) * 0.5f, fy = static_cast<float>(a / 3) * 0.5f;
+    const SDL_FRect dst{lo.x + (hi.x - lo.x - r.size.x) * fx, lo.y + (hi.y - lo.y - r.size.y) * fy, r.size.x, r.size.y};
+    Tint(r.texture, text.color, alpha);
+    ++drawCalls_;
+    SDL_RenderCopyF(renderer_, r.texture, nullptr, &dst);
+}
+
+void UIRenderer::DrawMesh(Graphic& graphic, float alpha) {
+    const VertexHelper& mesh = graphic.Mesh();
+    if (mesh.indices().empty()) return;
+    const Transform& t = graphic.transform();
+    SDL_Texture* texture = nullptr;
+    if (const std::string name = graphic.mainTexture(); !name.empty()) {
+        const glm::vec2 pixels = glm::abs(WorldRect(t).size()) * view_.scale;
+        texture = sprites_.Get(name, glm::max(pixels, glm::vec2(1.f)));
+        if (texture) Tint(texture, glm::vec4(1.f), 1.f);
+    }
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(mesh.vertices().size());
+    for (const UIVertex& v : mesh.vertices()) {
+        const glm::vec2 world(t.TransformPoint(v.position));
+        vertices.push_back({Pixel(view_, world),
+                            SDL_Color{v.color.r, v.color.g, v.color.b, static_cast<Uint8>(std::lround(v.color.a * alpha))},
+                            {std::clamp(v.uv0.x, 0.f, 1.f), std::clamp(1.f - v.uv0.y, 0.f, 1.f)}});
+    }
+    ++drawCalls_;
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), mesh.indices().data(),
+                       static_cast<int>(mesh.indices().size()));
+}
+
+}  // namespace Platform

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/ui/canvas_view.h"
+#include "platform/ui/ui_rect.h"
+
+struct SDL_Renderer;
+
+namespace Platform {
+
+class FontLibrary;
+class Graphic;
+class Image;
+class SceneObject;
+class SpriteLibrary;
+class Text;
+class World;
+
+// Draws the world's graphics onto the canvas view, scenes in load order and
+// each hierarchy depth first, parents under their children: images, texts
+// and graphics that build their own meshes, faded by canvas groups and
+// clipped by rect masks. Template subtrees are skipped.
+class UIRenderer {
+public:
+    UIRenderer(SDL_Renderer* renderer, SpriteLibrary& sprites, FontLibrary& fonts)
+        : renderer_(renderer), sprites_(sprites), fonts_(fonts) {}
+
+    void Draw(const World& world, const CanvasView& view);
+    // Draw calls of the last Draw.
+    int drawCalls() const { return drawCalls_; }
+
+private:
+    void DrawObject(const SceneObject& object, float alpha, const UIRect* clip);
+    void DrawImage(Image& image, float alpha);
+    void DrawText(Text& text, float alpha);
+    void DrawMesh(Graphic& graphic, float alpha);
+    void ApplyClip(const UIRect* clip);
+
+    SDL_Renderer* renderer_;
+    SpriteLibrary& sprites_;
+    FontLibrary& fonts_;
+    CanvasView view_;
+    const UIRect* appliedClip_ = nullptr;
+    int drawCalls_ = 0;
+};
+
+}  // namespace Platform

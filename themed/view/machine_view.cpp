@@ -1,0 +1,184 @@
+#include "themed/view/machine_view.h"
+
+#include <fmt/format.h>
+
+#include "platform/audio/audio_output.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_view.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/text.h"
+#include "engine/data/machine_loader.h"
+#include "engine/hits/hit_info.h"
+#include "engine/ledger/balance_info.h"
+#include "engine/ledger/game_info.h"
+#include "engine/machine/ravvel.h"
+#include "engine/reels/reel_info.h"
+#include "engine/symbols/symbol.h"
+#include "themed/sounds/tesk_sounds.h"
+
+namespace Corvala::Slot {
+
+namespace {
+
+using Platform::SceneObject;
+using Platform::Transform;
+
+// The machine's window: its size on the canvas, and where its centre sits.
+constexpr float kMachineScale = 1.25f;
+const glm::vec2 kMachineCentre{900.f, 600.f};
+
+SceneObject& Place(Platform::World& world, const char* name, Transform& parent, glm::vec2 centre, glm::vec2 size) {
+    SceneObject& object = world.CreateObject(name, &parent);
+    Transform& t = object.transform();
+    t.SetAnchors({0.f, 0.f}, {0.f, 0.f});
+    t.SetPivot({0.5f, 0.5f});
+    t.SetSizeDelta(size);
+    t.SetAnchoredPosition(centre);
+    return object;
+}
+
+Platform::Image& AddImage(SceneObject& object, const char* sprite) {
+    Platform::Image& image = *object.AddComponent<Platform::Image>();
+    image.sprite = sprite;
+    return image;
+}
+
+Platform::Text& AddText(SceneObject& object, const char* font, int size, glm::vec4 color, std::string text = {}) {
+    Platform::Text& t = *object.AddComponent<Platform::Text>();
+    t.font = font;
+    t.fontSize = size;
+    t.color = color;
+    t.text = std::move(text);
+    t.wrap = false;
+    return t;
+}
+
+void Label(Platform::World& world, Transform& parent, const char* caption, glm::vec2 at) {
+    AddText(Place(world, caption, parent, at, {240.f, 40.f}), "Bebas Neue", 34, {0.96f, 0.80f, 0.45f, 1.f}, caption);
+}
+
+}  // namespace
+
+void RegisterTeskSounds(Platform::AudioOutput& audio) {
+    for (TeskSound id : kAllTeskSounds) audio.AddClip(TeskSoundName(id), MakeTeskSound(id));
+}
+
+void MachineView::Awake() {
+    if (!machine) return;
+    auto& cb = machine->callbacks;
+    cb.onRoundStart.AddListener([this] { roundWin = 0; });
+    cb.onReelStart.AddListener([this](const RavvelFramework::ReelInfo& info) {
+        if (info.isFirstReel() && effects) effects->PlayOneShot(TeskSoundName(TeskSound::Spin));
+    });
+    cb.onReelStop.AddListener([this](const RavvelFramework::ReelInfo&) {
+        if (effects) effects->PlayOneShot(TeskSoundName(TeskSound::ReelStop), 0.8f);
+    });
+    cb.onProcessHit.AddListener([this](RavvelFramework::HitInfo& hit) {
+        if (!effects || !hit.hitSymbol) return;
+        TeskSound sound = TeskSound::WinSmall;
+        if (hit.hitSymbol->payType != RavvelFramework::PayType::Normal) sound = TeskSound::WinSpecial;
+        else if (hit.hitChains >= 5) sound = TeskSound::WinBig;
+        else if (hit.hitChains == 4) sound = TeskSound::WinMedium;
+        effects->PlayOneShot(TeskSoundName(sound));
+    });
+    cb.onAddBalance.AddListener([this](const RavvelFramework::BalanceInfo& info) {
+        if (info.amount > 0) roundWin += info.amount;
+        if (effects && info.amount < 0) effects->PlayOneShot(TeskSoundName(TeskSound::Pay), 0.6f);
+    });
+    cb.onRoundComplete.AddListener([this] {
+        if (effects && machine->gameInfo() && machine->gameInfo()->roundHits == 0)
+            effects->PlayOneShot(TeskSoundName(TeskSound::Lose), 0.7f);
+    });
+    if (spinButton) spinButton->onClick.AddListener([this] { PressPlay(); });
+}
+
+void MachineView::PressPlay() {
+    if (machine && machine->isInitialized()) machine->Play();
+}
+
+void MachineView::Update() {
+    if (!machine) return;
+    if (const RavvelFramework::GameInfo* info = machine->gameInfo()) {
+        if (balanceText) balanceText->text = fmt::format("{}", info->balance);
+        if (betText) betText->text = fmt::format("{}", info->roundCost());
+        if (winText) winText->text = roundWin > 0 ? fmt::format("{}", roundWin) : "";
+    }
+    // A click or tap off the buttons is a press of play too.
+    const Platform::InputState& in = Platform::Input();
+    if (in.GetPointerUp()) {
+        auto* events = world().FindComponent<Platform::EventSystem>();
+        if (!events || !events->ButtonAt(in.pointerPosition())) PressPlay();
+    }
+}
+
+MachineView* BuildMachineView(Platform::World& world, const std::filesystem::path& machineFile) {
+    Platform::World::BuildScope build(world);
+    SceneObject& canvas = world.CreateObject("Canvas");
+    Transform& c = canvas.transform();
+    c.SetSizeDelta(Platform::CanvasView::kDesign);
+    c.SetLocalPosition({Platform::CanvasView::kDesign * 0.5f, 0.f});
+
+    AddImage(Place(world, "Background", c, Platform::CanvasView::kDesign * 0.5f, Platform::CanvasView::kDesign), "background");
+
+    RavvelFramework::MachineLoad load = RavvelFramework::MachineLoader::LoadFile(machineFile, world, &c);
+    for (const std::string& error : load.errors) Platform::Log::Write(error);
+    if (!load) return nullptr;
+    RavvelFramework::Ravvel& machine = *load.machine;
+    Transform& root = machine.transform();
+    root.SetAnchors({0.f, 0.f}, {0.f, 0.f});
+    root.SetAnchoredPosition(kMachineCentre);
+    root.SetLocalScale(glm::vec3(kMachineScale));
+    // The window shows the visible rows only, over the reels' backing.
+    SceneObject& screen = machine.mainScreen->gameObject();
+    screen.AddComponent<Platform::RectMask>();
+    AddImage(screen, "reel_back");
+    const glm::vec2 window = machine.mainScreen->rectSize() * kMachineScale;
+    // The frame's art leaves a 1000 x 600 window in 1100 x 700.
+    AddImage(Place(world, "Frame", c, kMachineCentre, window * glm::vec2(1.1f, 700.f / 600.f)), "reel_frame");
+
+    AddText(Place(world, "Title", c, {kMachineCentre.x, 1010.f}, {900.f, 110.f}), "Lobster", 86, {1.f, 0.86f, 0.42f, 1.f},
+            "Tesk Slots");
+
+    AddImage(Place(world, "Panel", c, {kMachineCentre.x, 120.f}, {1100.f, 150.f}), "panel");
+    MachineView& view = *canvas.AddComponent<MachineView>();
+    view.machine = &machine;
+    const glm::vec4 gold{1.f, 0.93f, 0.70f, 1.f};
+    const float columns[3] = {kMachineCentre.x - 350.f, kMachineCentre.x, kMachineCentre.x + 350.f};
+    const char* captions[3] = {"BALANCE", "BET", "WIN"};
+    Platform::Text** texts[3] = {&view.balanceText, &view.betText, &view.winText};
+    for (int i = 0; i < 3; ++i) {
+        Label(world, c, captions[i], {columns[i], 160.f});
+        *texts[i] = &AddText(Place(world, captions[i], c, {columns[i], 100.f}, {320.f, 70.f}), "DejaVu Sans Bold", 48, gold);
+    }
+
+    SceneObject& spin = Place(world, "Button Play", c, {1640.f, 300.f}, {250.f, 250.f});
+    Platform::Image& spinImage = AddImage(spin, "spin_button");
+    Platform::Button& button = *spin.AddComponent<Platform::Button>();
+    button.targetGraphic = &spinImage;
+    AddText(Place(world, "Caption", spin.transform(), {125.f, 125.f}, {200.f, 80.f}), "Bebas Neue Bold", 64,
+            {1.f, 1.f, 1.f, 1.f}, "SPIN");
+    view.spinButton = &button;
+
+    SceneObject& events = world.CreateObject("EventSystem");
+    Platform::EventSystem& system = *events.AddComponent<Platform::EventSystem>();
+    system.SetSelectedGameObject(&button);
+
+    view.music = canvas.AddComponent<Platform::AudioSource>();
+    view.music->clip = TeskSoundName(TeskSound::Bgm);
+    view.music->loop = true;
+    view.music->group = "BGM";
+    view.music->volume = 0.5f;
+    view.music->playOnAwake = true;
+    view.effects = canvas.AddComponent<Platform::AudioSource>();
+    return &view;
+}
+
+}  // namespace Corvala::Slot
