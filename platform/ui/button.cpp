@@ -27,12 +27,10 @@ void Button::Click() {
     if (IsInteractable()) onClick.Raise();
 }
 
-void Button::Awake() {
-    if (targetGraphic) normalSprite_ = targetGraphic->sprite;
-}
-
 void Button::LateUpdate() {
     if (!targetGraphic) return;
+    // A sprite set from outside since the last frame is the new normal one.
+    if (targetGraphic->sprite != applied_) normalSprite_ = targetGraphic->sprite;
     const std::string* sprite = &normalSprite_;
     auto use = [&](const std::string& s) {
         if (!s.empty()) sprite = &s;
@@ -45,6 +43,7 @@ void Button::LateUpdate() {
         case State::Disabled: use(spriteState.disabled); break;
     }
     targetGraphic->sprite = *sprite;
+    applied_ = *sprite;
 }
 
 void Button::RemapReferences(const CloneMap& map) {

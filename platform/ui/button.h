@@ -28,7 +28,7 @@ public:
         Button* right = nullptr;
     };
 
-    // The image whose sprite follows the state; its sprite at Awake is the normal one.
+    // The image whose sprite follows the state; the sprite it is given is the normal one.
     Image* targetGraphic = nullptr;
     SpriteState spriteState;
     Navigation navigation;
@@ -47,12 +47,12 @@ public:
     bool selected = false;
 
 protected:
-    void Awake() override;
     void LateUpdate() override;
     void RemapReferences(const CloneMap& map) override;
 
 private:
     std::string normalSprite_;
+    std::string applied_;
 };
 
 }  // namespace Platform

@@ -19,6 +19,8 @@
 #include "engine/hits/hit_info.h"
 #include "engine/ledger/balance_info.h"
 #include "engine/ledger/game_info.h"
+#include "engine/lines/line.h"
+#include "engine/lines/line_manager.h"
 #include "engine/machine/ravvel.h"
 #include "engine/reels/reel_info.h"
 #include "engine/symbols/symbol.h"
@@ -136,6 +138,9 @@ MachineView* BuildMachineView(Platform::World& world, const std::filesystem::pat
     root.SetAnchors({0.f, 0.f}, {0.f, 0.f});
     root.SetAnchoredPosition(kMachineCentre);
     root.SetLocalScale(glm::vec3(kMachineScale));
+    // Line numbers belong to the themed panel; this view leaves them out.
+    for (RavvelFramework::Line* line : machine.lineManager->lines)
+        if (line->textIndex) line->textIndex->gameObject().SetActive(false);
     // The window shows the visible rows only, over the reels' backing.
     SceneObject& screen = machine.mainScreen->gameObject();
     screen.AddComponent<Platform::RectMask>();

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "platform/runtime/runtime.h"
+#include "platform/scene/transform.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+
+namespace {
+
+using namespace Platform;
+
+// Three buttons in a row and one above the middle, on a canvas.
+struct Panel {
+    Runtime runtime{1};
+    Transform* canvas = nullptr;
+    EventSystem* events = nullptr;
+    Button *left = nullptr, *middle = nullptr, *right = nullptr, *top = nullptr;
+    int clicks[4] = {};
+
+    Panel() {
+        World& world = runtime.world;
+        canvas = &world.CreateObject("Canvas").transform();
+        canvas->SetSizeDelta({1920.f, 1080.f});
+        canvas->SetLocalPosition({960.f, 540.f, 0.f});
+        left = Make("Left", {400.f, 300.f}, 0);
+        middle = Make("Middle", {900.f, 300.f}, 1);
+        right = Make("Right", {1400.f, 300.f}, 2);
+        top = Make("Top", {950.f, 800.f}, 3);
+        events = world.CreateObject("EventSystem").AddComponent<EventSystem>();
+        runtime.RunFrame(1.0 / 60);
+    }
+    Button* Make(const char* name, glm::vec2 at, int index) {
+        SceneObject& o = runtime.world.CreateObject(name, canvas);
+        o.transform().SetAnchors({0.f, 0.f}, {0.f, 0.f});
+        o.transform().SetSizeDelta({200.f, 100.f});
+        o.transform().SetAnchoredPosition(at);
+        Button* b = o.AddComponent<Button>();
+        b->targetGraphic = o.AddComponent<Image>();
+        b->targetGraphic->sprite = "normal";
+        b->spriteState.pressed = "pressed";
+        b->spriteState.highlighted = "lit";
+        b->onClick.AddListener([this, index] { ++clicks[index]; });
+        return b;
+    }
+    void Frame() { runtime.RunFrame(1.0 / 60); }
+    void Tap(Key key) {
+        runtime.input.Press(key);
+        Frame();
+        runtime.input.Release(key);
+        Frame();
+    }
+};
+
+TEST(EventSystem, AutomaticNavigationGoesToTheNearestButtonThatWay) {
+    Panel p;
+    p.events->SetSelectedGameObject(p.middle);
+    struct Step {
+        Key key;
+        Button* Panel::*expected;
+    };
+    const Step steps[] = {{Key::Right, &Panel::right}, {Key::Right, &Panel::right}, {Key::Left, &Panel::middle},
+                          {Key::Left, &Panel::left},   {Key::Up, &Panel::top},      {Key::Down, &Panel::middle}};
+    for (const Step& s : steps) {
+        p.Tap(s.key);
+        EXPECT_EQ(p.events->currentSelected(), p.*s.expected) << KeyName(s.key);
+    }
+    p.Tap(Key::Enter);
+    EXPECT_EQ(p.clicks[1], 1);
+}
+
+TEST(EventSystem, ExplicitLinksAndModeNoneOverrideThePositions) {
+    Panel p;
+    p.left->navigation.mode = Button::NavigationMode::Explicit;
+    p.left->navigation.right = p.top;
+    p.events->SetSelectedGameObject(p.left);
+    p.Tap(Key::Right);
+    EXPECT_EQ(p.events->currentSelected(), p.top);
+    // A button with mode None is never reached and never leaves.
+    p.middle->navigation.mode = Button::NavigationMode::None;
+    p.Tap(Key::Down);
+    EXPECT_NE(p.events->currentSelected(), p.middle);
+    p.events->navigationEnabled = false;
+    Button* before = p.events->currentSelected();
+    p.Tap(Key::Left);
+    EXPECT_EQ(p.events->currentSelected(), before);
+}
+
+TEST(EventSystem, PointerPressesAndClicksTheButtonUnderIt) {
+    Panel p;
+    p.runtime.input.PointerMove({1400.f, 300.f});
+    p.Frame();
+    EXPECT_EQ(p.right->state(), Button::State::Highlighted);
+    p.runtime.input.PointerDown({1400.f, 300.f});
+    p.Frame();
+    EXPECT_EQ(p.right->state(), Button::State::Pressed);
+    EXPECT_EQ(p.right->targetGraphic->sprite, "pressed");
+    p.runtime.input.PointerUp({1400.f, 300.f});
+    p.Frame();
+    EXPECT_EQ(p.clicks[2], 1);
+    EXPECT_EQ(p.right->targetGraphic->sprite, "lit");
+
+    // Released off the button: no click.
+    p.runtime.input.PointerDown({1400.f, 300.f});
+    p.Frame();
+    p.runtime.input.PointerUp({100.f, 100.f});
+    p.Frame();
+    EXPECT_EQ(p.clicks[2], 1);
+    EXPECT_EQ(p.right->targetGraphic->sprite, "normal");
+}
+
+TEST(EventSystem, DisabledOrFadedButtonsTakeNoInput) {
+    Panel p;
+    p.left->interactable = false;
+    p.Frame();
+    EXPECT_EQ(p.left->state(), Button::State::Disabled);
+    p.left->Click();
+    EXPECT_EQ(p.clicks[0], 0);
+    CanvasGroup* group = p.middle->gameObject().AddComponent<CanvasGroup>();
+    group->alpha = 0.f;
+    EXPECT_EQ(p.events->ButtonAt({900.f, 300.f}), nullptr);
+    group->alpha = 1.f;
+    EXPECT_EQ(p.events->ButtonAt({900.f, 300.f}), p.middle);
+}
+
+}  // namespace
