@@ -1,0 +1,44 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "platform/input/input_script.h"
+#include "platform/runtime/runtime.h"
+#include "platform/sdl/game_loop.h"
+#include "themed/view/machine_view.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The machine scene at 1920 x 1080 with the software renderer, reels
+// spinning for most of the run (play is pressed every 90 frames): frames a
+// second on one core, update and draw together, to hold against 60.
+void BM_MachineFrameSoftware1080p(benchmark::State& state) {
+    constexpr int kFrames = 600;
+    std::string script;
+    for (int f = 5; f < kFrames; f += 90) script += std::to_string(f) + " key Space\n";
+    for (auto _ : state) {
+        Platform::Runtime runtime(7);
+        runtime.scenes.Register("Machine", [](Platform::Scene& scene) {
+            Corvala::Slot::BuildMachineView(scene.world(), fs::path(TESK_SOURCE_DIR) / "data" / "machines" / "tesk.json");
+        });
+        runtime.scenes.Load("Machine");
+        std::string error;
+        runtime.SetInputScript(std::make_shared<Platform::InputScript>(*Platform::InputScript::Parse(script, "bench", error)));
+        Platform::GameLoopOptions options;
+        options.headless = true;
+        options.size = {1920, 1080};
+        options.frames = kFrames;
+        options.fixedStep = 1.0 / 60.0;
+        options.assets = fs::path(TESK_SOURCE_DIR) / "assets";
+        std::ostringstream out, err;
+        Platform::RunGameLoop(runtime, options, out, err);
+    }
+    // Frames a second, the scene's build and first rasterisation included.
+    state.SetItemsProcessed(state.iterations() * kFrames);
+}
+BENCHMARK(BM_MachineFrameSoftware1080p)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
