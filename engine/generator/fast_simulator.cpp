@@ -142,7 +142,7 @@ FastSimulator::Result FastSimulator::Run(std::uint64_t seed, std::int64_t spins,
         pool.emplace_back(work, 0);
         while (played.load() < spins) {
             progress(played.load(), spins);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         progress(spins, spins);
     } else {
