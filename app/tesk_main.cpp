@@ -44,9 +44,7 @@ std::filesystem::path FromEnvironment(const char* variable, const char* fallback
 void RegisterScenes(Platform::SceneManager& scenes, const std::filesystem::path& data) {
     for (const char* name : {"Lobby", "Shop", "Settings"})
         scenes.Register(name, [name](Platform::Scene& scene) { scene.world().CreateObject(name); });
-    scenes.Register("Machine", [data](Platform::Scene& scene) {
-        Corvala::Slot::BuildMachineView(scene.world(), data / "machines" / "tesk.json");
-    });
+    Corvala::Slot::RegisterMachineScene(scenes, data / "machines" / "tesk.json");
 }
 
 // "1920x1080" → size; none when malformed.

@@ -35,10 +35,7 @@ public:
 
     explicit SpinEvaluator(const CompiledMachine& machine);
 
-    int reels() const { return t_->reels; }
     int stripLength() const { return t_->length; }
-    // Reels covered by the prefix table.
-    int depth() const { return t_->depth; }
 
     // Calls onHit(symbol, chains, pay) for each hit of the spin that shows
     // stops[0 .. reels) in `mode`.

@@ -28,9 +28,7 @@ fs::path Scratch(const std::string& name) {
 // Renders the machine scene headless at 960 x 540 and saves frame `frames`.
 fs::path Render(const std::string& name, std::int64_t frames, const std::string& script, std::uint64_t seed = 5) {
     Platform::Runtime runtime(seed);
-    runtime.scenes.Register("Machine", [](Platform::Scene& scene) {
-        Corvala::Slot::BuildMachineView(scene.world(), fs::path(TESK_SOURCE_DIR) / "data" / "machines" / "tesk.json");
-    });
+    Corvala::Slot::RegisterMachineScene(runtime.scenes, fs::path(TESK_SOURCE_DIR) / "data" / "machines" / "tesk.json");
     runtime.scenes.Load("Machine");
     if (!script.empty()) {
         std::string error;

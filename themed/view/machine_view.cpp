@@ -69,6 +69,10 @@ void Label(Platform::World& world, Transform& parent, const char* caption, glm::
 
 }  // namespace
 
+void RegisterMachineScene(Platform::SceneManager& scenes, const std::filesystem::path& machineFile) {
+    scenes.Register("Machine", [machineFile](Platform::Scene& scene) { BuildMachineView(scene.world(), machineFile); });
+}
+
 void RegisterTeskSounds(Platform::AudioOutput& audio) {
     for (TeskSound id : kAllTeskSounds) audio.AddClip(TeskSoundName(id), MakeTeskSound(id));
 }

@@ -6,6 +6,7 @@
 
 namespace Platform {
 class AudioOutput;
+class SceneManager;
 class AudioSource;
 class Button;
 class Text;
@@ -46,6 +47,9 @@ protected:
 // Builds the view and the machine of `machineFile` into the world's active
 // scene; null, with the faults logged, when the file does not load.
 MachineView* BuildMachineView(Platform::World& world, const std::filesystem::path& machineFile);
+
+// Registers the "Machine" scene: the view of `machineFile`.
+void RegisterMachineScene(Platform::SceneManager& scenes, const std::filesystem::path& machineFile);
 
 // Synthesizes the machine's sounds into `audio` under their names.
 void RegisterTeskSounds(Platform::AudioOutput& audio);
