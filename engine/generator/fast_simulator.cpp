@@ -24,7 +24,8 @@ public:
     ChunkPlayer(const CompiledMachine& machine, const SpinEvaluator& evaluator, int traceStep)
         : evaluator_(evaluator),
           traceStep_(traceStep),
-          stops_(static_cast<std::size_t>(machine.reels)) {
+          stops_(static_cast<std::size_t>(machine.reels)),
+          draws_(std::vector<std::uint64_t>(stops_.size(), static_cast<std::uint64_t>(evaluator.stripLength()))) {
         tally.symbols.resize(machine.symbols.size());
         for (std::size_t mode = 0; mode < 3; ++mode)
             cost_[mode] = WrapInt(machine.modes[mode].costPerSpin);
@@ -74,8 +75,7 @@ private:
         }
         lastCost_ = cost_[static_cast<std::size_t>(mode)];
         tally.totalCost += lastCost_;
-        const auto length = static_cast<std::uint64_t>(evaluator_.stripLength());
-        for (int& stop : stops_) stop = static_cast<int>(random.Below(length));
+        random.BelowEach(draws_, stops_.data());
 
         std::int64_t coins = 0;
         // Only the symbol's own counts here; hits and the overall counts are their sums (Finish).
@@ -105,6 +105,8 @@ private:
     SpinEvaluator evaluator_;
     int traceStep_;
     std::vector<int> stops_;
+    // A stop below the strip's length on every reel.
+    Platform::BoundBatches draws_;
     std::array<int, 3> cost_{};
     int lastCost_ = 0;
     // 32-bit like the ledger's counters.

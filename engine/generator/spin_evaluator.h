@@ -51,7 +51,8 @@ private:
     };
     // entries[first ..): `ended` finished chains, then `running` lines;
     // and the packed scatter counts of the tabled reels, where they are packed.
-    struct Prefix {
+    // Padded to sixteen bytes so that no prefix straddles two cache lines.
+    struct alignas(16) Prefix {
         std::uint32_t first = 0;
         std::uint16_t ended = 0;
         std::uint16_t running = 0;

@@ -47,6 +47,7 @@ void SymbolGen::Init() {
 
 void SymbolGen::ParseReels() {
     reelMap_.clear();
+    stopDraws_.clear();
     plainMode_ = SlotMode{};
     const SlotMode* const modes[] = {&plainMode_, &defaultMode(), &freeSpinMode(), &bonusMode()};
     for (const SlotMode* mode : modes) {
@@ -63,6 +64,9 @@ void SymbolGen::ParseReels() {
             }
             strips.push_back(std::move(strip));
         }
+        std::vector<std::uint64_t> lengths;
+        for (const auto& strip : strips) lengths.push_back(strip.size());
+        stopDraws_.insert_or_assign(mode, Platform::BoundBatches(std::move(lengths)));
         reelMap_[mode] = std::move(strips);
     }
 }
@@ -83,6 +87,9 @@ void SymbolGen::Spin(Platform::Random& random) {
     reels_ = &reelMap_.at(mode);
 
     std::vector<std::shared_ptr<HitInfo>>& scatters = *gameInfo->scatterHitInfos;
+    // Every stop drawn at once, as the fast engine draws them, so both play the same spins.
+    stops_.resize(reels_->size());
+    random.BelowEach(stopDraws_.at(mode), stops_.data());
     for (std::size_t r = 0; r < reels_->size(); ++r) {
         const std::vector<Symbol*>& strip = (*reels_)[r];
         std::vector<Symbol*>& window = scores_[r];
@@ -91,7 +98,7 @@ void SymbolGen::Spin(Platform::Random& random) {
             continue;
         }
         // The window reads the strip downward in rising order.
-        std::size_t p = static_cast<std::size_t>(random.Below(strip.size()));
+        std::size_t p = stops_[r];
         for (Symbol*& cell : window) {
             Symbol* s = strip[p];
             for (const auto& scatter : scatters)

@@ -6,15 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/random.h"
 #include "engine/generator/rtp_trace.h"
 #include "engine/generator/symbol_gen_log.h"
 #include "engine/generator/window_line_check.h"
 #include "engine/ledger/game_info.h"
 #include "engine/ledger/slot_mode.h"
-
-namespace Platform {
-class Random;
-}
 
 namespace RavvelFramework {
 
@@ -103,6 +100,9 @@ private:
     const Strips* reels_ = nullptr;
     // The visible window of the spin, reel by reel, top row first.
     Strips scores_;
+    // Per mode, a stop below each strip's length; the spin's stops.
+    std::map<const SlotMode*, Platform::BoundBatches> stopDraws_;
+    std::vector<std::size_t> stops_;
 };
 
 }  // namespace RavvelFramework

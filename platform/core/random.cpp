@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <utility>
 
 namespace Platform {
 
@@ -21,6 +22,23 @@ std::uint64_t Random::EntropySeed() {
     // No entropy device: the clock is the best we have.
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
            static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+BoundBatches::BoundBatches(std::vector<std::uint64_t> all) : bounds(std::move(all)) {
+    for (std::size_t i = 0; i < bounds.size(); ++i) {
+        std::uint64_t wider = 0;
+        // A zero bound draws nothing and joins any batch.
+        const bool fits = !batches.empty() &&
+                          (bounds[i] == 0 || !__builtin_mul_overflow(batches.back().product, bounds[i], &wider));
+        if (!fits) {
+            batches.push_back(Batch{i, 0, 1});
+            wider = bounds[i] == 0 ? 1 : bounds[i];
+        } else if (bounds[i] == 0) {
+            wider = batches.back().product;
+        }
+        batches.back().product = wider;
+        ++batches.back().count;
+    }
 }
 
 void Random::Seed(std::uint64_t seed) {

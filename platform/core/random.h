@@ -1,8 +1,23 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace Platform {
+
+// Bounds of several draws, grouped once into runs whose product fits in 64
+// bits: each run is drawn from one word (Random::BelowEach).
+struct BoundBatches {
+    struct Batch {
+        std::size_t first = 0, count = 0;
+        std::uint64_t product = 1;
+    };
+    explicit BoundBatches(std::vector<std::uint64_t> bounds);
+
+    std::vector<std::uint64_t> bounds;
+    std::vector<Batch> batches;
+};
 
 // xoshiro256** seeded through splitmix64. Every range is reduced without
 // modulo bias and without std:: distributions, so one seed gives the same
@@ -42,6 +57,29 @@ public:
             }
         }
         return static_cast<std::uint64_t>(m >> 64);
+    }
+    // out[i] uniform in 0 .. bounds[i] - 1 for every bound; 0 for a zero bound.
+    // A batch takes the high half of one multiply per bound, passing the low
+    // half on, with one rejection test on what is left (batched
+    // multiply-and-reject): five reel stops cost one word instead of five.
+    // A single nonzero bound gives Below's number.
+    template <class Int>
+    void BelowEach(const BoundBatches& draws, Int* out) {
+        for (const BoundBatches::Batch& batch : draws.batches) {
+            const std::uint64_t* bounds = draws.bounds.data() + batch.first;
+            for (std::uint64_t threshold = 0;;) {
+                std::uint64_t low = NextU64();
+                for (std::size_t i = 0; i < batch.count; ++i) {
+                    const Wide m = static_cast<Wide>(low) * bounds[i];
+                    out[batch.first + i] = static_cast<Int>(m >> 64);
+                    if (bounds[i] != 0) low = static_cast<std::uint64_t>(m);
+                }
+                if (low >= batch.product) break;
+                // Rare: what is left may lie in the part of the word that would bias the draws.
+                if (threshold == 0) threshold = -batch.product % batch.product;
+                if (low >= threshold) break;
+            }
+        }
     }
     // Uniform in minInclusive .. maxExclusive - 1; minInclusive when the range is empty.
     int Range(int minInclusive, int maxExclusive);

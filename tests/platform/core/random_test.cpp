@@ -60,6 +60,63 @@ TEST(Random, BelowIsUnbiasedForAnAwkwardBound) {
     EXPECT_NEAR(low / double(draws), 1.0 / 3.0, 0.02);
 }
 
+TEST(Random, BoundsAreBatchedWhileTheirProductFitsInAWord) {
+    struct Case {
+        std::vector<std::uint64_t> bounds;
+        std::vector<std::pair<std::size_t, std::size_t>> batches;  // first, count
+    };
+    const std::vector<Case> cases = {
+        {{20, 20, 20, 20, 20}, {{0, 5}}},
+        {{1ull << 40, 1ull << 30, 7}, {{0, 1}, {1, 2}}},
+        {{1ull << 32, 1ull << 32, 2}, {{0, 1}, {1, 2}}},
+        {{0, 5, 0, 9}, {{0, 4}}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        const BoundBatches draws(c.bounds);
+        ASSERT_EQ(draws.batches.size(), c.batches.size());
+        for (std::size_t i = 0; i < c.batches.size(); ++i) {
+            EXPECT_EQ(draws.batches[i].first, c.batches[i].first);
+            EXPECT_EQ(draws.batches[i].count, c.batches[i].second);
+        }
+    }
+}
+
+TEST(Random, BatchedDrawsAreUniformAndOneBoundIsBelow) {
+    Random batched(21), single(21);
+    const BoundBatches one({1000003});
+    for (int i = 0; i < 100; ++i) {
+        std::uint64_t v = 0;
+        batched.BelowEach(one, &v);
+        ASSERT_EQ(v, single.Below(1000003));
+    }
+
+    // Every pair of two dice turns up about as often; a zero bound gives 0.
+    const BoundBatches dice({6, 0, 6});
+    std::array<int, 36> pairs{};
+    const int draws = 72000;
+    for (int i = 0; i < draws; ++i) {
+        std::array<int, 3> v{};
+        batched.BelowEach(dice, v.data());
+        ASSERT_LT(v[0], 6);
+        ASSERT_EQ(v[1], 0);
+        ASSERT_LT(v[2], 6);
+        ++pairs[static_cast<std::size_t>(v[0] * 6 + v[2])];
+    }
+    for (int n : pairs) EXPECT_NEAR(n, draws / 36, 200);
+
+    // With 3 * 2^60 as the second bound, drawing without the rejection test
+    // would favour its lowest third.
+    const BoundBatches awkward({3, 3ull << 60});
+    int low = 0;
+    for (int i = 0; i < 30000; ++i) {
+        std::array<std::uint64_t, 2> v{};
+        batched.BelowEach(awkward, v.data());
+        low += v[1] < (1ull << 60);
+    }
+    EXPECT_NEAR(low / 30000.0, 1.0 / 3.0, 0.02);
+}
+
 TEST(Random, FloatRangeIncludesBothEnds) {
     Random random(5);
     for (int i = 0; i < 1000; ++i) {
