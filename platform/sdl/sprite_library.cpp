@@ -1,9 +1,13 @@
 #include "platform/sdl/sprite_library.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
+
+#include <fmt/format.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -28,6 +32,43 @@ glm::vec2 SvgSize(const std::filesystem::path& file) {
     if (std::regex_search(head, m, width)) size.x = std::stof(m[1]);
     if (std::regex_search(head, m, height)) size.y = std::stof(m[1]);
     return size;
+}
+
+// Whether every pixel is fully opaque: such pictures are copied without blending.
+bool Opaque(SDL_Surface& surface) {
+    if (!surface.format->Amask) return true;
+    if (surface.format->BytesPerPixel != 4 || SDL_LockSurface(&surface) != 0) return false;
+    const Uint32 mask = surface.format->Amask;
+    bool opaque = true;
+    for (int y = 0; y < surface.h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+        for (int x = 0; x < surface.w; ++x) opaque &= (row[x] & mask) == mask;
+    }
+    SDL_UnlockSurface(&surface);
+    return opaque;
+}
+
+// The SVG at exactly w x h pixels. Its root is told to fill that size (a
+// picture drawn at another aspect than its own is drawn stretched anyway, and
+// a stretched raster looks better than a stretched copy); SDL_image alone
+// rounds the size up and keeps the aspect.
+SDL_Surface* RasteriseSvg(const std::filesystem::path& file, glm::vec2 natural, int w, int h) {
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t open = text.find("<svg");
+    const std::size_t close = open == std::string::npos ? open : text.find('>', open);
+    if (close == std::string::npos) return nullptr;
+    static const std::regex sizing(R"re(\s(width|height|preserveAspectRatio)\s*=\s*"[^"]*")re");
+    std::string root = std::regex_replace(text.substr(open, close - open), sizing, "");
+    if (root.find("viewBox") == std::string::npos)
+        root += fmt::format(" viewBox=\"0 0 {} {}\"", natural.x, natural.y);
+    root += fmt::format(" width=\"{}\" height=\"{}\" preserveAspectRatio=\"none\"", w, h);
+    text.replace(open, close - open, root);
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    return surface;
 }
 
 }  // namespace
@@ -89,26 +130,38 @@ SDL_Texture* SpriteLibrary::Get(std::string_view name, glm::vec2 pixels) {
     Entry* e = Find(name);
     if (!e) return nullptr;
     const glm::vec2 natural = NaturalSize(name);
-    // Rasterise at the step above the larger side, keeping the picture's aspect.
-    const float longest = std::max(pixels.x / natural.x, pixels.y / natural.y) * std::max(natural.x, natural.y);
-    const int side = SizeStep(std::min(longest, 4096.f));
     const float aspect = natural.x / natural.y;
-    const int w = aspect >= 1.f ? side : std::max(1, static_cast<int>(std::lround(side * aspect)));
-    const int h = aspect >= 1.f ? std::max(1, static_cast<int>(std::lround(side / aspect))) : side;
+    int w = 0, h = 0;
+    const glm::ivec2 exact(std::max(1, static_cast<int>(std::lround(std::min(pixels.x, 4096.f)))),
+                           std::max(1, static_cast<int>(std::lround(std::min(pixels.y, 4096.f)))));
+    const bool known = std::find(e->exactSizes.begin(), e->exactSizes.end(), exact) != e->exactSizes.end();
+    if (known || e->exactSizes.size() < kMaxExactSizes) {
+        // Pictures that keep their size are made at exactly that size, so
+        // drawing them is a plain copy; one drawn at another aspect than
+        // its own is drawn stretched, so it is made stretched.
+        if (!known) e->exactSizes.push_back(exact);
+        w = exact.x;
+        h = exact.y;
+    } else {
+        // An animated size: the step above the larger side, keeping the picture's aspect.
+        const float longest = std::max(pixels.x / natural.x, pixels.y / natural.y) * std::max(natural.x, natural.y);
+        const int side = SizeStep(std::min(longest, 4096.f));
+        w = aspect >= 1.f ? side : std::max(1, static_cast<int>(std::lround(side * aspect)));
+        h = aspect >= 1.f ? std::max(1, static_cast<int>(std::lround(side / aspect))) : side;
+    }
     const std::string key = e->file.string() + "@" + std::to_string(w) + "x" + std::to_string(h);
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
 
     SDL_Surface* surface = nullptr;
     if (e->svg) {
-        if (SDL_RWops* rw = SDL_RWFromFile(e->file.string().c_str(), "rb")) {
-            surface = IMG_LoadSizedSVG_RW(rw, w, h);
-            SDL_RWclose(rw);
-        }
+        surface = RasteriseSvg(e->file, natural, w, h);
     } else {
         surface = IMG_Load(e->file.string().c_str());
     }
     SDL_Texture* texture = nullptr;
+    bool opaque = false;
     if (surface) {
+        opaque = Opaque(*surface);
         texture = SDL_CreateTextureFromSurface(renderer_, surface);
         SDL_FreeSurface(surface);
     }
@@ -119,6 +172,7 @@ SDL_Texture* SpriteLibrary::Get(std::string_view name, glm::vec2 pixels) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     textures_.emplace(key, texture);
+    if (opaque) opaque_.insert(texture);
     return texture;
 }
 

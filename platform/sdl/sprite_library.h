@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -14,10 +16,11 @@ namespace Platform {
 
 // The pictures under the assets folder, found by file stem ("cherry") or by
 // path below the folder without extension ("ui/button_normal"), rasterised
-// with SDL2_image at the pixel size they are drawn at. Sizes are rounded up
-// to steps of an eighth, so an animated scale reuses a few textures instead
-// of making one a frame. A name that is missing logs one line and draws
-// nothing.
+// with SDL2_image at the pixel size they are drawn at. The first few sizes
+// a picture is asked for are made exactly; past those its size is taken to
+// be animated and is rounded up to steps of an eighth of an octave, so a
+// scale tween reuses a few textures instead of making one a frame. A name
+// that is missing logs one line and draws nothing.
 class SpriteLibrary {
 public:
     SpriteLibrary(SDL_Renderer* renderer, const std::filesystem::path& root);
@@ -28,8 +31,11 @@ public:
     bool Has(std::string_view name) const;
     // The picture's own width and height (its aspect), or none.
     glm::vec2 NaturalSize(std::string_view name);
-    // A texture at least `pixels` large, or null.
+    // A texture of the picture's aspect that fits `pixels` (the exact size
+    // when the picture's size is steady, else at least that large), or null.
     SDL_Texture* Get(std::string_view name, glm::vec2 pixels);
+    // No pixel of the texture is transparent.
+    bool IsOpaque(SDL_Texture* texture) const { return opaque_.count(texture) > 0; }
     std::size_t textureCount() const { return textures_.size(); }
 
     // The size step a request for `pixels` rounds up to.
@@ -40,13 +46,17 @@ private:
         std::filesystem::path file;
         glm::vec2 natural{0.f};
         bool svg = false;
+        // The sizes made exactly so far.
+        std::vector<glm::ivec2> exactSizes;
     };
+    static constexpr std::size_t kMaxExactSizes = 4;
     Entry* Find(std::string_view name);
 
     SDL_Renderer* renderer_;
     std::map<std::string, Entry, std::less<>> entries_;
     std::map<std::string, SDL_Texture*> textures_;
     std::map<std::string, bool, std::less<>> reported_;
+    std::set<SDL_Texture*> opaque_;
 };
 
 }  // namespace Platform

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <SDL.h>
+
+#include "platform/sdl/sprite_library.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Platform::SpriteLibrary;
+
+// A software renderer on a plain surface and a folder of two pictures.
+class SpriteLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* tmp = std::getenv("TESK_TEST_TMP");
+        root_ = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / "sprites";
+        fs::create_directories(root_);
+        std::ofstream(root_ / "square.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
+            << R"(<rect x="-1" y="-1" width="102" height="102" fill="#3060c0"/></svg>)";
+        std::ofstream(root_ / "dot.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
+            << R"(<circle cx="50" cy="50" r="40" fill="#ffd040"/></svg>)";
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+    }
+    void TearDown() override {
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+    static glm::ivec2 Size(SDL_Texture* texture) {
+        glm::ivec2 size{0};
+        SDL_QueryTexture(texture, nullptr, nullptr, &size.x, &size.y);
+        return size;
+    }
+
+    fs::path root_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+TEST_F(SpriteLibraryTest, SteadySizesAreExactAndAnimatedOnesRoundUpToSteps) {
+    SpriteLibrary library(renderer_, root_);
+    // Drawn at another aspect than its own: made stretched, at exactly that size.
+    SDL_Texture* wide = library.Get("square", {40.f, 20.f});
+    EXPECT_EQ(Size(wide), glm::ivec2(40, 20));
+    EXPECT_EQ(library.Get("square", {40.2f, 19.8f}), wide);
+    for (float side : {30.f, 50.f, 70.f}) EXPECT_EQ(Size(library.Get("square", {side, side})), glm::ivec2(side));
+    // A fifth size: the picture is taken to be animated.
+    const glm::ivec2 stepped = Size(library.Get("square", {61.f, 61.f}));
+    EXPECT_EQ(stepped, glm::ivec2(SpriteLibrary::SizeStep(61.f)));
+    EXPECT_GE(stepped.x, 61);
+    // Sizes made exactly before stay exact.
+    EXPECT_EQ(Size(library.Get("square", {30.f, 30.f})), glm::ivec2(30));
+    EXPECT_EQ(library.Get("missing", {10.f, 10.f}), nullptr);
+}
+
+TEST_F(SpriteLibraryTest, OnlyPicturesWithoutTransparentPixelsAreOpaque) {
+    SpriteLibrary library(renderer_, root_);
+    EXPECT_TRUE(library.IsOpaque(library.Get("square", {32.f, 32.f})));
+    EXPECT_FALSE(library.IsOpaque(library.Get("dot", {32.f, 32.f})));
+    EXPECT_FALSE(library.IsOpaque(nullptr));
+}
+
+}  // namespace
