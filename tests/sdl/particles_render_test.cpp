@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/particles/particle_graphic.h"
+#include "platform/particles/particle_system.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/world.h"
+#include "platform/sdl/game_loop.h"
+#include "platform/ui/canvas_view.h"
+#include "platform/ui/image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Platform;
+
+fs::path Scratch(const std::string& name) {
+    const char* tmp = std::getenv("TESK_TEST_TMP");
+    const fs::path dir = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / "sdl";
+    fs::create_directories(dir);
+    return dir / name;
+}
+
+// The emitters burst once, on their first frame.
+struct BurstOnStart : Component {
+    int amount = 0;
+    void Start() override { gameObject().GetComponent<ParticleSystem>()->Emit(amount); }
+};
+
+// The burst's centre on the canvas.
+const glm::vec2 kCentre{960.f, 540.f};
+
+ParticleSystem& AddEmitter(World& world, Transform& parent, const char* name, const char* sprite, int amount) {
+    SceneObject& object = world.CreateObject(name, &parent);
+    object.transform().SetAnchors({0.f, 0.f}, {0.f, 0.f});
+    object.transform().SetAnchoredPosition(kCentre);
+    ParticleSystem& system = *object.AddComponent<ParticleSystem>();
+    system.settings.space = ParticleSpace::World;
+    system.settings.spread = 360.f;
+    object.AddComponent<ParticleGraphic>()->sprite = sprite;
+    object.AddComponent<BurstOnStart>()->amount = amount;
+    return system;
+}
+
+// A dark backdrop and, unless `burst` is off, a burst of gold glows under
+// white sparkles in the middle.
+void BuildBurstScene(Scene& scene, bool burst) {
+    World& world = scene.world();
+    World::BuildScope build(world);
+    SceneObject& canvas = world.CreateObject("Canvas");
+    canvas.transform().SetSizeDelta(CanvasView::kDesign);
+    canvas.transform().SetLocalPosition({CanvasView::kDesign * 0.5f, 0.f});
+    SceneObject& back = world.CreateObject("Background", &canvas.transform());
+    back.transform().SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    back.transform().SetSizeDelta({0.f, 0.f});
+    Image& image = *back.AddComponent<Image>();
+    image.sprite = "background";
+    image.color = {0.4f, 0.4f, 0.45f, 1.f};
+    if (!burst) return;
+
+    // Under everything, a short soft flash where the burst starts.
+    ParticleSettings& flash = AddEmitter(world, canvas.transform(), "Flash", "glow", 2).settings;
+    flash.startLifetime = {0.7f, 0.8f};
+    flash.startSpeed = {0.f, 0.f};
+    flash.startSize = {300.f, 360.f};
+    flash.startColor = flash.startColorAlt = {1.f, 0.72f, 0.25f, 0.55f};
+    flash.sizeOverLife = {0.7f, 1.3f};
+    flash.colorOverLifeEnd = {1.f, 0.9f, 0.6f, 0.f};
+
+    ParticleSettings& coins = AddEmitter(world, canvas.transform(), "Coins", "glow", 40).settings;
+    coins.maxParticles = 64;
+    coins.startLifetime = {1.0f, 1.5f};
+    coins.startSpeed = {240.f, 820.f};
+    coins.startSize = {46.f, 96.f};
+    coins.radius = 24.f;
+    coins.startColor = {1.f, 0.74f, 0.16f, 1.f};
+    coins.startColorAlt = {1.f, 0.92f, 0.55f, 1.f};
+    coins.gravity = {0.f, -420.f};
+    coins.drag = 1.5f;
+    coins.sizeOverLife = {1.f, 0.6f};
+    coins.colorOverLifeEnd = {1.f, 0.85f, 0.6f, 0.f};
+
+    ParticleSettings& sparkles = AddEmitter(world, canvas.transform(), "Sparkles", "sparkle", 22).settings;
+    sparkles.maxParticles = 48;
+    sparkles.startLifetime = {0.9f, 1.4f};
+    sparkles.startSpeed = {200.f, 760.f};
+    sparkles.startSize = {60.f, 120.f};
+    sparkles.startRotation = {0.f, 90.f};
+    sparkles.rotationSpeed = {-120.f, 120.f};
+    sparkles.radius = 16.f;
+    sparkles.startColor = {1.f, 1.f, 1.f, 1.f};
+    sparkles.startColorAlt = {1.f, 0.94f, 0.78f, 1.f};
+    sparkles.gravity = {0.f, -200.f};
+    sparkles.drag = 1.8f;
+    sparkles.sizeOverLife = {1.f, 0.3f};
+    sparkles.colorOverLifeEnd = {1.f, 1.f, 1.f, 0.f};
+}
+
+// Renders the scene headless at 960 x 540 and saves frame `frames`.
+fs::path Render(const std::string& name, bool burst, std::int64_t frames = 20, std::uint64_t seed = 5) {
+    Runtime runtime(seed);
+    runtime.scenes.Register("Burst", [burst](Scene& scene) { BuildBurstScene(scene, burst); });
+    runtime.scenes.Load("Burst");
+    GameLoopOptions options;
+    options.headless = true;
+    options.size = {960, 540};
+    options.frames = frames;
+    options.fixedStep = 1.0 / 60.0;
+    options.assets = fs::path(TESK_SOURCE_DIR) / "assets";
+    options.screenshot = Scratch(name).string();
+    std::ostringstream out, err;
+    EXPECT_EQ(RunGameLoop(runtime, options, out, err), 0) << err.str();
+    return options.screenshot;
+}
+
+struct Picture {
+    SDL_Surface* surface = nullptr;
+    explicit Picture(const fs::path& file) {
+        if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
+            surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~Picture() { SDL_FreeSurface(surface); }
+    glm::vec3 At(int x, int y) const {
+        const Uint32 p = static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x];
+        return {static_cast<float>((p >> 16) & 255), static_cast<float>((p >> 8) & 255), static_cast<float>(p & 255)};
+    }
+    // The mean red, green and blue over a box around (x, y).
+    glm::vec3 Mean(int x, int y, int half) const {
+        glm::vec3 sum{0.f};
+        int n = 0;
+        for (int j = y - half; j <= y + half; ++j)
+            for (int i = x - half; i <= x + half; ++i) {
+                sum += At(i, j);
+                ++n;
+            }
+        return sum / static_cast<float>(n);
+    }
+};
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ParticlesRender, ABurstGlowsAroundItsEmitterAndNowhereElse) {
+    const fs::path shotFile = Render("particles.png", true);
+    std::error_code ec;
+    fs::copy_file(shotFile, "/tmp/particles_shot.png", fs::copy_options::overwrite_existing, ec);
+    const Picture shot(shotFile), plain(Render("particles_none.png", false));
+    ASSERT_NE(shot.surface, nullptr);
+    ASSERT_NE(plain.surface, nullptr);
+    ASSERT_EQ(shot.surface->w, 960);
+
+    // Half the canvas: the emitter is at the picture's centre.
+    const int cx = 480, cy = 270;
+    // Around the emitter the burst lifts the dark backdrop to bright gold.
+    const glm::vec3 near = shot.Mean(cx, cy, 40), before = plain.Mean(cx, cy, 40);
+    EXPECT_GT(near.r - before.r, 40.f);
+    EXPECT_GT(near.r, near.b + 30.f) << "gold, not white or blue";
+    // Gold glows and white sparkles, both, somewhere within reach of the burst.
+    int gold = 0, white = 0;
+    for (int y = cy - 120; y <= cy + 120; y += 2)
+        for (int x = cx - 160; x <= cx + 160; x += 2) {
+            const glm::vec3 c = shot.At(x, y);
+            if (c.r > 170.f && c.g > 100.f && c.b < 0.6f * c.r) ++gold;
+            if (c.r > 200.f && c.g > 190.f && c.b > 150.f) ++white;
+        }
+    EXPECT_GT(gold, 300);
+    EXPECT_GT(white, 30);
+
+    // Far from it the picture is the backdrop alone, to the pixel.
+    const int far[][2] = {{40, 40}, {920, 40}, {40, 500}, {920, 500}, {480, 30}, {100, 270}, {860, 270}};
+    for (const auto& p : far) {
+        SCOPED_TRACE(testing::Message() << p[0] << ", " << p[1]);
+        EXPECT_EQ(shot.Mean(p[0], p[1], 8), plain.Mean(p[0], p[1], 8));
+    }
+}
+
+TEST(ParticlesRender, TheSameSeedGivesTheSamePicture) {
+    const std::string first = Bytes(Render("particles_a.png", true, 12, 9));
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, Bytes(Render("particles_b.png", true, 12, 9)));
+    EXPECT_NE(first, Bytes(Render("particles_c.png", true, 12, 10)));
+}
+
+}  // namespace
