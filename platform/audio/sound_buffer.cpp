@@ -1,6 +1,8 @@
 #include "platform/audio/sound_buffer.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -12,6 +14,27 @@ void PutLE(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
 }
 }  // namespace
+
+SoundBuffer Repitched(const SoundBuffer& sound, double pitch) {
+    const std::size_t frames = sound.Frames();
+    if (pitch == 1.0 || pitch < 0.01 || frames == 0) return sound;
+    SoundBuffer out;
+    out.sampleRate = sound.sampleRate;
+    out.channels = sound.channels;
+    const auto channels = static_cast<std::size_t>(sound.channels);
+    const auto length = static_cast<std::size_t>(std::ceil(static_cast<double>(frames) / pitch));
+    out.samples.resize(length * channels);
+    for (std::size_t i = 0; i < length; ++i) {
+        const double at = static_cast<double>(i) * pitch;
+        const auto a = std::min(static_cast<std::size_t>(at), frames - 1), b = std::min(a + 1, frames - 1);
+        const double f = at - static_cast<double>(a);
+        for (std::size_t c = 0; c < channels; ++c) {
+            const double v = sound.samples[a * channels + c] * (1.0 - f) + sound.samples[b * channels + c] * f;
+            out.samples[i * channels + c] = static_cast<std::int16_t>(std::lround(v));
+        }
+    }
+    return out;
+}
 
 double SoundBuffer::Seconds() const {
     if (sampleRate <= 0) return 0.0;

@@ -16,6 +16,10 @@ struct SoundBuffer {
     double Seconds() const;
 };
 
+// The sound played `pitch` times as fast (and as high), by linear
+// interpolation between frames; a pitch of 1 or below 0.01 gives the sound as it is.
+SoundBuffer Repitched(const SoundBuffer& sound, double pitch);
+
 // A canonical 44-byte-header RIFF/WAVE file in memory, little-endian on every host.
 std::string EncodeWav(const SoundBuffer& sound);
 

@@ -30,26 +30,52 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& error) {
 
 SdlAudio::~SdlAudio() {
     Mix_HaltChannel(-1);
-    for (auto& [name, clip] : clips_) Mix_FreeChunk(clip.chunk);
+    for (auto& [name, clip] : clips_)
+        for (auto& [pitch, chunk] : clip.pitches) Mix_FreeChunk(chunk.chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+SdlAudio::Chunk SdlAudio::Load(const SoundBuffer& sound) {
+    Chunk chunk;
+    chunk.wav = EncodeWav(sound);
+    SDL_RWops* rw = SDL_RWFromConstMem(chunk.wav.data(), static_cast<int>(chunk.wav.size()));
+    chunk.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    return chunk;
+}
+
 void SdlAudio::AddClip(const std::string& name, const SoundBuffer& sound) {
+    Chunk chunk = Load(sound);
+    if (!chunk.chunk) return;
+    if (auto it = clips_.find(name); it != clips_.end())
+        for (auto& [pitch, old] : it->second.pitches) {
+            // A channel may still be reading the old bytes.
+            for (int c = 0; c < kChannels; ++c)
+                if (Mix_GetChunk(c) == old.chunk) Mix_HaltChannel(c);
+            Mix_FreeChunk(old.chunk);
+        }
     Clip clip;
-    clip.wav = EncodeWav(sound);
-    SDL_RWops* rw = SDL_RWFromConstMem(clip.wav.data(), static_cast<int>(clip.wav.size()));
-    clip.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    if (!clip.chunk) return;
-    if (auto it = clips_.find(name); it != clips_.end()) Mix_FreeChunk(it->second.chunk);
+    clip.sound = sound;
+    clip.pitches.emplace(100, std::move(chunk));
     clips_[name] = std::move(clip);
 }
 
+Mix_Chunk* SdlAudio::ChunkAt(Clip& clip, float pitch) {
+    // Hundredths, between two octaves down and two up: few enough to keep.
+    const int key = static_cast<int>(std::lround(std::clamp(pitch, 0.25f, 4.f) * 100.f));
+    if (auto it = clip.pitches.find(key); it != clip.pitches.end()) return it->second.chunk;
+    Chunk chunk = Load(Repitched(clip.sound, key / 100.0));
+    Mix_Chunk* made = chunk.chunk;
+    if (made) clip.pitches.emplace(key, std::move(chunk));
+    return made;
+}
+
 int SdlAudio::Play(const std::string& clip, bool loop, float gain, float pitch) {
-    (void)pitch;  // the mixer has no pitch; sounds are made at the pitch they play
     auto it = clips_.find(clip);
     if (it == clips_.end() || gain <= 0.f) return 0;
-    const int channel = Mix_PlayChannel(-1, it->second.chunk, loop ? -1 : 0);
+    Mix_Chunk* chunk = ChunkAt(it->second, pitch);
+    if (!chunk) return 0;
+    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 || channel >= kChannels) return 0;
     Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME)));
     const int voice = nextVoice_++;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/audio/audio_output.h"
+#include "platform/audio/sound_buffer.h"
 
 struct Mix_Chunk;
 
@@ -28,10 +29,18 @@ public:
 
 private:
     SdlAudio() = default;
-    struct Clip {
+    struct Chunk {
         std::string wav;  // the chunk reads these bytes in place
         Mix_Chunk* chunk = nullptr;
     };
+    struct Clip {
+        SoundBuffer sound;
+        // By pitch in hundredths; 100 is the sound as made.
+        std::map<int, Chunk> pitches;
+    };
+    static Chunk Load(const SoundBuffer& sound);
+    // The clip's chunk at `pitch`, made the first time it is asked for.
+    Mix_Chunk* ChunkAt(Clip& clip, float pitch);
     std::map<std::string, Clip> clips_;
     // voice id per mixer channel, so a reused channel does not answer for an old voice.
     std::vector<int> channelVoice_;

@@ -44,6 +44,37 @@ float Rms(const std::vector<float>& v, std::size_t from = 0) {
 
 }  // namespace
 
+TEST(Repitched, PlaysFasterOrSlowerAndKeepsTheChannelsApart) {
+    // A stereo ramp: left rises by 100 a frame, right falls.
+    SoundBuffer ramp;
+    for (int i = 0; i < 8; ++i) {
+        ramp.samples.push_back(static_cast<std::int16_t>(i * 100));
+        ramp.samples.push_back(static_cast<std::int16_t>(-i * 100));
+    }
+    struct Case {
+        double pitch;
+        std::vector<std::int16_t> left;
+    };
+    const std::vector<Case> cases = {
+        {1.0, {0, 100, 200, 300, 400, 500, 600, 700}},
+        {2.0, {0, 200, 400, 600}},
+        {0.5, {0, 50, 100, 150, 200, 250, 300, 350, 400, 450, 500, 550, 600, 650, 700, 700}},
+        {3.0, {0, 300, 600}},
+        {0.0, {0, 100, 200, 300, 400, 500, 600, 700}},
+    };
+    for (const Case& c : cases) {
+        const SoundBuffer out = Repitched(ramp, c.pitch);
+        ASSERT_EQ(out.Frames(), c.left.size()) << c.pitch;
+        EXPECT_EQ(out.channels, 2);
+        EXPECT_EQ(out.sampleRate, ramp.sampleRate);
+        for (std::size_t i = 0; i < c.left.size(); ++i) {
+            EXPECT_EQ(out.samples[2 * i], c.left[i]) << c.pitch << " frame " << i;
+            EXPECT_EQ(out.samples[2 * i + 1], -c.left[i]) << c.pitch << " frame " << i;
+        }
+    }
+    EXPECT_TRUE(Repitched(SoundBuffer{}, 2.0).samples.empty());
+}
+
 TEST(Wav, HeaderFieldsAndLittleEndianSamples) {
     SoundBuffer sound;
     sound.sampleRate = 22050;
