@@ -4,28 +4,34 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/core/lifetime.h"
 #include "platform/input/key.h"
 #include "platform/scene/component.h"
 
 namespace Platform {
 
 class Button;
+class Selectable;
 
-// Routes input to the buttons of its world once a frame: the pointer
-// (mouse or touch, in canvas units) highlights, presses and clicks the
-// topmost interactable button under it; arrows and the D-pad move the
-// selection (explicit links, or the nearest button that way); Enter, Space
-// and the pad's A click the selection. With navigation off, only the pointer
-// works. Lives on the object named "EventSystem".
+// Routes input to the selectables (buttons, sliders) of its world once a
+// frame: the pointer (mouse or touch, in canvas units) highlights and
+// presses the topmost interactable one under it, drags what it pressed and
+// releases it (a button clicks when released over itself); arrows and the
+// D-pad go to the selection first (a slider steps its value) and otherwise
+// move it (explicit links, or the nearest selectable that way); Enter,
+// Space and the pad's A submit the selection. With navigation off, only the
+// pointer works. Lives on the object named "EventSystem".
 class EventSystem : public Component {
 public:
     bool navigationEnabled = true;
 
-    Button* currentSelected() const { return selected_; }
-    void SetSelectedGameObject(Button* button);
+    Selectable* currentSelected() const { return selected_.Get(); }
+    void SetSelectedGameObject(Selectable* selectable);
 
-    // The button `from` leads to in a direction (unit vector, canvas y up), or null.
-    static Button* FindSelectable(const Button& from, glm::vec2 direction, const std::vector<Button*>& candidates);
+    // The selectable `from` leads to in a direction (unit vector, canvas y up), or null.
+    static Selectable* FindSelectable(const Selectable& from, glm::vec2 direction, const std::vector<Selectable*>& candidates);
+    // The topmost interactable selectable under `at`, or null.
+    Selectable* SelectableAt(glm::vec2 at) const;
     // The topmost interactable button under `at`, or null.
     Button* ButtonAt(glm::vec2 at) const;
 
@@ -33,12 +39,15 @@ protected:
     void Update() override;
 
 private:
-    std::vector<Button*> Buttons() const;
+    std::vector<Selectable*> Selectables() const;
+    void UpdatePointer();
+    void Move(glm::vec2 direction);
     void Navigate(glm::vec2 direction);
 
-    Button* selected_ = nullptr;
-    Button* pressed_ = nullptr;
-    Button* hovered_ = nullptr;
+    // Weak: a selectable may be destroyed between frames (a scene unloads).
+    Weak<Selectable> selected_;
+    Weak<Selectable> pressed_;
+    Weak<Selectable> hovered_;
 };
 
 }  // namespace Platform

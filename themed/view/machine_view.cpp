@@ -121,7 +121,7 @@ void MachineView::Update() {
     const Platform::InputState& in = Platform::Input();
     if (in.GetPointerUp()) {
         auto* events = world().FindComponent<Platform::EventSystem>();
-        if (!events || !events->ButtonAt(in.pointerPosition())) PressPlay();
+        if (!events || !events->SelectableAt(in.pointerPosition())) PressPlay();
     }
 }
 

@@ -82,7 +82,7 @@ TEST(EventSystem, ExplicitLinksAndModeNoneOverrideThePositions) {
     p.Tap(Key::Down);
     EXPECT_NE(p.events->currentSelected(), p.middle);
     p.events->navigationEnabled = false;
-    Button* before = p.events->currentSelected();
+    Selectable* before = p.events->currentSelected();
     p.Tap(Key::Left);
     EXPECT_EQ(p.events->currentSelected(), before);
 }
