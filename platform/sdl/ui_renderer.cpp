@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "platform/render3d/camera.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
@@ -29,9 +30,12 @@ SDL_FPoint Pixel(const CanvasView& view, glm::vec2 canvas) {
 
 Uint8 Channel8(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
-void Tint(SDL_Texture* texture, const glm::vec4& color, float alpha) {
+void Tint(SDL_Texture* texture, const glm::vec4& color, float alpha, bool opaque = false) {
+    const Uint8 a = Channel8(color.a * alpha);
     SDL_SetTextureColorMod(texture, Channel8(color.r), Channel8(color.g), Channel8(color.b));
-    SDL_SetTextureAlphaMod(texture, Channel8(color.a * alpha));
+    SDL_SetTextureAlphaMod(texture, a);
+    // An opaque picture drawn unfaded is a plain copy: much cheaper in software.
+    SDL_SetTextureBlendMode(texture, opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 bool AxisAligned(const std::array<glm::vec2, 4>& c) {
@@ -78,6 +82,8 @@ void UIRenderer::DrawObject(const SceneObject& object, float alpha, const UIRect
         if (clip) ownClip = ownClip.Intersect(*clip);
         clip = &ownClip;
     }
+    if (const Camera* camera = object.GetComponent<Camera>(); camera && camera->enabled())
+        drawCalls_ += worldView_.Draw(object.world(), *camera, view_);
     for (Graphic* g : object.GetComponents<Graphic>()) {
         if (!g->enabled()) continue;
         ApplyClip(g->maskable ? clip : nullptr);
@@ -106,16 +112,23 @@ void UIRenderer::DrawImage(Image& image, float alpha) {
     const glm::vec2 pixels = glm::abs(c[2] - c[0]) * view_.scale;
     SDL_Texture* texture = sprites_.Get(image.sprite, glm::max(pixels, glm::vec2(1.f)));
     if (!texture) return;
-    Tint(texture, image.color, alpha);
     ++drawCalls_;
     if (AxisAligned(c)) {
         const SDL_FPoint a = Pixel(view_, {std::min(c[0].x, c[2].x), std::max(c[0].y, c[2].y)});
         const SDL_FPoint b = Pixel(view_, {std::max(c[0].x, c[2].x), std::min(c[0].y, c[2].y)});
-        const SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
+        // Whole pixels, and the texture's own size when it was made for this
+        // size (within a pixel), so the picture is copied, not resampled.
+        SDL_FRect dst{std::round(a.x), std::round(a.y), std::round(b.x) - std::round(a.x), std::round(b.y) - std::round(a.y)};
+        int w = 0, h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        const bool native = std::abs(static_cast<float>(w) - dst.w) <= 1.f && std::abs(static_cast<float>(h) - dst.h) <= 1.f;
+        if (native) dst.w = static_cast<float>(w), dst.h = static_cast<float>(h);
+        Tint(texture, image.color, alpha, native && sprites_.IsOpaque(texture));
         const int flip = (c[2].x < c[0].x ? SDL_FLIP_HORIZONTAL : 0) | (c[2].y < c[0].y ? SDL_FLIP_VERTICAL : 0);
         SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
+    Tint(texture, image.color, alpha);
     // Rotated: two triangles over the corners.
     const SDL_Color white{255, 255, 255, 255};
     const SDL_Vertex v[4] = {{Pixel(view_, c[0]), white, {0.f, 1.f}}, {Pixel(view_, c[1]), white, {0.f, 0.f}},

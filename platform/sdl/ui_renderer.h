@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/sdl/world_renderer.h"
 #include "platform/ui/canvas_view.h"
 #include "platform/ui/ui_rect.h"
 
@@ -20,7 +21,8 @@ class World;
 // Draws the world's graphics onto the canvas view, scenes in load order and
 // each hierarchy depth first, parents under their children: images, texts
 // and graphics that build their own meshes, faded by canvas groups and
-// clipped by rect masks. Template subtrees are skipped.
+// clipped by rect masks. Template subtrees are skipped. An enabled camera
+// met on the way draws its 3D view right there, behind what follows it.
 class UIRenderer {
 public:
     UIRenderer(SDL_Renderer* renderer, SpriteLibrary& sprites, FontLibrary& fonts)
@@ -40,6 +42,7 @@ private:
     SDL_Renderer* renderer_;
     SpriteLibrary& sprites_;
     FontLibrary& fonts_;
+    WorldRenderer worldView_{renderer_, sprites_};
     CanvasView view_;
     const UIRect* appliedClip_ = nullptr;
     int drawCalls_ = 0;
