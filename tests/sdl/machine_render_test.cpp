@@ -2,33 +2,60 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include "platform/input/input_script.h"
 #include "platform/runtime/runtime.h"
-#include "platform/sdl/game_loop.h"
+#include "engine/hits/hit_info.h"
+#include "engine/machine/ravvel.h"
+#include "engine/reels/reel.h"
+#include "engine/reels/symbol_holder.h"
+#include "engine/symbols/symbol_manager.h"
+#include "platform/ui/ui_rect.h"
 #include "themed/view/machine_view.h"
+#include "render_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace RenderSupport;
 
-fs::path Scratch(const std::string& name) {
-    const char* tmp = std::getenv("TESK_TEST_TMP");
-    const fs::path dir = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / "sdl";
-    fs::create_directories(dir);
-    return dir / name;
+const fs::path kMachineFile = fs::path(TESK_SOURCE_DIR) / "data" / "machines" / "tesk.json";
+
+// The holder of `reel` nearest the middle of the machine's window.
+RavvelFramework::SymbolHolder* MiddleHolder(const RavvelFramework::Ravvel& machine, const RavvelFramework::Reel& reel) {
+    const glm::vec2 middle = Platform::WorldRect(*machine.mainScreen).center();
+    RavvelFramework::SymbolHolder* best = nullptr;
+    float nearest = 1e9f;
+    for (RavvelFramework::SymbolHolder* holder : reel.holders) {
+        const float d = std::abs(Platform::WorldRect(holder->transform()).center().y - middle.y);
+        if (d < nearest) nearest = d, best = holder;
+    }
+    return best;
 }
 
-// Renders the machine scene headless at 960 x 540 and saves frame `frames`.
-fs::path Render(const std::string& name, std::int64_t frames, const std::string& script, std::uint64_t seed = 5) {
+// On its third frame, celebrates a five-in-a-row win across the middle row.
+struct CelebrateOnce : Platform::Component {
+    Corvala::Slot::MachineView* view = nullptr;
+    int frames = 0;
+    void Update() override {
+        if (++frames != 3 || !view) return;
+        RavvelFramework::HitInfo hit;
+        hit.hitSymbol = view->machine->symbolManager->symbols.front();
+        hit.hitChains = 5;
+        for (RavvelFramework::Reel* reel : view->machine->reels) hit.hitHolders.push_back(MiddleHolder(*view->machine, *reel));
+        view->Celebrate(hit);
+    }
+};
+
+// Renders the machine scene headless at 960 x 540 and saves frame `frames`;
+// with `celebrate`, a win across the middle row is celebrated on frame 3.
+fs::path Render(const std::string& name, std::int64_t frames, const std::string& script, std::uint64_t seed = 5,
+                bool celebrate = false) {
     Platform::Runtime runtime(seed);
-    Corvala::Slot::RegisterMachineScene(runtime.scenes, fs::path(TESK_SOURCE_DIR) / "data" / "machines" / "tesk.json");
+    runtime.scenes.Register("Machine", [celebrate](Platform::Scene& scene) {
+        Corvala::Slot::MachineView* view = Corvala::Slot::BuildMachineView(scene.world(), kMachineFile);
+        if (celebrate && view) view->gameObject().AddComponent<CelebrateOnce>()->view = view;
+    });
     runtime.scenes.Load("Machine");
     if (!script.empty()) {
         std::string error;
@@ -36,52 +63,7 @@ fs::path Render(const std::string& name, std::int64_t frames, const std::string&
         EXPECT_TRUE(parsed) << error;
         if (parsed) runtime.SetInputScript(std::make_shared<Platform::InputScript>(std::move(*parsed)));
     }
-    Platform::GameLoopOptions options;
-    options.headless = true;
-    options.size = {960, 540};
-    options.frames = frames;
-    options.fixedStep = 1.0 / 60.0;
-    options.assets = fs::path(TESK_SOURCE_DIR) / "assets";
-    options.screenshot = Scratch(name).string();
-    std::ostringstream out, err;
-    EXPECT_EQ(Platform::RunGameLoop(runtime, options, out, err), 0) << err.str();
-    return options.screenshot;
-}
-
-struct Picture {
-    SDL_Surface* surface = nullptr;
-    explicit Picture(const fs::path& file) {
-        if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
-            surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(loaded);
-        }
-    }
-    ~Picture() { SDL_FreeSurface(surface); }
-    // Red, green and blue at a pixel.
-    glm::vec3 At(int x, int y) const {
-        const Uint32 p = static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x];
-        return {static_cast<float>((p >> 16) & 255), static_cast<float>((p >> 8) & 255), static_cast<float>(p & 255)};
-    }
-    // The spread of brightness over a box: a drawn symbol has detail, a plain backing has little.
-    float Spread(int x0, int y0, int x1, int y1) const {
-        double sum = 0, squares = 0;
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const glm::vec3 c = At(x, y);
-                const double v = (c.r + c.g + c.b) / 3.0;
-                sum += v;
-                squares += v * v;
-                ++n;
-            }
-        const double mean = sum / n;
-        return static_cast<float>(std::sqrt(std::max(0.0, squares / n - mean * mean)));
-    }
-};
-
-std::string Bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return RenderHeadless(runtime, name, frames);
 }
 
 // The reel window of the 960 x 540 picture: the machine is centred at canvas
@@ -93,7 +75,7 @@ constexpr float kCell = 156.f * 1.25f * kScale;
 TEST(MachineRender, EveryVisibleCellShowsASymbolAfterARound) {
     const Picture shot(Render("stopped.png", 400, "10 key Space\n"));
     ASSERT_NE(shot.surface, nullptr);
-    ASSERT_EQ(shot.surface->w, 960);
+    ASSERT_EQ(shot.width(), 960);
     for (int reel = 0; reel < 5; ++reel)
         for (int row = 0; row < 3; ++row) {
             const int x = static_cast<int>(kLeft + kCell * reel), y = static_cast<int>(kTop + kCell * row);
@@ -115,6 +97,26 @@ TEST(MachineRender, SameArgumentsSamePictureAndSpinningReelsMove) {
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first, again);
     EXPECT_NE(first, idle);
+}
+
+TEST(MachineRender, AWinBurstsGoldOverItsCellsAndFades) {
+    const Picture plain(Render("plain.png", 20, ""));
+    const Picture burst(Render("burst.png", 20, "", 5, true));
+    const Picture after(Render("after.png", 200, "", 5, true));
+    ASSERT_TRUE(plain.surface && burst.surface && after.surface);
+    // The middle row's cells, on the 960 x 540 picture.
+    for (int reel = 0; reel < 5; ++reel) {
+        const int x = static_cast<int>(kLeft + kCell * (reel + 0.5f)), y = static_cast<int>(kTop + kCell * 1.5f);
+        float gained = 0.f, left = 0.f;
+        for (int dy = -30; dy <= 30; dy += 3)
+            for (int dx = -30; dx <= 30; dx += 3) {
+                const glm::vec3 p = plain.At(x + dx, y + dy);
+                gained += glm::length(burst.At(x + dx, y + dy) - p);
+                left += glm::length(after.At(x + dx, y + dy) - p);
+            }
+        EXPECT_GT(gained, 2000.f) << "reel " << reel;
+        EXPECT_LT(left, gained * 0.05f) << "reel " << reel;
+    }
 }
 
 }  // namespace

@@ -1,13 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include "platform/particles/particle_graphic.h"
 #include "platform/particles/particle_system.h"
@@ -16,21 +9,15 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
-#include "platform/sdl/game_loop.h"
 #include "platform/ui/canvas_view.h"
 #include "platform/ui/image.h"
+#include "render_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Platform;
-
-fs::path Scratch(const std::string& name) {
-    const char* tmp = std::getenv("TESK_TEST_TMP");
-    const fs::path dir = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / "sdl";
-    fs::create_directories(dir);
-    return dir / name;
-}
+using namespace RenderSupport;
 
 // The emitters burst once, on their first frame.
 struct BurstOnStart : Component {
@@ -112,57 +99,15 @@ fs::path Render(const std::string& name, bool burst, std::int64_t frames = 20, s
     Runtime runtime(seed);
     runtime.scenes.Register("Burst", [burst](Scene& scene) { BuildBurstScene(scene, burst); });
     runtime.scenes.Load("Burst");
-    GameLoopOptions options;
-    options.headless = true;
-    options.size = {960, 540};
-    options.frames = frames;
-    options.fixedStep = 1.0 / 60.0;
-    options.assets = fs::path(TESK_SOURCE_DIR) / "assets";
-    options.screenshot = Scratch(name).string();
-    std::ostringstream out, err;
-    EXPECT_EQ(RunGameLoop(runtime, options, out, err), 0) << err.str();
-    return options.screenshot;
-}
-
-struct Picture {
-    SDL_Surface* surface = nullptr;
-    explicit Picture(const fs::path& file) {
-        if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
-            surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(loaded);
-        }
-    }
-    ~Picture() { SDL_FreeSurface(surface); }
-    glm::vec3 At(int x, int y) const {
-        const Uint32 p = static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x];
-        return {static_cast<float>((p >> 16) & 255), static_cast<float>((p >> 8) & 255), static_cast<float>(p & 255)};
-    }
-    // The mean red, green and blue over a box around (x, y).
-    glm::vec3 Mean(int x, int y, int half) const {
-        glm::vec3 sum{0.f};
-        int n = 0;
-        for (int j = y - half; j <= y + half; ++j)
-            for (int i = x - half; i <= x + half; ++i) {
-                sum += At(i, j);
-                ++n;
-            }
-        return sum / static_cast<float>(n);
-    }
-};
-
-std::string Bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return RenderHeadless(runtime, name, frames);
 }
 
 TEST(ParticlesRender, ABurstGlowsAroundItsEmitterAndNowhereElse) {
     const fs::path shotFile = Render("particles.png", true);
-    std::error_code ec;
-    fs::copy_file(shotFile, "/tmp/particles_shot.png", fs::copy_options::overwrite_existing, ec);
     const Picture shot(shotFile), plain(Render("particles_none.png", false));
     ASSERT_NE(shot.surface, nullptr);
     ASSERT_NE(plain.surface, nullptr);
-    ASSERT_EQ(shot.surface->w, 960);
+    ASSERT_EQ(shot.width(), 960);
 
     // Half the canvas: the emitter is at the picture's centre.
     const int cx = 480, cy = 270;

@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
-
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
-#include "platform/sdl/game_loop.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_view.h"
 #include "platform/ui/event_system.h"
@@ -20,11 +15,13 @@
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "render_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Platform;
+using namespace RenderSupport;
 
 // The slider on the canvas: its centre and size (the track art's 600 x 48,
 // scaled), and how far in from each end the handle's centre stops (the
@@ -110,23 +107,6 @@ void BuildWidgets(World& world) {
     world.CreateObject("EventSystem").AddComponent<EventSystem>();
 }
 
-struct Picture {
-    SDL_Surface* surface = nullptr;
-    explicit Picture(const fs::path& file) {
-        if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
-            surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(loaded);
-        }
-    }
-    ~Picture() { SDL_FreeSurface(surface); }
-    // Red, green and blue at a canvas point of a picture at half the canvas size.
-    glm::vec3 AtCanvas(glm::vec2 canvas) const {
-        const int x = static_cast<int>(canvas.x * 0.5f), y = static_cast<int>((CanvasView::kDesign.y - canvas.y) * 0.5f);
-        const Uint32 p = static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x];
-        return {static_cast<float>((p >> 16) & 255), static_cast<float>((p >> 8) & 255), static_cast<float>(p & 255)};
-    }
-};
-
 // The fill's magenta: bright, with much more red and blue than green.
 bool IsFill(glm::vec3 c) { return c.r > 150.f && c.b > 130.f && c.r - c.g > 80.f; }
 
@@ -134,21 +114,9 @@ TEST(WidgetsRender, ButtonsInALayoutRowAndASliderFilledToThirtyPercent) {
     Runtime runtime(1);
     runtime.scenes.Register("Widgets", [](Scene& scene) { BuildWidgets(scene.world()); });
     runtime.scenes.Load("Widgets");
-    GameLoopOptions options;
-    options.headless = true;
-    options.size = {960, 540};
-    options.frames = 3;
-    options.fixedStep = 1.0 / 60.0;
-    options.assets = fs::path(TESK_SOURCE_DIR) / "assets";
-    const char* tmp = std::getenv("TESK_TEST_TMP");
-    const fs::path dir = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / "sdl";
-    fs::create_directories(dir);
-    options.screenshot = (dir / "widgets.png").string();
-    std::ostringstream out, err;
-    ASSERT_EQ(RunGameLoop(runtime, options, out, err), 0) << err.str();
-    const Picture shot(options.screenshot);
+    const Picture shot(RenderHeadless(runtime, "widgets.png", 3));
     ASSERT_NE(shot.surface, nullptr);
-    ASSERT_EQ(shot.surface->w, 960);
+    ASSERT_EQ(shot.width(), 960);
 
     // Along the middle of the track: the fill up to the handle at 30 %, the bare track after it.
     const float start = kSliderCentre.x - kSliderSize.x * 0.5f + kSliderInset, length = kSliderSize.x - 2.f * kSliderInset;

@@ -2,32 +2,23 @@
 
 #include <cmath>
 #include <filesystem>
-#include <sstream>
 #include <string>
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/render3d/camera.h"
 #include "platform/render3d/world_sprite.h"
 #include "platform/runtime/runtime.h"
-#include "platform/sdl/game_loop.h"
 #include "platform/ui/canvas_view.h"
 #include "platform/ui/image.h"
+#include "render_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace RenderSupport;
 using Platform::SceneObject;
 using Platform::Transform;
-
-fs::path Scratch(const std::string& name) {
-    const char* tmp = std::getenv("TESK_TEST_TMP");
-    const fs::path dir = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / "sdl";
-    fs::create_directories(dir);
-    return dir / name;
-}
 
 // What a picture shows: the cards, the button drawn after the camera, or both.
 struct Layers {
@@ -94,32 +85,15 @@ void BuildCarousel(Platform::World& world, Layers layers) {
     front.SetActive(layers.overlay);
 }
 
-struct Picture {
-    SDL_Surface* surface = nullptr;
-    explicit Picture(const fs::path& file) {
-        if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
-            surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(loaded);
-        }
-    }
-    ~Picture() { SDL_FreeSurface(surface); }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-    glm::ivec3 At(int x, int y) const {
-        const Uint32 p = static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x];
-        return {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
-    }
-};
-
 bool Differs(const Picture& a, const Picture& b, int x, int y) {
-    const glm::ivec3 d = glm::abs(a.At(x, y) - b.At(x, y));
+    const glm::vec3 d = glm::abs(a.At(x, y) - b.At(x, y));
     return d.x + d.y + d.z > 24;
 }
 
 // Rows at column x where the two pictures differ, i.e. where a card covers the backdrop.
 int CoveredRows(const Picture& a, const Picture& b, int x) {
     int rows = 0;
-    for (int y = 0; y < a.surface->h; ++y) rows += Differs(a, b, x, y);
+    for (int y = 0; y < a.height(); ++y) rows += Differs(a, b, x, y);
     return rows;
 }
 
@@ -131,15 +105,7 @@ fs::path Render(const std::string& name, Layers layers, std::vector<glm::vec3>* 
     Platform::Runtime runtime(1);
     runtime.scenes.Register("Carousel", [layers](Platform::Scene& scene) { BuildCarousel(scene.world(), layers); });
     runtime.scenes.Load("Carousel");
-    Platform::GameLoopOptions options;
-    options.headless = true;
-    options.size = {960, 540};
-    options.frames = 3;
-    options.fixedStep = 1.0 / 60.0;
-    options.assets = fs::path(TESK_SOURCE_DIR) / "assets";
-    options.screenshot = Scratch(name).string();
-    std::ostringstream out, err;
-    EXPECT_EQ(Platform::RunGameLoop(runtime, options, out, err), 0) << err.str();
+    const fs::path shot = RenderHeadless(runtime, name, 3);
     if (centres) {
         const Platform::Camera* camera = Platform::Camera::main(runtime.world);
         EXPECT_NE(camera, nullptr);
@@ -149,7 +115,7 @@ fs::path Render(const std::string& name, Layers layers, std::vector<glm::vec3>* 
             centres->push_back(p ? *p : glm::vec3(-1.f));
         }
     }
-    return options.screenshot;
+    return shot;
 }
 
 TEST(WorldRender, TheFrontCardIsCentredAndLargestAndTheUIAfterTheCameraCoversIt) {
@@ -157,9 +123,7 @@ TEST(WorldRender, TheFrontCardIsCentredAndLargestAndTheUIAfterTheCameraCoversIt)
     const fs::path shot = Render("carousel.png", {}, &centres);
     const Picture full(shot), bare(Render("bare.png", {false, true})), open(Render("open.png", {true, false}));
     ASSERT_TRUE(full.surface && bare.surface && open.surface);
-    ASSERT_EQ(full.surface->w, 960);
-    std::error_code ec;
-    fs::copy_file(shot, "/tmp/world_shot.png", fs::copy_options::overwrite_existing, ec);
+    ASSERT_EQ(full.width(), 960);
 
     // Machine 0 stands in front, straight ahead of the camera, and nearest.
     ASSERT_EQ(centres.size(), static_cast<std::size_t>(kMachines));

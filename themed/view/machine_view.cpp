@@ -1,10 +1,14 @@
 #include "themed/view/machine_view.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "platform/audio/audio_output.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
+#include "platform/particles/particle_graphic.h"
+#include "platform/particles/particle_system.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
@@ -15,6 +19,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_rect.h"
 #include "engine/data/machine_loader.h"
 #include "engine/hits/hit_info.h"
 #include "engine/ledger/balance_info.h"
@@ -22,6 +27,8 @@
 #include "engine/lines/line.h"
 #include "engine/lines/line_manager.h"
 #include "engine/machine/ravvel.h"
+#include "engine/reels/symbol_holder.h"
+#include "engine/util/util.h"
 #include "engine/reels/reel_info.h"
 #include "engine/symbols/symbol.h"
 #include "themed/sounds/tesk_sounds.h"
@@ -67,6 +74,47 @@ void Label(Platform::World& world, Transform& parent, const char* caption, glm::
     AddText(Place(world, caption, parent, at, {240.f, 40.f}), "Bebas Neue", 34, {0.96f, 0.80f, 0.45f, 1.f}, caption);
 }
 
+Platform::ParticleSettings WinGlows() {
+    Platform::ParticleSettings s;
+    s.space = Platform::ParticleSpace::World;
+    s.maxParticles = 600;
+    s.spread = 360.f;
+    s.radius = 30.f;
+    s.startLifetime = {0.8f, 1.3f};
+    s.startSpeed = {150.f, 520.f};
+    s.startSize = {30.f, 64.f};
+    s.startColor = {1.f, 0.74f, 0.16f, 1.f};
+    s.startColorAlt = {1.f, 0.92f, 0.55f, 1.f};
+    s.gravity = {0.f, -600.f};
+    s.drag = 1.4f;
+    s.sizeOverLife = {1.f, 0.5f};
+    s.colorOverLifeEnd = {1.f, 0.85f, 0.6f, 0.f};
+    return s;
+}
+
+Platform::ParticleSettings WinSparkles() {
+    Platform::ParticleSettings s = WinGlows();
+    s.maxParticles = 400;
+    s.startSize = {44.f, 90.f};
+    s.startRotation = {0.f, 90.f};
+    s.rotationSpeed = {-150.f, 150.f};
+    s.startColor = {1.f, 1.f, 1.f, 1.f};
+    s.startColorAlt = {1.f, 0.94f, 0.78f, 1.f};
+    s.gravity = {0.f, -300.f};
+    s.sizeOverLife = {1.f, 0.3f};
+    s.colorOverLifeEnd = {1.f, 1.f, 1.f, 0.f};
+    return s;
+}
+
+Platform::ParticleSystem& AddBurst(Platform::World& world, Transform& parent, const char* name, const char* sprite,
+                                   const Platform::ParticleSettings& settings) {
+    SceneObject& object = Place(world, name, parent, kMachineCentre, {0.f, 0.f});
+    Platform::ParticleSystem& system = *object.AddComponent<Platform::ParticleSystem>();
+    system.settings = settings;
+    object.AddComponent<Platform::ParticleGraphic>()->sprite = sprite;
+    return system;
+}
+
 }  // namespace
 
 void RegisterMachineScene(Platform::SceneManager& scenes, const std::filesystem::path& machineFile) {
@@ -94,6 +142,7 @@ void MachineView::Awake() {
         else if (hit.hitChains >= 5) sound = TeskSound::WinBig;
         else if (hit.hitChains == 4) sound = TeskSound::WinMedium;
         effects->PlayOneShot(TeskSoundName(sound));
+        if (hit.hitSymbol->payType == RavvelFramework::PayType::Normal) Celebrate(hit);
     });
     cb.onAddBalance.AddListener([this](const RavvelFramework::BalanceInfo& info) {
         if (info.amount > 0) roundWin += info.amount;
@@ -104,6 +153,22 @@ void MachineView::Awake() {
             effects->PlayOneShot(TeskSoundName(TeskSound::Lose), 0.7f);
     });
     if (spinButton) spinButton->onClick.AddListener([this] { PressPlay(); });
+}
+
+void MachineView::Celebrate(const RavvelFramework::HitInfo& hit) {
+    // 2 a cell for three in a row, 9 for four, 28 for five.
+    const int chains = std::max(hit.hitChains, 2);
+    const int amount = (chains - 2) * (chains - 2) * (chains - 2) + 1;
+    for (const RavvelFramework::SymbolHolder* holder : hit.hitHolders) {
+        if (!holder) continue;
+        for (Platform::ParticleSystem* system : {winGlows, winSparkles}) {
+            if (!system) continue;
+            // World space: moving on to the next cell leaves this burst where it is.
+            const glm::vec2 centre = Platform::WorldRect(holder->transform()).center();
+            system->transform().SetPosition({centre, system->transform().position().z});
+            RavvelFramework::Util::Emit(*system, amount);
+        }
+    }
 }
 
 void MachineView::PressPlay() {
@@ -167,6 +232,9 @@ MachineView* BuildMachineView(Platform::World& world, const std::filesystem::pat
         Label(world, c, captions[i], {columns[i], 160.f});
         *texts[i] = &AddText(Place(world, captions[i], c, {columns[i], 100.f}, {320.f, 70.f}), "DejaVu Sans Bold", 48, gold);
     }
+
+    view.winGlows = &AddBurst(world, c, "Win Glows", "glow", WinGlows());
+    view.winSparkles = &AddBurst(world, c, "Win Sparkles", "sparkle", WinSparkles());
 
     SceneObject& spin = Place(world, "Button Play", c, {1640.f, 300.f}, {250.f, 250.f});
     Platform::Image& spinImage = AddImage(spin, "spin_button");

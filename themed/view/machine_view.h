@@ -9,11 +9,13 @@ class AudioOutput;
 class SceneManager;
 class AudioSource;
 class Button;
+class ParticleSystem;
 class Text;
 class World;
 }  // namespace Platform
 
 namespace RavvelFramework {
+class HitInfo;
 class Ravvel;
 }
 
@@ -33,11 +35,16 @@ public:
     Platform::Text* winText = nullptr;
     Platform::AudioSource* music = nullptr;
     Platform::AudioSource* effects = nullptr;
+    // Bursts over each winning cell: gold glows and white sparkles.
+    Platform::ParticleSystem* winGlows = nullptr;
+    Platform::ParticleSystem* winSparkles = nullptr;
 
     // What the last round won, for the read-out.
     int roundWin = 0;
 
     void PressPlay();
+    // Gold and sparkles at every cell of a chain of `chains`, more the longer it is.
+    void Celebrate(const RavvelFramework::HitInfo& hit);
 
 protected:
     void Awake() override;
