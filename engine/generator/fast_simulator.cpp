@@ -46,16 +46,18 @@ public:
         Platform::Random random(SpinChunks::Seed(seed, static_cast<std::uint64_t>(chunk)));
         RtpTrace::Recorder recorder(std::max(traceStep_, 1));
         owedFreeSpins_ = owedBonuses_ = 0;
-        if (traceStep_ > 0) {
-            for (int i = 0; i < spins; ++i) recorder.Spin(Spin(random), lastCost_);
-        } else {
-            for (int i = 0; i < spins; ++i) Spin(random);
-        }
         std::int64_t extra = 0;
-        for (; (owedBonuses_ >= 1 || owedFreeSpins_ >= 1) && extra < SpinChunks::kMaxOwedSpins; ++extra) {
-            const std::int64_t coins = Spin(random);
-            if (traceStep_ > 0) recorder.Spin(coins, lastCost_);
-        }
+        evaluator_.WithShape([&](auto evaluate) {
+            if (traceStep_ > 0) {
+                for (int i = 0; i < spins; ++i) recorder.Spin(Spin(random, evaluate), lastCost_);
+            } else {
+                for (int i = 0; i < spins; ++i) Spin(random, evaluate);
+            }
+            for (; (owedBonuses_ >= 1 || owedFreeSpins_ >= 1) && extra < SpinChunks::kMaxOwedSpins; ++extra) {
+                const std::int64_t coins = Spin(random, evaluate);
+                if (traceStep_ > 0) recorder.Spin(coins, lastCost_);
+            }
+        });
         tally.droppedFreeSpins += std::max(owedFreeSpins_, 0);
         tally.droppedBonuses += std::max(owedBonuses_, 0);
         tally.spins += spins + extra;
@@ -64,7 +66,8 @@ public:
 
 private:
     // One spin; returns its coins.
-    std::int64_t Spin(Platform::Random& random) {
+    template <class Evaluate>
+    std::int64_t Spin(Platform::Random& random, Evaluate& evaluate) {
         int mode = CompiledMachine::kDefault;
         if (owedBonuses_ >= 1) {
             mode = CompiledMachine::kBonus;
@@ -79,7 +82,7 @@ private:
 
         std::int64_t coins = 0;
         // Only the symbol's own counts here; hits and the overall counts are their sums (Finish).
-        evaluator_.Evaluate(mode, stops_.data(), [&](CompiledMachine::Id symbol, int chains, const SpinEvaluator::Pay& pay) {
+        evaluate(mode, stops_.data(), [&](CompiledMachine::Id symbol, int chains, const SpinEvaluator::Pay& pay) {
             SimTally::Counts& own = tally.symbols[symbol];
             ++own.chainMap[static_cast<std::size_t>(Slot(chains))];
             const std::int32_t amount = pay.amount;

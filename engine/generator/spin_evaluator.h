@@ -41,6 +41,11 @@ public:
     // stops[0 .. reels) in `mode`.
     template <class OnHit>
     void Evaluate(int mode, const int* stops, OnHit&& onHit);
+    // Calls play(evaluate) once, where evaluate(mode, stops, onHit) is
+    // Evaluate fixed to this machine's shape: a loop of spins inside `play`
+    // picks the shape once instead of every spin.
+    template <class Play>
+    void WithShape(Play&& play);
 private:
     // A line of a prefix: a finished chain that hits, or one still running
     // with `ruler` after the tabled reels.
@@ -108,13 +113,21 @@ private:
     std::vector<std::pair<int, int>> accepted_;
 };
 
+template <class Play>
+void SpinEvaluator::WithShape(Play&& play) {
+    const Tables& t = *t_;
+    auto shaped = [&]<int kReels, int kDepth>() {
+        play([this](int mode, const int* stops, auto&& onHit) { EvaluateShape<kReels, kDepth>(mode, stops, onHit); });
+    };
+    // Common shapes get loops of fixed length that the compiler unrolls.
+    if (t.reels == 5 && t.depth == 3) return shaped.template operator()<5, 3>();
+    if (t.reels == 3 && t.depth == 3) return shaped.template operator()<3, 3>();
+    shaped.template operator()<0, 0>();
+}
+
 template <class OnHit>
 void SpinEvaluator::Evaluate(int mode, const int* stops, OnHit&& onHit) {
-    const Tables& t = *t_;
-    // Common shapes get loops of fixed length that the compiler unrolls.
-    if (t.reels == 5 && t.depth == 3) return EvaluateShape<5, 3>(mode, stops, onHit);
-    if (t.reels == 3 && t.depth == 3) return EvaluateShape<3, 3>(mode, stops, onHit);
-    EvaluateShape<0, 0>(mode, stops, onHit);
+    WithShape([&](auto evaluate) { evaluate(mode, stops, onHit); });
 }
 
 // kReels and kDepth fixed at compile time, or (0) read from the tables.
