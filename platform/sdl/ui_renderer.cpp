@@ -163,6 +163,10 @@ void UIRenderer::DrawMesh(Graphic& graphic, float alpha) {
         texture = sprites_.Get(name, glm::max(pixels, glm::vec2(1.f)));
         if (texture) Tint(texture, glm::vec4(1.f), 1.f);
     }
+    // Without a texture the renderer's own blend mode applies, which starts as none.
+    const SDL_BlendMode blend = graphic.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (texture) SDL_SetTextureBlendMode(texture, blend);
+    else SDL_SetRenderDrawBlendMode(renderer_, blend);
     std::vector<SDL_Vertex> vertices;
     vertices.reserve(mesh.vertices().size());
     for (const UIVertex& v : mesh.vertices()) {

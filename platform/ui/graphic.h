@@ -19,6 +19,9 @@ public:
     bool raycastTarget = true;
     // Inside a mask, drawn only where the mask's rect is.
     bool maskable = true;
+    // Adds its light to what lies under it instead of covering it: glows and
+    // sparks on dark backgrounds. Meshes only; images and texts always blend.
+    bool additive = false;
 
     virtual std::string mainTexture() const { return {}; }
 
