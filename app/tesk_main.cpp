@@ -64,7 +64,13 @@ int main(int argc, char** argv) {
     CLI::App cli{"Tesk Slots: a slot-machine game played for virtual coins"};
     cli.add_flag("--headless", options.headless, "render offscreen without a window or sound");
     cli.add_option("--frames", options.frames, "frames to run (headless default 600; a window runs until closed)")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                char* end = nullptr;
+                const long long n = std::strtoll(value.c_str(), &end, 10);
+                return end && *end == '\0' && n >= 1 ? std::string() : "expected a whole number of frames, at least 1, got \"" + value + "\"";
+            },
+            "FRAMES"));
     cli.add_option("--dt", options.dt, "seconds per frame, fixed (headless default 1/60)")->check(CLI::Range(0.0001, 1.0));
     cli.add_option("--seed", options.seed, "seed for a reproducible run (default: from the system's entropy)");
     cli.add_option("--prefs", options.prefs, "preference store file (default: the user's data folder)");
