@@ -79,7 +79,9 @@ SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, const std::filesystem::path
         const auto& path = it->path();
         const std::string ext = path.extension().string();
         if (ext != ".svg" && ext != ".png") continue;
-        Entry entry{path, {0.f, 0.f}, ext == ".svg"};
+        Entry entry;
+        entry.file = path;
+        entry.svg = ext == ".svg";
         std::string relative = std::filesystem::relative(path, root).replace_extension().generic_string();
         entries_.emplace(relative, entry);
         // The stem alone names the first picture found with it.
