@@ -84,9 +84,19 @@ int RunGameLoop(Runtime& runtime, const GameLoopOptions& options, std::ostream& 
         SdlEvents events;
         std::vector<double> updateMs, drawMs;
         auto last = Clock::now();
+        // While a resize goes on, pictures come in stepped sizes; once the
+        // size has held for a moment they are made afresh at exactly the new one.
+        float scale = 0.f;
+        int settling = 0;
         for (std::int64_t frame = 1; options.frames <= 0 || frame <= options.frames; ++frame) {
             const auto frameStart = Clock::now();
             const CanvasView view = CanvasView::Fit(video->outputSize());
+            if (view.scale != scale) {
+                settling = scale > 0.f ? 20 : 0;
+                scale = view.scale;
+            } else if (settling > 0 && --settling == 0) {
+                sprites.Rescale();
+            }
             if (!options.headless) {
                 const SdlEvents::Result r = events.Poll(runtime.input, view, options.debugKeys);
                 if (r.quit) break;

@@ -90,8 +90,13 @@ SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, const std::filesystem::path
     if (entries_.empty()) Log::Write("[Warning] no pictures found under " + root.string());
 }
 
-SpriteLibrary::~SpriteLibrary() {
+SpriteLibrary::~SpriteLibrary() { Rescale(); }
+
+void SpriteLibrary::Rescale() {
     for (auto& [key, texture] : textures_) SDL_DestroyTexture(texture);
+    textures_.clear();
+    opaque_.clear();
+    for (auto& [name, entry] : entries_) entry.exactSizes.clear();
 }
 
 bool SpriteLibrary::Has(std::string_view name) const { return entries_.find(name) != entries_.end(); }

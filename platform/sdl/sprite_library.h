@@ -37,6 +37,9 @@ public:
     // No pixel of the texture is transparent.
     bool IsOpaque(SDL_Texture* texture) const { return opaque_.count(texture) > 0; }
     std::size_t textureCount() const { return textures_.size(); }
+    // The output has settled at a new size: frees every texture and forgets
+    // the sizes seen, so the pictures are made afresh, exactly, for it.
+    void Rescale();
 
     // The size step a request for `pixels` rounds up to.
     static int SizeStep(float pixels);

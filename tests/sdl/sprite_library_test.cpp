@@ -58,6 +58,11 @@ TEST_F(SpriteLibraryTest, SteadySizesAreExactAndAnimatedOnesRoundUpToSteps) {
     // Sizes made exactly before stay exact.
     EXPECT_EQ(Size(library.Get("square", {30.f, 30.f})), glm::ivec2(30));
     EXPECT_EQ(library.Get("missing", {10.f, 10.f}), nullptr);
+
+    // After a new output size has settled, sizes are exact again.
+    library.Rescale();
+    EXPECT_EQ(library.textureCount(), 0u);
+    EXPECT_EQ(Size(library.Get("square", {61.f, 61.f})), glm::ivec2(61));
 }
 
 TEST_F(SpriteLibraryTest, OnlyPicturesWithoutTransparentPixelsAreOpaque) {
