@@ -224,7 +224,7 @@ TEST(LayoutGroup, AStretchedChildKeepsItsSizeWhenNotControlled) {
     EXPECT_EQ(child.rectSize(), glm::vec2(100.f, 200.f));
 }
 
-TEST(LayoutGroup, ASizeThatIsNotOneCountsAsZeroWithALine) {
+TEST(LayoutGroup, ANegativeSizeCountsAsZeroWithALine) {
     Runtime runtime(1);
     World& world = runtime.world;
     Transform& g = world.CreateObject("Group").transform();
