@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 #include "engine/tools/run_command.h"
@@ -58,6 +59,34 @@ TEST(RunCommand, SameSeedSameOutputInEverySpinMode) {
         options.seed = 12;
         EXPECT_NE(first.out, RunTool(options).out);
     }
+}
+
+// Stops come from timing, which varies by a fraction of a second, so the
+// shipped machines start each reel at a random place: otherwise every new
+// game would open with the same first round.
+TEST(RunCommand, TheFirstRoundOfTheShippedMachineDependsOnTheSeed) {
+    std::set<std::string> firstRounds;  // what the first reel shows
+    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+        Tools::RunOptions options;
+        options.file = "data/machines/tesk.json";
+        options.rounds = 1;
+        options.seed = seed;
+        const Output run = RunTool(options);
+        ASSERT_EQ(run.code, 0) << run.err;
+        const auto rounds = LinesStartingWith(run.out, "round ");
+        ASSERT_EQ(rounds.size(), 1u);
+        // "round 1 default | A B C D E / F G H I J / ... | ...": the first reel is the first word of each row.
+        const std::string& line = rounds.front();
+        const std::size_t from = line.find(" | ") + 3;
+        std::istringstream rows(line.substr(from, line.find(" | ", from) - from));
+        std::string firstReel, word;
+        for (std::string row; std::getline(rows, row, '/');) {
+            std::istringstream(row) >> word;
+            firstReel += word + " ";
+        }
+        firstRounds.insert(firstReel);
+    }
+    EXPECT_GE(firstRounds.size(), 5u);
 }
 
 TEST(RunCommand, RoundLinesOnlyWithoutTrace) {
