@@ -83,8 +83,9 @@ Platform::ParticleSettings WinGlows() {
     s.startLifetime = {0.8f, 1.3f};
     s.startSpeed = {150.f, 520.f};
     s.startSize = {30.f, 64.f};
-    s.startColor = {1.f, 0.74f, 0.16f, 1.f};
-    s.startColorAlt = {1.f, 0.92f, 0.55f, 1.f};
+    // Deep gold, so the glows show over the reels' pale backing too.
+    s.startColor = {1.f, 0.58f, 0.05f, 1.f};
+    s.startColorAlt = {1.f, 0.78f, 0.22f, 1.f};
     s.gravity = {0.f, -600.f};
     s.drag = 1.4f;
     s.sizeOverLife = {1.f, 0.5f};
@@ -98,8 +99,8 @@ Platform::ParticleSettings WinSparkles() {
     s.startSize = {44.f, 90.f};
     s.startRotation = {0.f, 90.f};
     s.rotationSpeed = {-150.f, 150.f};
-    s.startColor = {1.f, 1.f, 1.f, 1.f};
-    s.startColorAlt = {1.f, 0.94f, 0.78f, 1.f};
+    s.startColor = {1.f, 0.86f, 0.36f, 1.f};
+    s.startColorAlt = {1.f, 1.f, 1.f, 1.f};
     s.gravity = {0.f, -300.f};
     s.sizeOverLife = {1.f, 0.3f};
     s.colorOverLifeEnd = {1.f, 1.f, 1.f, 0.f};
