@@ -29,6 +29,7 @@
 #include "engine/machine/ravvel.h"
 #include "engine/reels/symbol_holder.h"
 #include "engine/util/util.h"
+#include "engine/reels/reel.h"
 #include "engine/reels/reel_info.h"
 #include "engine/symbols/symbol.h"
 #include "themed/sounds/tesk_sounds.h"
@@ -133,8 +134,12 @@ void MachineView::Awake() {
     cb.onReelStart.AddListener([this](const RavvelFramework::ReelInfo& info) {
         if (info.isFirstReel() && effects) effects->PlayOneShot(TeskSoundName(TeskSound::Spin));
     });
-    cb.onReelStop.AddListener([this](const RavvelFramework::ReelInfo&) {
-        if (effects) effects->PlayOneShot(TeskSoundName(TeskSound::ReelStop), 0.8f);
+    cb.onReelStop.AddListener([this](const RavvelFramework::ReelInfo& info) {
+        if (!effects) return;
+        // Each reel lands a little higher than the one before, a rising run of thuds.
+        effects->pitch = 1.f + 0.05f * static_cast<float>(info.reel ? info.reel->index : 0);
+        effects->PlayOneShot(TeskSoundName(TeskSound::ReelStop), 0.8f);
+        effects->pitch = 1.f;
     });
     cb.onProcessHit.AddListener([this](RavvelFramework::HitInfo& hit) {
         if (!effects || !hit.hitSymbol) return;
