@@ -8,7 +8,6 @@
 
 #include <unistd.h>
 #include <limits>
-#include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>

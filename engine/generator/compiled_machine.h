@@ -77,8 +77,6 @@ struct CompiledMachine {
     // joins a chain ruled by `h` (the first non-wild takes over), or kBroken.
     std::vector<Id> nextRuler;
 
-    bool IsWild(Id id) const { return symbols[id].matchType == MatchType::Wild; }
-    Id NextRuler(Id cell, Id ruler) const { return nextRuler[static_cast<std::size_t>(cell) * symbols.size() + ruler]; }
 
     // The window of `stops` (one per reel) in `mode`: reel r at stop p shows
     // strip entries p, p+1, … (wrapping) on rows 0.. top first.

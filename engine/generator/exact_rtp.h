@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "engine/generator/compiled_machine.h"
+#include "engine/generator/symbol_log.h"
 
 namespace RavvelFramework {
 
 __extension__ typedef unsigned __int128 RtpUInt128;
 
-// Chains and scatter counts of this length or more share the last slot.
-inline constexpr int kRtpChainSlots = 10;
+// Chains and scatter counts of this length or more share the last slot, as in the report.
+inline constexpr int kRtpChainSlots = SymbolLog::maxLoggedChains;
 
 // Exact figures of one mode, summed over every stop combination (L^R), each
 // spin paid as the simulator pays it: Normal → coins (units of the bet),

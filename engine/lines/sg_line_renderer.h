@@ -34,7 +34,6 @@ public:
     // Empty means the plain white texture.
     std::string mainTexture() const override { return m_Texture; }
 
-    const std::string& texture() const { return m_Texture; }
     void SetTexture(const std::string& value);
     // Kept for the scene; the geometry does not read it.
     const Rect& uvRect() const { return m_UVRect; }

@@ -54,10 +54,7 @@ std::string MachineSummary(const std::string& file, const Ravvel& machine) {
 
 int CheckMachine(const std::string& file, std::ostream& out, std::ostream& err) {
     MachineSession session(1);
-    if (!session.LoadFile(file)) {
-        session.ReportErrors(err);
-        return 1;
-    }
+    if (!session.LoadFileOrReport(file, err)) return 1;
     Ravvel& machine = *session.machine();
     std::vector<std::string> logged = session.loadLog;
     {

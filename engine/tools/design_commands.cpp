@@ -15,13 +15,6 @@ namespace RavvelFramework::Tools {
 
 namespace {
 
-// Loads the machine headless; prints its faults and returns null when it does not load.
-Ravvel* Load(MachineSession& session, const std::string& file, std::ostream& err) {
-    if (session.LoadFile(file)) return session.machine();
-    session.ReportErrors(err);
-    return nullptr;
-}
-
 const char* LoopModeName(LoopMode mode) {
     switch (mode) {
         case LoopMode::Stay: return "Stay";
@@ -37,7 +30,7 @@ const char* LoopModeName(LoopMode mode) {
 int GenerateStrips(const std::string& file, std::uint64_t seed, const std::string& out, std::ostream& cout,
                    std::ostream& err) {
     MachineSession session(seed);
-    Ravvel* machine = Load(session, file, err);
+    Ravvel* machine = session.LoadFileOrReport(file, err);
     if (!machine) return 1;
     auto document = ReadMachineDocument(file, err);
     if (!document) return 1;
@@ -58,7 +51,7 @@ int GenerateStrips(const std::string& file, std::uint64_t seed, const std::strin
 
 int PrintPayTable(const std::string& file, std::ostream& cout, std::ostream& err) {
     MachineSession session(0);
-    Ravvel* machine = Load(session, file, err);
+    Ravvel* machine = session.LoadFileOrReport(file, err);
     if (!machine) return 1;
     for (const Symbol* symbol : machine->symbolManager->symbols) {
         const auto cells = PayTableCells(*symbol, static_cast<int>(machine->reels.size()));
@@ -75,7 +68,7 @@ int PrintPayTable(const std::string& file, std::ostream& cout, std::ostream& err
 
 int WriteWaysLines(const std::string& file, const std::string& out, std::ostream& cout, std::ostream& err) {
     MachineSession session(0);
-    Ravvel* machine = Load(session, file, err);
+    Ravvel* machine = session.LoadFileOrReport(file, err);
     if (!machine) return 1;
     if (machine->config.reelLength < 2) {
         err << file << ": /config/reelLength: expected at least 2 reels for ways lines, got "

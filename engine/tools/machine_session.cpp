@@ -27,6 +27,12 @@ void MachineSession::ReportErrors(std::ostream& err) const {
     for (const std::string& line : errors) err << line << '\n';
 }
 
+Ravvel* MachineSession::LoadFileOrReport(const std::filesystem::path& file, std::ostream& err) {
+    if (LoadFile(file)) return machine_;
+    ReportErrors(err);
+    return nullptr;
+}
+
 bool MachineSession::LoadFile(const std::filesystem::path& file, const BeforeWake& beforeWake) {
     return LoadWith([&] { return MachineLoader::LoadFile(file, runtime.world); }, beforeWake);
 }

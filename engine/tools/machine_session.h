@@ -30,6 +30,9 @@ public:
     bool LoadFile(const std::filesystem::path& file, const BeforeWake& beforeWake = {});
     bool LoadText(std::string_view text, std::string_view source, const BeforeWake& beforeWake = {});
 
+    // The machine of `file`, or null with its faults written to `err`.
+    Ravvel* LoadFileOrReport(const std::filesystem::path& file, std::ostream& err);
+
     Ravvel* machine() const { return machine_; }
     // Writes the loader's faults to `err`, one line each.
     void ReportErrors(std::ostream& err) const;

@@ -67,7 +67,6 @@ public:
     // it does not complete within maxRoundSeconds of game time.
     bool PlayRound(RoundReport& report, std::string& error);
 
-    int roundsCompleted() const { return roundsCompleted_; }
     int pressesMade() const { return presses_; }
 
 private:

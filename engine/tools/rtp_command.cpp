@@ -1,6 +1,5 @@
 #include "engine/tools/rtp_command.h"
 
-#include <cmath>
 #include <numeric>
 #include <ostream>
 #include <stdexcept>
@@ -88,10 +87,7 @@ nlohmann::json OrNull(const std::optional<T>& v) {
 
 int PrintRtp(const RtpOptions& options, std::ostream& out, std::ostream& err) {
     MachineSession session(1);
-    if (!session.LoadFile(options.file)) {
-        session.ReportErrors(err);
-        return 1;
-    }
+    if (!session.LoadFileOrReport(options.file, err)) return 1;
     Ravvel& machine = *session.machine();
     if (!machine.isInitialized()) machine.Initialize();
     CompiledMachine compiled;

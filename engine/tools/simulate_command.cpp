@@ -107,10 +107,7 @@ int SimulateMachine(const SimulateOptions& options, std::ostream& out, std::ostr
     if (!options.seed) err << "seed " << seed << '\n';
 
     MachineSession session(seed);
-    if (!session.LoadFile(options.file)) {
-        session.ReportErrors(err);
-        return 1;
-    }
+    if (!session.LoadFileOrReport(options.file, err)) return 1;
     for (const std::string& line : session.loadLog) err << line << '\n';
 
     SymbolGen gen(*session.machine());

@@ -32,8 +32,6 @@ public:
     SdlVideo& operator=(const SdlVideo&) = delete;
 
     SDL_Renderer* renderer() const { return renderer_; }
-    SDL_Window* window() const { return window_; }
-    bool headless() const { return surface_ != nullptr; }
     bool vsync() const { return vsync_; }
     const char* rendererName() const;
     glm::ivec2 outputSize() const;

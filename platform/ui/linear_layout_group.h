@@ -29,8 +29,6 @@ public:
     // Last child first along the line.
     bool reverseArrangement = false;
 
-    bool vertical() const { return vertical_; }
-
     // Places every child now: anchored to the top-left corner, sized, and
     // moved to its place. Nothing calls it by itself; call it after changing
     // the children or the group.

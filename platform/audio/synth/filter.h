@@ -24,7 +24,6 @@ private:
 class HighPass {
 public:
     HighPass(double cutoffHz, int sampleRate) : low_(cutoffHz, sampleRate) {}
-    void SetCutoff(double cutoffHz) { low_.SetCutoff(cutoffHz); }
     float Process(float x) { return x - low_.Process(x); }
 
 private:
