@@ -6,14 +6,12 @@
 
 namespace Platform {
 
-namespace {
 std::uint64_t SplitMix64(std::uint64_t& x) {
     std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-}  // namespace
 
 std::uint64_t Random::EntropySeed() {
     std::uint64_t seed = 0;

@@ -19,6 +19,10 @@ struct BoundBatches {
     std::vector<Batch> batches;
 };
 
+// One step of splitmix64: advances `state` and returns a well-mixed word.
+// Seeds generators and derives unrelated seeds from related ones.
+std::uint64_t SplitMix64(std::uint64_t& state);
+
 // xoshiro256** seeded through splitmix64. Every range is reduced without
 // modulo bias and without std:: distributions, so one seed gives the same
 // numbers on every platform and standard library.

@@ -2,13 +2,12 @@
 
 #include <cmath>
 
+#include "platform/core/random.h"
+
 namespace Platform::Synth {
 
 Noise::Noise(std::uint64_t seed) {
-    std::uint64_t z = seed + 0x9E3779B97F4A7C15ull;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
+    const std::uint64_t z = SplitMix64(seed);
     // xorshift never leaves the all-zero state.
     state_ = z ? z : 0x2545F4914F6CDD1Dull;
 }
