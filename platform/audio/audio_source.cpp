@@ -22,8 +22,8 @@ void AudioSource::Stop() {
     voice_ = 0;
 }
 
-void AudioSource::PlayOneShot(const std::string& otherClip, float volumeScale) {
-    if (!otherClip.empty()) Runtime::Current().audio->Play(otherClip, false, Gain(volumeScale), pitch);
+void AudioSource::PlayOneShot(const std::string& otherClip, float volumeScale, float pitchScale) {
+    if (!otherClip.empty()) Runtime::Current().audio->Play(otherClip, false, Gain(volumeScale), pitch * pitchScale);
 }
 
 bool AudioSource::isPlaying() const { return voice_ && Runtime::Current().audio->IsPlaying(voice_); }

@@ -21,7 +21,7 @@ public:
 
     void Play();
     void Stop();
-    void PlayOneShot(const std::string& otherClip, float volumeScale = 1.f);
+    void PlayOneShot(const std::string& otherClip, float volumeScale = 1.f, float pitchScale = 1.f);
     bool isPlaying() const;
     // Follows mixer changes for a playing loop.
     void RefreshGain();

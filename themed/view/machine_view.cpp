@@ -14,6 +14,7 @@
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_root.h"
 #include "platform/ui/canvas_view.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
@@ -137,9 +138,8 @@ void MachineView::Awake() {
     cb.onReelStop.AddListener([this](const RavvelFramework::ReelInfo& info) {
         if (!effects) return;
         // Each reel lands a little higher than the one before, a rising run of thuds.
-        effects->pitch = 1.f + 0.05f * static_cast<float>(info.reel ? info.reel->index : 0);
-        effects->PlayOneShot(TeskSoundName(TeskSound::ReelStop), 0.8f);
-        effects->pitch = 1.f;
+        effects->PlayOneShot(TeskSoundName(TeskSound::ReelStop), 0.8f,
+                             1.f + 0.05f * static_cast<float>(info.reel ? info.reel->index : 0));
     });
     cb.onProcessHit.AddListener([this](RavvelFramework::HitInfo& hit) {
         if (!effects || !hit.hitSymbol) return;
@@ -198,10 +198,8 @@ void MachineView::Update() {
 
 MachineView* BuildMachineView(Platform::World& world, const std::filesystem::path& machineFile) {
     Platform::World::BuildScope build(world);
-    SceneObject& canvas = world.CreateObject("Canvas");
+    SceneObject& canvas = Platform::CreateCanvasRoot(world);
     Transform& c = canvas.transform();
-    c.SetSizeDelta(Platform::CanvasView::kDesign);
-    c.SetLocalPosition({Platform::CanvasView::kDesign * 0.5f, 0.f});
 
     AddImage(Place(world, "Background", c, Platform::CanvasView::kDesign * 0.5f, Platform::CanvasView::kDesign), "background");
 
