@@ -25,12 +25,7 @@ void BM_MachineFrameSoftware1080p(benchmark::State& state) {
         runtime.scenes.Load("Machine");
         std::string error;
         runtime.SetInputScript(std::make_shared<Platform::InputScript>(*Platform::InputScript::Parse(script, "bench", error)));
-        Platform::GameLoopOptions options;
-        options.headless = true;
-        options.size = {1920, 1080};
-        options.frames = kFrames;
-        options.fixedStep = 1.0 / 60.0;
-        options.assets = fs::path(TESK_SOURCE_DIR) / "assets";
+        const auto options = Platform::GameLoopOptions::Headless({1920, 1080}, kFrames, fs::path(TESK_SOURCE_DIR) / "assets");
         std::ostringstream out, err;
         Platform::RunGameLoop(runtime, options, out, err);
     }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -48,6 +50,16 @@ struct Libraries {
 
 }  // namespace
 
+GameLoopOptions GameLoopOptions::Headless(glm::ivec2 size, std::int64_t frames, std::filesystem::path assets) {
+    GameLoopOptions options;
+    options.headless = true;
+    options.size = size;
+    options.frames = frames;
+    options.fixedStep = 1.0 / 60.0;
+    options.assets = std::move(assets);
+    return options;
+}
+
 int RunGameLoop(Runtime& runtime, const GameLoopOptions& options, std::ostream& out, std::ostream& err) {
     if (auto problem = FontLibrary::MissingFontProblem()) {
         err << "tesk: " << *problem << '\n';
@@ -81,7 +93,9 @@ int RunGameLoop(Runtime& runtime, const GameLoopOptions& options, std::ostream& 
         SpriteLibrary sprites(video->renderer(), options.assets);
         FontLibrary fonts(video->renderer());
         UIRenderer ui(video->renderer(), sprites, fonts);
-        SdlEvents events;
+        // Events (and the controllers they open) only with a window to take them from.
+        std::optional<SdlEvents> events;
+        if (!options.headless) events.emplace();
         std::vector<double> updateMs, drawMs;
         auto last = Clock::now();
         // While a resize goes on, pictures come in stepped sizes; once the
@@ -98,7 +112,7 @@ int RunGameLoop(Runtime& runtime, const GameLoopOptions& options, std::ostream& 
                 sprites.Rescale();
             }
             if (!options.headless) {
-                const SdlEvents::Result r = events.Poll(runtime.input, view, options.debugKeys);
+                const SdlEvents::Result r = events->Poll(runtime.input, view, options.debugKeys);
                 if (r.quit) break;
                 if (r.toggleFullscreen) video->ToggleFullscreen();
                 if (r.focusLost) runtime.audio->Pause(true);
@@ -114,8 +128,10 @@ int RunGameLoop(Runtime& runtime, const GameLoopOptions& options, std::ostream& 
             ui.Draw(runtime.world, view);
             fonts.EndFrame();
             const auto drawn = Clock::now();
-            updateMs.push_back(Milliseconds(updated - frameStart));
-            drawMs.push_back(Milliseconds(drawn - updated));
+            if (options.profile) {
+                updateMs.push_back(Milliseconds(updated - frameStart));
+                drawMs.push_back(Milliseconds(drawn - updated));
+            }
 
             const bool lastFrame = options.frames > 0 && frame == options.frames;
             if (options.screenshotEvery > 0 && frame % options.screenshotEvery == 0) {

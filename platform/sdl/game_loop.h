@@ -33,6 +33,9 @@ struct GameLoopOptions {
     std::filesystem::path assets;
     // Called once sound is available, to register the game's clips.
     std::function<void(AudioOutput&)> onAudio;
+
+    // Offscreen at `size`, `frames` fixed steps of 1/60 s, pictures from `assets`.
+    static GameLoopOptions Headless(glm::ivec2 size, std::int64_t frames, std::filesystem::path assets);
 };
 
 // 0, or 1 with a line on `err` when the display, a picture or the assets fail.

@@ -99,7 +99,6 @@ void SpriteLibrary::Rescale() {
     for (auto& [name, entry] : entries_) entry.exactSizes.clear();
 }
 
-bool SpriteLibrary::Has(std::string_view name) const { return entries_.find(name) != entries_.end(); }
 
 SpriteLibrary::Entry* SpriteLibrary::Find(std::string_view name) {
     auto it = entries_.find(name);

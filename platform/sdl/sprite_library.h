@@ -28,7 +28,6 @@ public:
     SpriteLibrary(const SpriteLibrary&) = delete;
     SpriteLibrary& operator=(const SpriteLibrary&) = delete;
 
-    bool Has(std::string_view name) const;
     // The picture's own width and height (its aspect), or none.
     glm::vec2 NaturalSize(std::string_view name);
     // A texture of the picture's aspect that fits `pixels` (the exact size

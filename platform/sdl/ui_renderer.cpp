@@ -18,6 +18,7 @@
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/templates.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_vertex.h"
 
 namespace Platform {
 
@@ -28,14 +29,12 @@ SDL_FPoint Pixel(const CanvasView& view, glm::vec2 canvas) {
     return {p.x, p.y};
 }
 
-Uint8 Channel8(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
-
 void Tint(SDL_Texture* texture, const glm::vec4& color, float alpha, bool opaque = false) {
-    const Uint8 a = Channel8(color.a * alpha);
-    SDL_SetTextureColorMod(texture, Channel8(color.r), Channel8(color.g), Channel8(color.b));
-    SDL_SetTextureAlphaMod(texture, a);
+    const glm::u8vec4 c = ToColor32({color.r, color.g, color.b, color.a * alpha});
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
     // An opaque picture drawn unfaded is a plain copy: much cheaper in software.
-    SDL_SetTextureBlendMode(texture, opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(texture, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 bool AxisAligned(const std::array<glm::vec2, 4>& c) {
@@ -167,16 +166,15 @@ void UIRenderer::DrawMesh(Graphic& graphic, float alpha) {
     const SDL_BlendMode blend = graphic.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     if (texture) SDL_SetTextureBlendMode(texture, blend);
     else SDL_SetRenderDrawBlendMode(renderer_, blend);
-    std::vector<SDL_Vertex> vertices;
-    vertices.reserve(mesh.vertices().size());
+    vertices_.clear();
     for (const UIVertex& v : mesh.vertices()) {
         const glm::vec2 world(t.TransformPoint(v.position));
-        vertices.push_back({Pixel(view_, world),
+        vertices_.push_back({Pixel(view_, world),
                             SDL_Color{v.color.r, v.color.g, v.color.b, static_cast<Uint8>(std::lround(v.color.a * alpha))},
                             {std::clamp(v.uv0.x, 0.f, 1.f), std::clamp(1.f - v.uv0.y, 0.f, 1.f)}});
     }
     ++drawCalls_;
-    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), mesh.indices().data(),
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), mesh.indices().data(),
                        static_cast<int>(mesh.indices().size()));
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include <SDL.h>
 
 #include "platform/sdl/world_renderer.h"
 #include "platform/ui/canvas_view.h"
 #include "platform/ui/ui_rect.h"
-
-struct SDL_Renderer;
 
 namespace Platform {
 
@@ -46,6 +47,8 @@ private:
     CanvasView view_;
     const UIRect* appliedClip_ = nullptr;
     int drawCalls_ = 0;
+    // Reused by every mesh, so steady frames allocate nothing.
+    std::vector<SDL_Vertex> vertices_;
 };
 
 }  // namespace Platform

@@ -7,12 +7,11 @@
 #include "platform/render3d/world_projection.h"
 #include "platform/render3d/world_sprite.h"
 #include "platform/sdl/sprite_library.h"
+#include "platform/ui/ui_vertex.h"
 
 namespace Platform {
 
 namespace {
-
-Uint8 Channel8(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
 // The clip in force before drawing, to put back after.
 struct SavedClip {
@@ -55,9 +54,8 @@ int WorldRenderer::Draw(const World& world, const Camera& camera, const CanvasVi
         vertices_.clear();
         for (const CanvasVertex& v : card.vertices) {
             const glm::vec2 p = view.ToPixels(v.position);
-            vertices_.push_back({{p.x, p.y},
-                                 {Channel8(v.color.r), Channel8(v.color.g), Channel8(v.color.b), Channel8(v.color.a)},
-                                 {v.uv.x, v.uv.y}});
+            const glm::u8vec4 c = ToColor32(v.color);
+            vertices_.push_back({{p.x, p.y}, {c.r, c.g, c.b, c.a}, {v.uv.x, v.uv.y}});
         }
         SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
                            card.indices.data(), static_cast<int>(card.indices.size()));

@@ -39,20 +39,18 @@ std::vector<Selectable*> EventSystem::Selectables() const {
     return found;
 }
 
-Selectable* EventSystem::SelectableAt(glm::vec2 at) const {
+template <class Kind>
+Kind* EventSystem::TopmostAt(glm::vec2 at) const {
     // Later in the hierarchy is drawn later, so on top.
-    Selectable* top = nullptr;
+    Kind* top = nullptr;
     for (Selectable* s : Selectables())
-        if (TakesPointer(*s) && WorldRect(s->transform()).Contains(at)) top = s;
+        if (auto* k = dynamic_cast<Kind*>(s); k && TakesPointer(*s) && WorldRect(s->transform()).Contains(at)) top = k;
     return top;
 }
 
-Button* EventSystem::ButtonAt(glm::vec2 at) const {
-    Button* top = nullptr;
-    for (Selectable* s : Selectables())
-        if (auto* b = dynamic_cast<Button*>(s); b && TakesPointer(*b) && WorldRect(b->transform()).Contains(at)) top = b;
-    return top;
-}
+Selectable* EventSystem::SelectableAt(glm::vec2 at) const { return TopmostAt<Selectable>(at); }
+
+Button* EventSystem::ButtonAt(glm::vec2 at) const { return TopmostAt<Button>(at); }
 
 Selectable* EventSystem::FindSelectable(const Selectable& from, glm::vec2 direction, const std::vector<Selectable*>& candidates) {
     using Mode = Selectable::NavigationMode;

@@ -40,6 +40,8 @@ protected:
 
 private:
     std::vector<Selectable*> Selectables() const;
+    template <class Kind>
+    Kind* TopmostAt(glm::vec2 at) const;
     void UpdatePointer();
     void Move(glm::vec2 direction);
     void Navigate(glm::vec2 direction);

@@ -5,6 +5,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
+#include "platform/ui/canvas_root.h"
 #include "platform/ui/canvas_view.h"
 #include "platform/ui/graphic.h"
 #include "render_support.h"
@@ -18,9 +19,7 @@ using namespace RenderSupport;
 // pair of dim red additive squares over each other.
 void BuildSquares(World& world) {
     World::BuildScope build(world);
-    SceneObject& canvas = world.CreateObject("Canvas");
-    canvas.transform().SetSizeDelta(CanvasView::kDesign);
-    canvas.transform().SetLocalPosition({CanvasView::kDesign * 0.5f, 0.f});
+    SceneObject& canvas = CreateCanvasRoot(world);
     auto square = [&](const char* name, glm::vec2 centre, glm::vec4 color, bool additive) {
         Transform& t = world.CreateObject(name, &canvas.transform()).transform();
         t.SetAnchors({0.f, 0.f}, {0.f, 0.f});

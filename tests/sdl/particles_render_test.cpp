@@ -9,6 +9,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
+#include "platform/ui/canvas_root.h"
 #include "platform/ui/canvas_view.h"
 #include "platform/ui/image.h"
 #include "render_support.h"
@@ -45,9 +46,7 @@ ParticleSystem& AddEmitter(World& world, Transform& parent, const char* name, co
 void BuildBurstScene(Scene& scene, bool burst) {
     World& world = scene.world();
     World::BuildScope build(world);
-    SceneObject& canvas = world.CreateObject("Canvas");
-    canvas.transform().SetSizeDelta(CanvasView::kDesign);
-    canvas.transform().SetLocalPosition({CanvasView::kDesign * 0.5f, 0.f});
+    SceneObject& canvas = CreateCanvasRoot(world);
     SceneObject& back = world.CreateObject("Background", &canvas.transform());
     back.transform().SetAnchors({0.f, 0.f}, {1.f, 1.f});
     back.transform().SetSizeDelta({0.f, 0.f});

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "platform/sdl/sprite_library.h"
+#include "render_support.h"
 
 namespace {
 
@@ -16,8 +17,7 @@ using Platform::SpriteLibrary;
 class SpriteLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* tmp = std::getenv("TESK_TEST_TMP");
-        root_ = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / "sprites";
+        root_ = RenderSupport::Scratch("sprites");
         fs::create_directories(root_);
         std::ofstream(root_ / "square.svg")
             << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"

@@ -15,6 +15,7 @@
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/canvas_root.h"
 #include "render_support.h"
 
 namespace {
@@ -56,9 +57,7 @@ Text& AddText(SceneObject& o, const char* font, int size, glm::vec4 color, const
 // Three buttons in a row, arranged by a layout group, over a slider at 0.3.
 void BuildWidgets(World& world) {
     World::BuildScope build(world);
-    Transform& canvas = world.CreateObject("Canvas").transform();
-    canvas.SetSizeDelta(CanvasView::kDesign);
-    canvas.SetLocalPosition({CanvasView::kDesign * 0.5f, 0.f});
+    Transform& canvas = CreateCanvasRoot(world).transform();
     Place(world, "Background", canvas, CanvasView::kDesign * 0.5f, CanvasView::kDesign).AddComponent<Image>()->sprite = "background";
     Place(world, "Panel", canvas, {960.f, 500.f}, {1320.f, 560.f}).AddComponent<Image>()->sprite = "panel";
 

@@ -11,6 +11,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/ui/canvas_view.h"
 #include "platform/ui/image.h"
+#include "platform/ui/canvas_root.h"
 #include "render_support.h"
 
 namespace {
@@ -30,13 +31,6 @@ constexpr int kMachines = 5;
 constexpr float kRadius = 10.f;
 const glm::vec2 kButtonCentre{960.f, 215.f};
 
-SceneObject& Canvas(Platform::World& world, const char* name) {
-    SceneObject& canvas = world.CreateObject(name);
-    canvas.transform().SetSizeDelta(Platform::CanvasView::kDesign);
-    canvas.transform().SetLocalPosition({Platform::CanvasView::kDesign * 0.5f, 0.f});
-    return canvas;
-}
-
 void AddImage(Platform::World& world, Transform& parent, const char* sprite, glm::vec2 centre, glm::vec2 size) {
     SceneObject& object = world.CreateObject(sprite, &parent);
     Transform& t = object.transform();
@@ -50,7 +44,7 @@ void AddImage(Platform::World& world, Transform& parent, const char* sprite, glm
 // that must cover the front card.
 void BuildCarousel(Platform::World& world, Layers layers) {
     Platform::World::BuildScope build(world);
-    SceneObject& back = Canvas(world, "Backdrop");
+    SceneObject& back = Platform::CreateCanvasRoot(world, "Backdrop");
     const glm::vec2 design = Platform::CanvasView::kDesign;
     AddImage(world, back.transform(), "background", design * 0.5f, design);
 
@@ -80,7 +74,7 @@ void BuildCarousel(Platform::World& world, Layers layers) {
     }
     centre.transform().SetEulerAngles({0.f, 1.5f * step, 0.f});
 
-    SceneObject& front = Canvas(world, "Overlay");
+    SceneObject& front = Platform::CreateCanvasRoot(world, "Overlay");
     AddImage(world, front.transform(), "button_normal", kButtonCentre, {360.f, 126.f});
     front.SetActive(layers.overlay);
 }
