@@ -48,15 +48,16 @@ int main(int argc, char** argv) {
     std::string spinMode;
     CLI::App* play = cli.add_subcommand("run", "play rounds headless at a fixed frame step");
     play->add_option("MACHINE", run.file, "machine file (.json)")->required();
-    play->add_option("--rounds", run.rounds, "rounds to play")->check(CLI::Range(1, std::numeric_limits<int>::max()))->capture_default_str();
-    play->add_option("--seed", run.seed, "seed of the game's random numbers")
-        ->check(kDigits)
+    play->add_option("--rounds", run.rounds, "rounds to play")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
         ->capture_default_str();
+    play->add_option("--seed", run.seed, "seed of the game's random numbers")->check(kDigits)->capture_default_str();
     play->add_flag("--trace", run.trace, "print every channel raise as it happens");
     play->add_option("--mode-spin", spinMode, "spin mode for every play mode (default: the machine's own)")
         ->check(CLI::IsMember(Tools::SpinModeOptions()));
     play->add_option("--dt", run.dt, "seconds per frame")->check(CLI::Range(0.001, 0.1))->capture_default_str();
-    play->add_option("--lines", run.lines, "paylines to switch on (default: all)")->check(CLI::Range(0, std::numeric_limits<int>::max()));
+    play->add_option("--lines", run.lines, "paylines to switch on (default: all)")
+        ->check(CLI::Range(0, std::numeric_limits<int>::max()));
 
     std::string generateFile, generateOut;
     std::uint64_t generateSeed = 0;

@@ -68,14 +68,18 @@ int main(int argc, char** argv) {
             [](std::string& value) {
                 char* end = nullptr;
                 const long long n = std::strtoll(value.c_str(), &end, 10);
-                return end && *end == '\0' && n >= 1 ? std::string() : "expected a whole number of frames, at least 1, got \"" + value + "\"";
+                return end && *end == '\0' && n >= 1
+                           ? std::string()
+                           : "expected a whole number of frames, at least 1, got \"" + value + "\"";
             },
             "FRAMES"));
-    cli.add_option("--dt", options.dt, "seconds per frame, fixed (headless default 1/60)")->check(CLI::Range(0.0001, 1.0));
+    cli.add_option("--dt", options.dt, "seconds per frame, fixed (headless default 1/60)")
+        ->check(CLI::Range(0.0001, 1.0));
     cli.add_option("--seed", options.seed, "seed for a reproducible run (default: from the system's entropy)");
     cli.add_option("--prefs", options.prefs, "preference store file (default: the user's data folder)");
     cli.add_option("--log", options.logFile, "also write the log to this file");
-    cli.add_option("--script", options.script, "timed input to play back (docs/input-scripts.md)")->check(CLI::ExistingFile);
+    cli.add_option("--script", options.script, "timed input to play back (docs/input-scripts.md)")
+        ->check(CLI::ExistingFile);
     cli.add_option("--size", options.size, "render or window size WxH (default 1920x1080 headless, 1280x720 windowed)");
     cli.add_option("--screenshot", options.screenshot, "save the last frame as this PNG");
     cli.add_option("--screenshot-every", options.screenshotEvery, "save every K-th frame into DIR")->expected(2);
@@ -96,7 +100,8 @@ int main(int argc, char** argv) {
     if (!options.size.empty()) {
         const auto size = ParseSize(options.size);
         if (!size) {
-            std::fprintf(stderr, "tesk: --size: expected WIDTHxHEIGHT such as 1920x1080 (16 to 8192 each), got \"%s\"\n",
+            std::fprintf(stderr,
+                         "tesk: --size: expected WIDTHxHEIGHT such as 1920x1080 (16 to 8192 each), got \"%s\"\n",
                          options.size.c_str());
             return 2;
         }
@@ -107,7 +112,8 @@ int main(int argc, char** argv) {
         char* end = nullptr;
         const long k = std::strtol(every.c_str(), &end, 10);
         if (!end || *end || k < 1) {
-            std::fprintf(stderr, "tesk: --screenshot-every: expected a frame count of at least 1, got \"%s\"\n", every.c_str());
+            std::fprintf(stderr, "tesk: --screenshot-every: expected a frame count of at least 1, got \"%s\"\n",
+                         every.c_str());
             return 2;
         }
         loop.screenshotEvery = static_cast<int>(k);

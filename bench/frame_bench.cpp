@@ -21,11 +21,14 @@ void BM_MachineFrameSoftware1080p(benchmark::State& state) {
     for (int f = 5; f < kFrames; f += 90) script += std::to_string(f) + " key Space\n";
     for (auto _ : state) {
         Platform::Runtime runtime(7);
-        Corvala::Slot::RegisterMachineScene(runtime.scenes, fs::path(TESK_SOURCE_DIR) / "data" / "machines" / "tesk.json");
+        Corvala::Slot::RegisterMachineScene(runtime.scenes,
+                                            fs::path(TESK_SOURCE_DIR) / "data" / "machines" / "tesk.json");
         runtime.scenes.Load("Machine");
         std::string error;
-        runtime.SetInputScript(std::make_shared<Platform::InputScript>(*Platform::InputScript::Parse(script, "bench", error)));
-        const auto options = Platform::GameLoopOptions::Headless({1920, 1080}, kFrames, fs::path(TESK_SOURCE_DIR) / "assets");
+        runtime.SetInputScript(
+            std::make_shared<Platform::InputScript>(*Platform::InputScript::Parse(script, "bench", error)));
+        const auto options =
+            Platform::GameLoopOptions::Headless({1920, 1080}, kFrames, fs::path(TESK_SOURCE_DIR) / "assets");
         std::ostringstream out, err;
         Platform::RunGameLoop(runtime, options, out, err);
     }

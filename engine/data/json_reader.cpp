@@ -117,7 +117,8 @@ void JsonReader::Object::Read(std::string_view key, glm::vec2& out, bool require
 
 void JsonReader::Object::Read(std::string_view key, glm::vec3& out, bool required) {
     if (const json* v = Get(key, required)) {
-        if (v->is_array() && v->size() == 3 && std::all_of(v->begin(), v->end(), [](const json& n) { return n.is_number(); })) {
+        if (v->is_array() && v->size() == 3 &&
+            std::all_of(v->begin(), v->end(), [](const json& n) { return n.is_number(); })) {
             out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
         } else {
             reader_.Expected(PathOf(key), "three numbers [x, y, z]", *v);
@@ -147,8 +148,8 @@ void JsonReader::Object::ReadEase(std::string_view key, Platform::Ease& out) {
     if (ease) {
         out = *ease;
     } else {
-        reader_.Expected(PathOf(key), "an easing name such as Linear, OutBack, InOutSine or Flash (\"\" for the default)",
-                         *v);
+        reader_.Expected(PathOf(key),
+                         "an easing name such as Linear, OutBack, InOutSine or Flash (\"\" for the default)", *v);
     }
 }
 

@@ -54,7 +54,8 @@ void BuildSkin(World& world, SceneObject& root, SkinManager& skin) {
 
 SlotMode ResolveMode(const MachineSpec::ModeSpec& spec, const SymbolManager& symbols) {
     SlotMode mode = spec.mode;
-    for (const auto& [from, to] : spec.swaps) mode.symbolSwaps.push_back({symbols.GetSymbol(from), symbols.GetSymbol(to)});
+    for (const auto& [from, to] : spec.swaps)
+        mode.symbolSwaps.push_back({symbols.GetSymbol(from), symbols.GetSymbol(to)});
     return mode;
 }
 

@@ -57,10 +57,12 @@ void ReadConfig(JsonReader& reader, const json& value, const std::string& path, 
         const char* key;
         int value, least;
     };
-    for (const Limit& l : {Limit{"reelLength", c.reelLength, 1}, Limit{"rows", c.rows, 1},
-                           Limit{"hiddenTopRows", c.hiddenTopRows, 1}, Limit{"hiddenBottomRows", c.hiddenBottomRows, 0}})
+    for (const Limit& l :
+         {Limit{"reelLength", c.reelLength, 1}, Limit{"rows", c.rows, 1}, Limit{"hiddenTopRows", c.hiddenTopRows, 1},
+          Limit{"hiddenBottomRows", c.hiddenBottomRows, 0}})
         if (l.value < l.least)
-            reader.Fail(o.PathOf(l.key), "expected at least " + std::to_string(l.least) + ", got " + std::to_string(l.value));
+            reader.Fail(o.PathOf(l.key),
+                        "expected at least " + std::to_string(l.least) + ", got " + std::to_string(l.value));
     if (c.symbolsPerReel < c.totalRows())
         reader.Fail(o.PathOf("symbolsPerReel"), "expected at least the total rows including hidden ones (" +
                                                     std::to_string(c.totalRows()) + "), got " +
@@ -93,9 +95,11 @@ void ReadSymbol(JsonReader& reader, const json& value, const std::string& path, 
     o.ReadEnum("matchType", s.matchType, kMatchTypes);
     o.Read("frequency", s.frequency);
     o.Read("minCountPerReel", s.minCountPerReel);
-    if (o.valid() && o.Get("name") && s.name.empty()) reader.Fail(o.PathOf("name"), "expected a name that is not empty");
+    if (o.valid() && o.Get("name") && s.name.empty())
+        reader.Fail(o.PathOf("name"), "expected a name that is not empty");
     if (!Util::StringToInts(s.pays))
-        reader.Fail(o.PathOf("pays"), "expected comma-separated whole numbers such as \"0,0,5,20,50\", got \"" + s.pays + "\"");
+        reader.Fail(o.PathOf("pays"),
+                    "expected comma-separated whole numbers such as \"0,0,5,20,50\", got \"" + s.pays + "\"");
     if (s.frequency < 0.f) reader.Fail(o.PathOf("frequency"), "expected 0 or more");
     if (s.minCountPerReel < 0) reader.Fail(o.PathOf("minCountPerReel"), "expected 0 or more");
 }
@@ -107,7 +111,8 @@ void ReadLine(JsonReader& reader, const json& value, const std::string& path, Ma
     o.Read("path", l.path);
     o.ReadEnum("loopMode", l.loopMode, kLoopModes);
     if (!Util::StringToInts(l.path))
-        reader.Fail(o.PathOf("path"), "expected comma-separated row steps such as \"1,1,-1,-1\", got \"" + l.path + "\"");
+        reader.Fail(o.PathOf("path"),
+                    "expected comma-separated row steps such as \"1,1,-1,-1\", got \"" + l.path + "\"");
 }
 
 void ReadMode(JsonReader& reader, const json& value, const std::string& path, MachineSpec::ModeSpec& spec,
@@ -126,16 +131,18 @@ void ReadMode(JsonReader& reader, const json& value, const std::string& path, Ma
     o.Read("reelStopTime", m.reelStopTime);
     o.Read("reelStopDistance", m.reelStopDistance);
     o.ReadEase("reelStopEase", m.reelStopEase);
-    ReadArray(reader, o, "symbolSwaps", false, "a list of {\"from\", \"to\"} swaps", [&](const json& item, const std::string& p) {
-        Object swap(reader, item, p);
-        std::string from, to;
-        swap.Read("from", from, true);
-        swap.Read("to", to, true);
-        spec.swaps.emplace_back(from, to);
-    });
+    ReadArray(reader, o, "symbolSwaps", false, "a list of {\"from\", \"to\"} swaps",
+              [&](const json& item, const std::string& p) {
+                  Object swap(reader, item, p);
+                  std::string from, to;
+                  swap.Read("from", from, true);
+                  swap.Read("to", to, true);
+                  spec.swaps.emplace_back(from, to);
+              });
     if (m.reelStopDistance < 1 || m.reelStopDistance > visibleRows)
-        reader.Fail(o.PathOf("reelStopDistance"), "expected 1 to the visible row count (" + std::to_string(visibleRows) +
-                                                      "), got " + std::to_string(m.reelStopDistance));
+        reader.Fail(o.PathOf("reelStopDistance"), "expected 1 to the visible row count (" +
+                                                      std::to_string(visibleRows) + "), got " +
+                                                      std::to_string(m.reelStopDistance));
     if (m.reelMaxSpeed <= 0.f) reader.Fail(o.PathOf("reelMaxSpeed"), "expected a speed above 0");
     if (m.costPerLine < 0) reader.Fail(o.PathOf("costPerLine"), "expected 0 or more");
 }
@@ -191,21 +198,22 @@ void ReadEffects(JsonReader& reader, const json& value, const std::string& path,
         l.ReadEase("iconColorEase", hit.iconColorEase);
         l.ReadEase("pathColorEase", hit.pathColorEase);
     }
-    ReadArray(reader, o, "symbolHitEffects", false, "a list of symbol hit effects", [&](const json& item, const std::string& p) {
-        Object h(reader, item, p);
-        MachineSpec::HitEffectSpec effect;
-        SymbolHitEffect& s = effect.effect;
-        h.Read("id", s.id);
-        h.Read("ifChainsAtLeast", s.ifChainsAtLeast);
-        h.Read("ifSymbolMatches", effect.ifSymbolMatches);
-        h.Read("duration", s.duration);
-        h.Read("delay", s.delay);
-        h.Read("scale", s.scale);
-        h.ReadEase("scaleEase", s.scaleEase);
-        h.Read("rotation", s.rotation);
-        h.ReadEase("rotationEase", s.rotationEase);
-        spec.symbolHitEffects.push_back(effect);
-    });
+    ReadArray(reader, o, "symbolHitEffects", false, "a list of symbol hit effects",
+              [&](const json& item, const std::string& p) {
+                  Object h(reader, item, p);
+                  MachineSpec::HitEffectSpec effect;
+                  SymbolHitEffect& s = effect.effect;
+                  h.Read("id", s.id);
+                  h.Read("ifChainsAtLeast", s.ifChainsAtLeast);
+                  h.Read("ifSymbolMatches", effect.ifSymbolMatches);
+                  h.Read("duration", s.duration);
+                  h.Read("delay", s.delay);
+                  h.Read("scale", s.scale);
+                  h.ReadEase("scaleEase", s.scaleEase);
+                  h.Read("rotation", s.rotation);
+                  h.ReadEase("rotationEase", s.rotationEase);
+                  spec.symbolHitEffects.push_back(effect);
+              });
 }
 
 void ReadDebug(JsonReader& reader, const json& value, const std::string& path, SlotDebug& d) {
@@ -222,7 +230,8 @@ void CheckReferences(JsonReader& reader, const MachineSpec& spec) {
     for (std::size_t i = 0; i < spec.symbols.size(); ++i) {
         const std::string& name = spec.symbols[i].name;
         if (!name.empty() && !names.insert(name).second)
-            reader.Fail("/symbols/" + std::to_string(i) + "/name", "expected a name no other symbol has, got \"" + name + "\" again");
+            reader.Fail("/symbols/" + std::to_string(i) + "/name",
+                        "expected a name no other symbol has, got \"" + name + "\" again");
     }
     auto known = [&](const std::string& path, const std::string& name) {
         if (!names.count(name)) reader.Fail(path, "expected the name of a symbol in /symbols, got \"" + name + "\"");
@@ -238,10 +247,11 @@ void CheckReferences(JsonReader& reader, const MachineSpec& spec) {
         const auto& strip = spec.strips[r];
         if (static_cast<int>(strip.size()) < c.totalRows()) {
             reader.Fail(path, "expected a strip of at least the total rows including hidden ones (" +
-                                  std::to_string(c.totalRows()) + "), got " + std::to_string(strip.size()) + " symbols");
+                                  std::to_string(c.totalRows()) + "), got " + std::to_string(strip.size()) +
+                                  " symbols");
         } else if (static_cast<int>(strip.size()) != c.symbolsPerReel) {
-            reader.Fail(path, "expected " + std::to_string(c.symbolsPerReel) + " symbols (config.symbolsPerReel), got " +
-                                  std::to_string(strip.size()));
+            reader.Fail(path, "expected " + std::to_string(c.symbolsPerReel) +
+                                  " symbols (config.symbolsPerReel), got " + std::to_string(strip.size()));
         }
         for (std::size_t j = 0; j < strip.size(); ++j) known(path + "/" + std::to_string(j), strip[j]);
     }
@@ -252,9 +262,9 @@ void CheckReferences(JsonReader& reader, const MachineSpec& spec) {
         const std::vector<int> rows = PathRows(line.path, line.row, line.loopMode, c.reelLength, 0);
         for (std::size_t reel = 0; reel < rows.size(); ++reel) {
             if (rows[reel] >= 0 && rows[reel] < c.rows) continue;
-            reader.Fail("/lines/" + std::to_string(i), "expected a path inside the " + std::to_string(c.rows) +
-                                                           " visible rows, but it reaches row " + std::to_string(rows[reel]) +
-                                                           " on reel " + std::to_string(reel));
+            reader.Fail("/lines/" + std::to_string(i),
+                        "expected a path inside the " + std::to_string(c.rows) + " visible rows, but it reaches row " +
+                            std::to_string(rows[reel]) + " on reel " + std::to_string(reel));
             break;
         }
     }
@@ -352,7 +362,8 @@ MachineSpec ParseMachine(std::string_view text, const std::string& source, std::
             const std::pair<const char*, MachineSpec::ModeSpec*> all[] = {
                 {"default", &spec.defaultMode}, {"freeSpin", &spec.freeSpinMode}, {"bonus", &spec.bonusMode}};
             for (const auto& [key, mode] : all)
-                if (const json* m = modes.Get(key, true)) ReadMode(reader, *m, modes.PathOf(key), *mode, spec.config.rows);
+                if (const json* m = modes.Get(key, true))
+                    ReadMode(reader, *m, modes.PathOf(key), *mode, spec.config.rows);
         }
         if (const json* v = root.Get("effects")) ReadEffects(reader, *v, "/effects", spec);
         if (const json* v = root.Get("debug")) ReadDebug(reader, *v, "/debug", spec.debug);

@@ -39,7 +39,8 @@ void SlotDebug::DebugHitEffect(int chain) {
     Platform::Sequence sequence = Platform::MakeSequence();
     const int cells = std::clamp(chain, 1, static_cast<int>(slot->reels.size()));
     for (int i = 0; i < cells && i < static_cast<int>(row.holders.size()); ++i)
-        if (row.holders[static_cast<std::size_t>(i)]) sequence.Join(effect->Play(*row.holders[static_cast<std::size_t>(i)], i));
+        if (row.holders[static_cast<std::size_t>(i)])
+            sequence.Join(effect->Play(*row.holders[static_cast<std::size_t>(i)], i));
     slot->AddEvent(std::move(sequence));
 }
 

@@ -21,7 +21,8 @@ CompiledMachine::SymbolInfo Describe(const Symbol& s) {
     info.name = s.name();
     info.source = &s;
     info.payCount = static_cast<int>(std::min<std::size_t>(s.pays.size(), CompiledMachine::kMaxPays));
-    for (int i = 0; i < info.payCount; ++i) info.pays[static_cast<std::size_t>(i)] = s.pays[static_cast<std::size_t>(i)];
+    for (int i = 0; i < info.payCount; ++i)
+        info.pays[static_cast<std::size_t>(i)] = s.pays[static_cast<std::size_t>(i)];
     info.minChains = s.minChains;
     info.matchType = s.matchType;
     info.payType = s.payType;
@@ -39,7 +40,8 @@ bool CanMatch(const CompiledMachine::SymbolInfo& cell, const CompiledMachine::Sy
 }  // namespace
 
 std::vector<std::vector<CompiledMachine::Id>> CompiledMachine::Window(int mode, const std::vector<int>& stops) const {
-    std::vector<std::vector<Id>> window(static_cast<std::size_t>(reels), std::vector<Id>(static_cast<std::size_t>(rows)));
+    std::vector<std::vector<Id>> window(static_cast<std::size_t>(reels),
+                                        std::vector<Id>(static_cast<std::size_t>(rows)));
     for (int r = 0; r < reels; ++r) {
         const auto& strip = modes[static_cast<std::size_t>(mode)].strips[static_cast<std::size_t>(r)];
         int p = stops[static_cast<std::size_t>(r)] % stripLength;
@@ -119,7 +121,8 @@ CompiledMachine CompileMachine(const Ravvel& machine) {
     for (std::size_t c = 0; c < n; ++c)
         for (std::size_t h = 0; h < n; ++h) {
             if (!CanMatch(out.symbols[c], out.symbols[h], c == h)) continue;
-            const bool takeOver = out.symbols[h].matchType == MatchType::Wild && out.symbols[c].matchType != MatchType::Wild;
+            const bool takeOver =
+                out.symbols[h].matchType == MatchType::Wild && out.symbols[c].matchType != MatchType::Wild;
             out.nextRuler[c * n + h] = static_cast<CompiledMachine::Id>(takeOver ? c : h);
         }
     return out;

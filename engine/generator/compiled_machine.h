@@ -77,7 +77,6 @@ struct CompiledMachine {
     // joins a chain ruled by `h` (the first non-wild takes over), or kBroken.
     std::vector<Id> nextRuler;
 
-
     // The window of `stops` (one per reel) in `mode`: reel r at stop p shows
     // strip entries p, p+1, … (wrapping) on rows 0.. top first.
     // Result is window[reel][row].

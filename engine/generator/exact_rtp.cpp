@@ -27,10 +27,18 @@ Outcome Pay(const CompiledMachine::SymbolInfo& s, int chains) {
     o.hit = 1;
     const std::int32_t amount = s.PayAmount(chains);
     switch (s.payType) {
-        case PayType::Normal: o.coins = amount; break;
-        case PayType::FreesSpin: o.freeSpins = amount; break;
-        case PayType::Bonus: o.bonuses = amount; break;
-        case PayType::Custom: o.custom = 1; break;
+        case PayType::Normal:
+            o.coins = amount;
+            break;
+        case PayType::FreesSpin:
+            o.freeSpins = amount;
+            break;
+        case PayType::Bonus:
+            o.bonuses = amount;
+            break;
+        case PayType::Custom:
+            o.custom = 1;
+            break;
     }
     return o;
 }
@@ -70,15 +78,19 @@ public:
         const std::size_t n = m.symbols.size();
         lineOutcome_.resize(n * static_cast<std::size_t>(R_ + 1));
         for (std::size_t s = 0; s < n; ++s)
-            for (int c = 0; c <= R_; ++c) lineOutcome_[s * static_cast<std::size_t>(R_ + 1) + static_cast<std::size_t>(c)] = Pay(m.symbols[s], c);
+            for (int c = 0; c <= R_; ++c)
+                lineOutcome_[s * static_cast<std::size_t>(R_ + 1) + static_cast<std::size_t>(c)] = Pay(m.symbols[s], c);
         maxCount_ = R_ * rows_;
         scatOutcome_.resize(static_cast<std::size_t>(ns_ * (maxCount_ + 1)));
         for (int j = 0; j < ns_; ++j)
             for (int c = 0; c <= maxCount_; ++c)
-                scatOutcome_[static_cast<std::size_t>(j * (maxCount_ + 1) + c)] = Pay(m.symbols[m.scatters[static_cast<std::size_t>(j)]], c);
+                scatOutcome_[static_cast<std::size_t>(j * (maxCount_ + 1) + c)] =
+                    Pay(m.symbols[m.scatters[static_cast<std::size_t>(j)]], c);
 
         weight_.assign(static_cast<std::size_t>(R_), 1);
-        for (int r = R_ - 2; r >= 0; --r) weight_[static_cast<std::size_t>(r)] = weight_[static_cast<std::size_t>(r + 1)] * static_cast<std::uint64_t>(L_);
+        for (int r = R_ - 2; r >= 0; --r)
+            weight_[static_cast<std::size_t>(r)] =
+                weight_[static_cast<std::size_t>(r + 1)] * static_cast<std::uint64_t>(L_);
 
         levels_.resize(static_cast<std::size_t>(R_ + 1));
         for (auto& level : levels_) {
@@ -171,7 +183,8 @@ private:
             out.custom = in.custom;
             for (int i = 0; i < in.count; ++i) {
                 const std::uint16_t line = in.line[static_cast<std::size_t>(i)];
-                const Id cell = w[lineRows_[static_cast<std::size_t>(line) * static_cast<std::size_t>(R_) + static_cast<std::size_t>(r)]];
+                const Id cell = w[lineRows_[static_cast<std::size_t>(line) * static_cast<std::size_t>(R_) +
+                                            static_cast<std::size_t>(r)]];
                 const Id ruler = r == 0 ? cell : in.ruler[static_cast<std::size_t>(i)];
                 const Id after = next[static_cast<std::size_t>(cell) * n + ruler];
                 if (after == CompiledMachine::kBroken) {
@@ -186,7 +199,8 @@ private:
             }
             for (int j = 0; j < ns_; ++j)
                 out.scatter[static_cast<std::size_t>(j)] =
-                    in.scatter[static_cast<std::size_t>(j)] + scat_[static_cast<std::size_t>(r)][static_cast<std::size_t>(p * ns_ + j)];
+                    in.scatter[static_cast<std::size_t>(j)] +
+                    scat_[static_cast<std::size_t>(r)][static_cast<std::size_t>(p * ns_ + j)];
             Descend(r + 1);
         }
     }
@@ -218,8 +232,10 @@ private:
         const int active = in.count;
         for (int i = 0; i < active; ++i) {
             const std::uint16_t line = in.line[static_cast<std::size_t>(i)];
-            leafRow_[static_cast<std::size_t>(i)] = lineRows_[static_cast<std::size_t>(line) * static_cast<std::size_t>(R_) + static_cast<std::size_t>(r)];
-            leafRuler_[static_cast<std::size_t>(i)] = r == 0 ? CompiledMachine::kBroken : in.ruler[static_cast<std::size_t>(i)];
+            leafRow_[static_cast<std::size_t>(i)] =
+                lineRows_[static_cast<std::size_t>(line) * static_cast<std::size_t>(R_) + static_cast<std::size_t>(r)];
+            leafRuler_[static_cast<std::size_t>(i)] =
+                r == 0 ? CompiledMachine::kBroken : in.ruler[static_cast<std::size_t>(i)];
         }
         // Each scatter class's result on top of this node's counts, booked
         // once for all the stops of the class.
@@ -228,7 +244,8 @@ private:
             Sum& sum = classOutcome_[c];
             sum = Sum{};
             for (int j = 0; j < ns_; ++j) {
-                const int count = in.scatter[static_cast<std::size_t>(j)] + classScatter_[c * static_cast<std::size_t>(ns_) + static_cast<std::size_t>(j)];
+                const int count = in.scatter[static_cast<std::size_t>(j)] +
+                                  classScatter_[c * static_cast<std::size_t>(ns_) + static_cast<std::size_t>(j)];
                 const Outcome& o = scatOutcome_[static_cast<std::size_t>(j * (maxCount_ + 1) + count)];
                 if (!o.hit) continue;
                 sum.coins += o.coins;
@@ -237,7 +254,8 @@ private:
                 ++sum.hits;
                 sum.custom |= o.custom != 0;
                 const Id symbol = m_.scatters[static_cast<std::size_t>(j)];
-                f_.symbolCoins[symbol][static_cast<std::size_t>(Slot(count))] += static_cast<std::int64_t>(classCount_[c]) * o.coins;
+                f_.symbolCoins[symbol][static_cast<std::size_t>(Slot(count))] +=
+                    static_cast<std::int64_t>(classCount_[c]) * o.coins;
                 f_.symbolHits[symbol][static_cast<std::size_t>(Slot(count))] += classCount_[c];
             }
         }
@@ -268,7 +286,8 @@ private:
                 const bool broken = after == CompiledMachine::kBroken;
                 const Id symbol = broken ? ruler : after;
                 const int chains = broken ? r : R_;
-                const Outcome& o = lineOut[static_cast<std::size_t>(symbol) * stride + static_cast<std::size_t>(chains)];
+                const Outcome& o =
+                    lineOut[static_cast<std::size_t>(symbol) * stride + static_cast<std::size_t>(chains)];
                 if (!o.hit) continue;
                 coins += o.coins;
                 fs += o.freeSpins;
@@ -357,9 +376,15 @@ ModeFigures EnumerateWhole(const CompiledMachine& m, int mode) {
                     coins += pay.amount;
                     f.symbolCoins[symbol][slot] += pay.amount;
                     break;
-                case PayType::FreesSpin: freeSpins += pay.amount; break;
-                case PayType::Bonus: bonuses += pay.amount; break;
-                case PayType::Custom: custom = true; break;
+                case PayType::FreesSpin:
+                    freeSpins += pay.amount;
+                    break;
+                case PayType::Bonus:
+                    bonuses += pay.amount;
+                    break;
+                case PayType::Custom:
+                    custom = true;
+                    break;
             }
         });
         ++f.combinations;
@@ -378,8 +403,10 @@ ModeFigures EnumerateWhole(const CompiledMachine& m, int mode) {
         // Next combination, the last reel turning fastest.
         more = false;
         for (int r = m.reels - 1; r >= 0 && !more; --r) {
-            if (++stops[static_cast<std::size_t>(r)] < length) more = true;
-            else stops[static_cast<std::size_t>(r)] = 0;
+            if (++stops[static_cast<std::size_t>(r)] < length)
+                more = true;
+            else
+                stops[static_cast<std::size_t>(r)] = 0;
         }
     }
     return f;
@@ -402,7 +429,8 @@ std::optional<std::string> WhyNotCountable(const CompiledMachine& machine) {
 
 ModeFigures EnumerateMode(const CompiledMachine& machine, int mode) {
     if (machine.lines.size() > 65535) throw std::runtime_error("too many lines to count");
-    ModeFigures figures = machine.alternativeLineCheck ? EnumerateWhole(machine, mode) : Enumerator(machine, mode).Run();
+    ModeFigures figures =
+        machine.alternativeLineCheck ? EnumerateWhole(machine, mode) : Enumerator(machine, mode).Run();
     figures.costPerSpin = machine.modes[static_cast<std::size_t>(mode)].costPerSpin;
     return figures;
 }
@@ -441,7 +469,8 @@ RtpFigures ExactRtp(const CompiledMachine& machine) {
     for (int m = 0; m < 3; ++m) {
         int same = -1;
         for (int k = 0; k < m; ++k)
-            if (machine.modes[static_cast<std::size_t>(k)].strips == machine.modes[static_cast<std::size_t>(m)].strips) same = k;
+            if (machine.modes[static_cast<std::size_t>(k)].strips == machine.modes[static_cast<std::size_t>(m)].strips)
+                same = k;
         if (same >= 0) {
             out.modes[static_cast<std::size_t>(m)] = out.modes[static_cast<std::size_t>(same)];
             out.modes[static_cast<std::size_t>(m)].costPerSpin = machine.modes[static_cast<std::size_t>(m)].costPerSpin;

@@ -26,8 +26,7 @@ public:
           stops_(static_cast<std::size_t>(machine.reels)),
           draws_(std::vector<std::uint64_t>(stops_.size(), static_cast<std::uint64_t>(evaluator.stripLength()))) {
         tally.symbols.resize(machine.symbols.size());
-        for (std::size_t mode = 0; mode < 3; ++mode)
-            cost_[mode] = WrapInt(machine.modes[mode].costPerSpin);
+        for (std::size_t mode = 0; mode < 3; ++mode) cost_[mode] = WrapInt(machine.modes[mode].costPerSpin);
     }
 
     SimTally tally;
@@ -98,7 +97,8 @@ private:
                     tally.bonuses += amount;
                     owedBonuses_ = WrapInt(static_cast<std::int64_t>(owedBonuses_) + amount);
                     break;
-                case PayType::Custom: break;
+                case PayType::Custom:
+                    break;
             }
         });
         return coins;

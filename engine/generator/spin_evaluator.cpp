@@ -41,7 +41,8 @@ std::shared_ptr<const SpinEvaluator::Tables> SpinEvaluator::Build(const Compiled
 
     for (const auto& line : m.lines) {
         if (!line.valid) continue;
-        for (int r = 0; r < t->reels; ++r) t->lineRows.push_back(static_cast<std::uint8_t>(line.rows[static_cast<std::size_t>(r)]));
+        for (int r = 0; r < t->reels; ++r)
+            t->lineRows.push_back(static_cast<std::uint8_t>(line.rows[static_cast<std::size_t>(r)]));
         ++t->lineCount;
     }
     for (const auto& s : m.symbols)
@@ -57,7 +58,8 @@ std::shared_ptr<const SpinEvaluator::Tables> SpinEvaluator::Build(const Compiled
 
     std::size_t prefixes = static_cast<std::size_t>(t->length);
     while (t->depth < t->reels && prefixes * static_cast<std::size_t>(t->length) <= kMaxPrefixes &&
-           prefixes * static_cast<std::size_t>(t->length) * static_cast<std::size_t>(std::max(t->lineCount, 1)) <= kMaxPrefixCells) {
+           prefixes * static_cast<std::size_t>(t->length) * static_cast<std::size_t>(std::max(t->lineCount, 1)) <=
+               kMaxPrefixCells) {
         prefixes *= static_cast<std::size_t>(t->length);
         ++t->depth;
     }
@@ -85,7 +87,8 @@ std::shared_ptr<const SpinEvaluator::Tables> SpinEvaluator::Build(const Compiled
                     tables.windows[column * static_cast<std::size_t>(t->rows) + static_cast<std::size_t>(k)] = id;
                     for (int j = 0; j < t->scatters; ++j)
                         if (m.scatters[static_cast<std::size_t>(j)] == id)
-                            ++tables.scatterCells[column * static_cast<std::size_t>(t->scatters) + static_cast<std::size_t>(j)];
+                            ++tables.scatterCells[column * static_cast<std::size_t>(t->scatters) +
+                                                  static_cast<std::size_t>(j)];
                 }
         }
 
@@ -100,8 +103,10 @@ std::shared_ptr<const SpinEvaluator::Tables> SpinEvaluator::Build(const Compiled
             }
             for (int r = 0; r < t->depth; ++r)
                 for (int j = 0; j < t->scatters; ++j)
-                    tables.prefixScatter[prefix * static_cast<std::size_t>(t->scatters) + static_cast<std::size_t>(j)] +=
-                        tables.scatterCells[static_cast<std::size_t>((r * t->length + stops[static_cast<std::size_t>(r)]) * t->scatters + j)];
+                    tables
+                        .prefixScatter[prefix * static_cast<std::size_t>(t->scatters) + static_cast<std::size_t>(j)] +=
+                        tables.scatterCells[static_cast<std::size_t>(
+                            (r * t->length + stops[static_cast<std::size_t>(r)]) * t->scatters + j)];
             Prefix range;
             range.first = static_cast<std::uint32_t>(tables.entries.size());
             running.clear();
@@ -111,7 +116,8 @@ std::shared_ptr<const SpinEvaluator::Tables> SpinEvaluator::Build(const Compiled
                 int chains = 0;
                 bool ended = false;
                 for (; chains < t->depth; ++chains) {
-                    const Id cell = t->Column(static_cast<int>(mode), chains, stops[static_cast<std::size_t>(chains)])[rows[chains]];
+                    const Id cell = t->Column(static_cast<int>(mode), chains,
+                                              stops[static_cast<std::size_t>(chains)])[rows[chains]];
                     const Id after = m.nextRuler[static_cast<std::size_t>(cell) * n + static_cast<std::size_t>(ruler)];
                     if (after == CompiledMachine::kBroken) {
                         ended = true;
@@ -121,9 +127,12 @@ std::shared_ptr<const SpinEvaluator::Tables> SpinEvaluator::Build(const Compiled
                 }
                 // A chain over every reel has nowhere left to run.
                 ended |= chains == t->reels;
-                const Entry entry{static_cast<std::uint16_t>(line), static_cast<Id>(ruler), static_cast<std::uint8_t>(chains)};
-                if (!ended) running.push_back(entry);
-                else if (t->LinePay(ruler, chains).hit) tables.entries.push_back(entry);
+                const Entry entry{static_cast<std::uint16_t>(line), static_cast<Id>(ruler),
+                                  static_cast<std::uint8_t>(chains)};
+                if (!ended)
+                    running.push_back(entry);
+                else if (t->LinePay(ruler, chains).hit)
+                    tables.entries.push_back(entry);
             }
             range.ended = static_cast<std::uint16_t>(tables.entries.size() - range.first);
             range.running = static_cast<std::uint16_t>(running.size());
@@ -138,9 +147,11 @@ std::shared_ptr<const SpinEvaluator::Tables> SpinEvaluator::Build(const Compiled
                 return word;
             };
             for (std::size_t column = 0; column < static_cast<std::size_t>(t->reels * t->length); ++column)
-                tables.packedScatter.push_back(pack(&tables.scatterCells[column * static_cast<std::size_t>(t->scatters)]));
+                tables.packedScatter.push_back(
+                    pack(&tables.scatterCells[column * static_cast<std::size_t>(t->scatters)]));
             for (std::size_t prefix = 0; prefix < prefixes; ++prefix)
-                tables.prefixes[prefix].scatters = pack(&tables.prefixScatter[prefix * static_cast<std::size_t>(t->scatters)]);
+                tables.prefixes[prefix].scatters =
+                    pack(&tables.prefixScatter[prefix * static_cast<std::size_t>(t->scatters)]);
         }
     }
     return t;
@@ -152,11 +163,13 @@ bool SpinEvaluator::AcceptWays(int mode, const int* stops, int line, int chains,
     if (chains < t.reels) {
         const Id* next = t.Column(mode, chains, stops[chains]);
         for (int k = 0; k < t.rows; ++k)
-            if (t.machine->nextRuler[static_cast<std::size_t>(next[k]) * n + symbol] != CompiledMachine::kBroken) return false;
+            if (t.machine->nextRuler[static_cast<std::size_t>(next[k]) * n + symbol] != CompiledMachine::kBroken)
+                return false;
     }
     const std::uint8_t* rows = &t.lineRows[static_cast<std::size_t>(line * t.reels)];
     for (const auto& [other, otherChains] : accepted_)
-        if (otherChains >= chains && std::equal(rows, rows + chains, &t.lineRows[static_cast<std::size_t>(other * t.reels)]))
+        if (otherChains >= chains &&
+            std::equal(rows, rows + chains, &t.lineRows[static_cast<std::size_t>(other * t.reels)]))
             return false;
     accepted_.emplace_back(line, chains);
     return true;

@@ -46,6 +46,7 @@ public:
     // picks the shape once instead of every spin.
     template <class Play>
     void WithShape(Play&& play);
+
 private:
     // A line of a prefix: a finished chain that hits, or one still running
     // with `ruler` after the tabled reels.
@@ -146,7 +147,8 @@ void SpinEvaluator::EvaluateShape(int mode, const int* stops, OnHit& onHit) {
     if (!tables.packedScatter.empty()) {
         // Up to four scatter counts side by side in one word, a byte each.
         std::uint32_t counts = range.scatters;
-        for (int r = depth; r < reels; ++r) counts += tables.packedScatter[static_cast<std::size_t>(r) * length + static_cast<std::size_t>(stops[r])];
+        for (int r = depth; r < reels; ++r)
+            counts += tables.packedScatter[static_cast<std::size_t>(r) * length + static_cast<std::size_t>(stops[r])];
         // A byte reaches its high bit exactly when that count hits, so most spins stop here.
         if (((counts + t.scatterHitBias) & 0x80808080u) != 0) [[unlikely]] {
             for (int j = 0; j < scatters; ++j, counts >>= 8) {
@@ -160,8 +162,9 @@ void SpinEvaluator::EvaluateShape(int mode, const int* stops, OnHit& onHit) {
         const std::uint8_t* head = &tables.prefixScatter[prefix * static_cast<std::size_t>(scatters)];
         for (int j = 0; j < scatters; ++j) counts[static_cast<std::size_t>(j)] = head[j];
         for (int r = depth; r < reels; ++r) {
-            const std::uint8_t* c = &tables.scatterCells[(static_cast<std::size_t>(r) * length + static_cast<std::size_t>(stops[r])) *
-                                                         static_cast<std::size_t>(scatters)];
+            const std::uint8_t* c =
+                &tables.scatterCells[(static_cast<std::size_t>(r) * length + static_cast<std::size_t>(stops[r])) *
+                                     static_cast<std::size_t>(scatters)];
             for (int j = 0; j < scatters; ++j) counts[static_cast<std::size_t>(j)] += c[j];
         }
         for (int j = 0; j < scatters; ++j) {
@@ -197,7 +200,8 @@ void SpinEvaluator::EvaluateShape(int mode, const int* stops, OnHit& onHit) {
         }
         const Pay& pay = t.LinePay(static_cast<int>(ruler), static_cast<int>(chains));
         if (!pay.hit) continue;
-        if (t.alternativeLineCheck && !AcceptWays(mode, stops, entry->line, static_cast<int>(chains), static_cast<Id>(ruler)))
+        if (t.alternativeLineCheck &&
+            !AcceptWays(mode, stops, entry->line, static_cast<int>(chains), static_cast<Id>(ruler)))
             continue;
         onHit(static_cast<Id>(ruler), static_cast<int>(chains), pay);
     }

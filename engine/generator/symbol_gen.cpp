@@ -129,7 +129,8 @@ void SymbolGen::Spin(Platform::Random& random) {
         if (!inside) continue;
         HitInfo& info = *line->hitInfo();
         info.ParseChains(symbolsOnPath_, nullptr);
-        if (alternativeLineCheck_ && info.isHit() && !lineCheck_.Accept(scores_, pathRows_, info.hitChains, info.hitSymbol))
+        if (alternativeLineCheck_ && info.isHit() &&
+            !lineCheck_.Accept(scores_, pathRows_, info.hitChains, info.hitSymbol))
             info.Reset();
         ProcessHit(info);
     }
@@ -161,7 +162,8 @@ void SymbolGen::PlayReference() {
         gameInfo->freeSpins = gameInfo->bonuses = 0;
         const int count = SpinChunks::SpinsOf(total, chunk);
         for (int i = 0; i < count; ++i) play();
-        for (std::int64_t extra = 0; (gameInfo->bonuses >= 1 || gameInfo->freeSpins >= 1) && extra < SpinChunks::kMaxOwedSpins; ++extra)
+        for (std::int64_t extra = 0;
+             (gameInfo->bonuses >= 1 || gameInfo->freeSpins >= 1) && extra < SpinChunks::kMaxOwedSpins; ++extra)
             play();
         droppedFreeSpins += std::max(gameInfo->freeSpins, 0);
         droppedBonuses += std::max(gameInfo->bonuses, 0);

@@ -62,10 +62,17 @@ void SymbolGenLog::ProcessResult() {
                          [key](const auto& a, const auto& b) { return (*a).*key > (*b).*key; });
     };
     switch (gen->setting.sortMode) {
-        case SymbolGen::SortMode::Profit: descending(&SymbolLog::income); break;
-        case SymbolGen::SortMode::Hits: descending(&SymbolLog::hits); break;
-        case SymbolGen::SortMode::Count: descending(&SymbolLog::count); break;
-        case SymbolGen::SortMode::None: break;
+        case SymbolGen::SortMode::Profit:
+            descending(&SymbolLog::income);
+            break;
+        case SymbolGen::SortMode::Hits:
+            descending(&SymbolLog::hits);
+            break;
+        case SymbolGen::SortMode::Count:
+            descending(&SymbolLog::count);
+            break;
+        case SymbolGen::SortMode::None:
+            break;
     }
     ProcessChainMap();
     name = "Summary   ( Result of " + std::to_string(spins) + " spins )";

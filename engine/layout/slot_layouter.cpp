@@ -36,7 +36,8 @@ void SlotLayouter::Refresh(bool whileRunning) {
     rowGrid.spacing = {0.f, 0.f};
 
     machine.mainScreen->SetRectSize(
-        {cw * static_cast<float>(config.reelLength) + static_cast<float>(paddingMainScreen.left + paddingMainScreen.right),
+        {cw * static_cast<float>(config.reelLength) +
+             static_cast<float>(paddingMainScreen.left + paddingMainScreen.right),
          ch * static_cast<float>(config.rows) + static_cast<float>(paddingMainScreen.top + paddingMainScreen.bottom)});
     const glm::vec2 gridAt{static_cast<float>(paddingMainScreen.left),
                            ch * static_cast<float>(config.hiddenTopRows) - static_cast<float>(paddingMainScreen.top)};

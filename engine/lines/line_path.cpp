@@ -24,8 +24,11 @@ std::vector<int> PathRows(std::string_view path, int row, LoopMode mode, int ree
                 steps = {0};
                 j = 0;
                 break;
-            case LoopMode::Continue: break;
-            case LoopMode::Loop: j = 0; break;
+            case LoopMode::Continue:
+                break;
+            case LoopMode::Loop:
+                j = 0;
+                break;
             case LoopMode::PingPong:
                 std::reverse(steps.begin(), steps.end());
                 d = -d;

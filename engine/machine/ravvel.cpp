@@ -52,10 +52,13 @@ void Ravvel::Update() {
             callbacks.onRoundInterval.Raise();
             SwitchState(State::Result);
             break;
-        case State::Result: ProcessHits(); break;
+        case State::Result:
+            ProcessHits();
+            break;
         case State::NotStarted:
         case State::SpinStarting:
-        case State::Spinning: break;
+        case State::Spinning:
+            break;
     }
 }
 

@@ -94,7 +94,8 @@ public:
     // The event queue; each returns the queued event.
     std::shared_ptr<SlotEvent> AddEvent(std::shared_ptr<SlotEvent> e);
     std::shared_ptr<SlotEvent> AddEvent(Platform::Sequence sequence);
-    std::shared_ptr<SlotEvent> AddEvent(float duration, std::function<void()> onStart, std::function<void()> onComplete);
+    std::shared_ptr<SlotEvent> AddEvent(float duration, std::function<void()> onStart,
+                                        std::function<void()> onComplete);
     std::shared_ptr<SlotEvent> AddEvent(std::function<void()> action);
     std::shared_ptr<SlotEvent> AddEvent(const Platform::Tween& tween);
 

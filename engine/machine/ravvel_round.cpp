@@ -34,9 +34,14 @@ void Ravvel::Play() {
     }
     if (state_ != State::Spinning) return;
     switch (currentMode()->spinMode) {
-        case SpinMode::AutoStop: break;
-        case SpinMode::ManualStopAll: StopSpin(); break;
-        case SpinMode::ManualStopOne: StopReel(); break;
+        case SpinMode::AutoStop:
+            break;
+        case SpinMode::ManualStopAll:
+            StopSpin();
+            break;
+        case SpinMode::ManualStopOne:
+            StopReel();
+            break;
         case SpinMode::ManualStartOne:
             StopReel();
             StartReel();
@@ -116,10 +121,17 @@ void Ravvel::ProcessHit(HitInfo& info) {
     info.payout = info.hitSymbol->GetPayAmount(info.hitChains);
     gameInfo_->AddHit();
     switch (info.hitSymbol->payType) {
-        case PayType::Normal: gameInfo_->AddBalance(info.payout * gameInfo_->bet, &info); break;
-        case PayType::FreesSpin: AddFreeSpin(info.payout); break;
-        case PayType::Bonus: AddBonus(info.payout); break;
-        case PayType::Custom: break;
+        case PayType::Normal:
+            gameInfo_->AddBalance(info.payout * gameInfo_->bet, &info);
+            break;
+        case PayType::FreesSpin:
+            AddFreeSpin(info.payout);
+            break;
+        case PayType::Bonus:
+            AddBonus(info.payout);
+            break;
+        case PayType::Custom:
+            break;
     }
     if (!effects.lineHitEffect.displayAsPlayback) AddEvent(DisplayHitEffect(info));
 }
@@ -148,7 +160,8 @@ void Ravvel::StartPlaybackResult() {
     std::vector<std::shared_ptr<HitInfo>> scatters;
     if (gameInfo_->scatterHitInfos)
         for (const auto& record : *gameInfo_->scatterHitInfos)
-            if (!(record->hitSymbol && record->hitSymbol->ignoreThisRound) && record->isHit()) scatters.push_back(record);
+            if (!(record->hitSymbol && record->hitSymbol->ignoreThisRound) && record->isHit())
+                scatters.push_back(record);
     std::shared_ptr<HitInfo> opening = !hits.empty() ? hits.front() : (!scatters.empty() ? scatters.back() : nullptr);
     if (!opening) return;
     sequenceResult_ = DisplayHitEffect(*opening);
@@ -193,7 +206,8 @@ void Ravvel::SetManipulation(int rowOffset, Symbol* symbol) {
 }
 
 void Ravvel::SetManipulation(int rowOffset, const std::vector<Symbol*>& symbols) {
-    for (std::size_t i = 0; i < symbols.size() && i < reels.size(); ++i) reels[i]->SetManipulation(symbols[i], 0, rowOffset);
+    for (std::size_t i = 0; i < symbols.size() && i < reels.size(); ++i)
+        reels[i]->SetManipulation(symbols[i], 0, rowOffset);
 }
 
 void Ravvel::SetManipulation(int rowOffset, const std::vector<int>& symbolIndexes) {

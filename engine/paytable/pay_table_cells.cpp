@@ -6,10 +6,14 @@ namespace RavvelFramework {
 
 std::vector<std::string> PayTableCells(const Symbol& symbol, int reelCount, const PayTableCaptions& captions) {
     switch (symbol.payType) {
-        case PayType::FreesSpin: return {captions.textForFreeSpin};
-        case PayType::Bonus: return {captions.textForBonus};
-        case PayType::Custom: return {captions.textForCustom};
-        case PayType::Normal: break;
+        case PayType::FreesSpin:
+            return {captions.textForFreeSpin};
+        case PayType::Bonus:
+            return {captions.textForBonus};
+        case PayType::Custom:
+            return {captions.textForCustom};
+        case PayType::Normal:
+            break;
     }
     std::vector<std::string> cells;
     for (int c = 1; c <= reelCount && c <= static_cast<int>(symbol.pays.size()); ++c) {

@@ -44,8 +44,7 @@ void Reel::Update() {
 }
 
 bool Reel::ManipulationReachable() const {
-    if (manipulation->symbol)
-        return std::find(symbols.begin(), symbols.end(), manipulation->symbol) != symbols.end();
+    if (manipulation->symbol) return std::find(symbols.begin(), symbols.end(), manipulation->symbol) != symbols.end();
     return manipulation->index >= 0 && manipulation->index < static_cast<int>(symbols.size());
 }
 
@@ -100,9 +99,9 @@ Platform::Routine Reel::StopCoroutine() {
         std::vector<SymbolHolder*> sorted = holders;
         std::sort(sorted.begin(), sorted.end(),
                   [](const SymbolHolder* a, const SymbolHolder* b) { return static_cast<int>(b->y() - a->y()) < 0; });
-        const int t = std::clamp(slot->config.hiddenTopRows + manipulation->rowOffset -
-                                     slot->currentMode()->reelStopDistance,
-                                 0, std::max(rowsAtRest - 1, 0));
+        const int t =
+            std::clamp(slot->config.hiddenTopRows + manipulation->rowOffset - slot->currentMode()->reelStopDistance, 0,
+                       std::max(rowsAtRest - 1, 0));
         const SymbolHolder& candidate = *sorted[static_cast<std::size_t>(t)];
         const bool match = manipulation->symbol ? candidate.symbol() == manipulation->symbol
                                                 : candidate.symbolIndex == manipulation->index;

@@ -31,9 +31,14 @@ void SymbolHolder::SetNextItem() {
     reel->lastSymbol = next;
     RefreshImage();
     switch (slot()->config.sortSymbolTransform) {
-        case HolderSortMode::AppearAsFirstSibling: transform().SetAsFirstSibling(); break;
-        case HolderSortMode::AppearAsLastSibling: transform().SetAsLastSibling(); break;
-        case HolderSortMode::DoNotSort: break;
+        case HolderSortMode::AppearAsFirstSibling:
+            transform().SetAsFirstSibling();
+            break;
+        case HolderSortMode::AppearAsLastSibling:
+            transform().SetAsLastSibling();
+            break;
+        case HolderSortMode::DoNotSort:
+            break;
     }
     slot()->callbacks.onNewSymbolAppear.Raise();
 }
@@ -65,12 +70,12 @@ void SymbolHolder::Stop(float destY) {
     const SlotMode& mode = *slot()->currentMode();
     stopReplaced_ = false;
     Platform::Weak<SymbolHolder> self(this);
-    stopTween_ = Platform::To<float>([self] { return self->y(); }, [self](float v) { self->SetY(v); }, destY,
-                                     mode.reelStopTime)
-                     .SetEase(mode.reelStopEase)
-                     .SetTarget(*this)
-                     .OnUpdate([self, destY] { self->OnStopUpdate(destY); })
-                     .OnComplete([self] { self->SnapToRow(); });
+    stopTween_ =
+        Platform::To<float>([self] { return self->y(); }, [self](float v) { self->SetY(v); }, destY, mode.reelStopTime)
+            .SetEase(mode.reelStopEase)
+            .SetTarget(*this)
+            .OnUpdate([self, destY] { self->OnStopUpdate(destY); })
+            .OnComplete([self] { self->SnapToRow(); });
 }
 
 void SymbolHolder::OnStopUpdate(float destY) {
@@ -87,11 +92,11 @@ void SymbolHolder::OnStopUpdate(float destY) {
     const float left = mode.reelStopTime - stopTween_.Elapsed(true);
     Platform::Tween first = stopTween_;
     Platform::Weak<SymbolHolder> self(this);
-    stopTween_ = Platform::To<float>([self] { return self->y(); }, [self](float v) { self->SetY(v); }, destY - maxY,
-                                     left)
-                     .SetEase(mode.reelStopEase)
-                     .SetTarget(*this)
-                     .OnComplete([self] { self->SnapToRow(); });
+    stopTween_ =
+        Platform::To<float>([self] { return self->y(); }, [self](float v) { self->SetY(v); }, destY - maxY, left)
+            .SetEase(mode.reelStopEase)
+            .SetTarget(*this)
+            .OnComplete([self] { self->SnapToRow(); });
     first.Kill(false);
 }
 
@@ -104,7 +109,8 @@ void SymbolHolder::SnapToRow() {
     SetY(-static_cast<float>(b) * s);
     if (b < static_cast<int>(machine.rows.size())) {
         Row& row = *machine.rows[static_cast<std::size_t>(b)];
-        if (reel->index < static_cast<int>(row.holders.size())) row.holders[static_cast<std::size_t>(reel->index)] = this;
+        if (reel->index < static_cast<int>(row.holders.size()))
+            row.holders[static_cast<std::size_t>(reel->index)] = this;
     }
     reel->isSpinning = false;
 }

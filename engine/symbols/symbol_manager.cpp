@@ -84,7 +84,8 @@ void SymbolManager::Sort() {
     Validate(slot);
     if (sortMode == SortMode::None) return;
     if (sortMode == SortMode::ByName) {
-        std::sort(symbols.begin(), symbols.end(), [](const Symbol* a, const Symbol* b) { return a->name() < b->name(); });
+        std::sort(symbols.begin(), symbols.end(),
+                  [](const Symbol* a, const Symbol* b) { return a->name() < b->name(); });
     } else {
         std::sort(symbols.begin(), symbols.end(),
                   [](const Symbol* a, const Symbol* b) { return a->GetMaxPay() > b->GetMaxPay(); });

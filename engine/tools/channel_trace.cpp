@@ -36,9 +36,8 @@ ChannelTrace::ChannelTrace(Ravvel& machine, Sink sink) : machine_(&machine), sin
     listen(c.onRoundInterval, plain("onRoundInterval"));
     listen(c.onProcessHit, [this](HitInfo& hit) { Write("onProcessHit " + HitText(hit)); });
     listen(c.onRoundComplete, plain("onRoundComplete"));
-    listen(c.onSlotStateChange, [this] {
-        Write(std::string("onSlotStateChange ") + std::string(StateName(machine_->state())));
-    });
+    listen(c.onSlotStateChange,
+           [this] { Write(std::string("onSlotStateChange ") + std::string(StateName(machine_->state()))); });
     listen(c.onSlotModeChange, [this](const SlotModeInfo& info) {
         const Ravvel& m = *machine_;
         Write("onSlotModeChange " + std::string(ModeName(m, info.lastMode)) + " -> " +

@@ -29,12 +29,12 @@ std::string MachineSummary(const std::string& file, const Ravvel& machine) {
         wilds += s->matchType == MatchType::Wild;
         scatters += s->matchType == MatchType::Scatter;
     }
-    std::string text = file + ": \"" + machine.gameObject().name() + "\" " + Count(machine.reels.size(), "reel", "reels") +
-                       " x " + Count(static_cast<std::size_t>(c.rows), "row", "rows") + " (" +
-                       std::to_string(c.hiddenTopRows) + " hidden above, " + std::to_string(c.hiddenBottomRows) +
-                       " below), strips of " + std::to_string(c.symbolsPerReel) + ", " +
-                       Count(machine.lineManager->lines.size(), "line", "lines") + ", " +
-                       Count(machine.symbolManager->symbols.size(), "symbol", "symbols");
+    std::string text =
+        file + ": \"" + machine.gameObject().name() + "\" " + Count(machine.reels.size(), "reel", "reels") + " x " +
+        Count(static_cast<std::size_t>(c.rows), "row", "rows") + " (" + std::to_string(c.hiddenTopRows) +
+        " hidden above, " + std::to_string(c.hiddenBottomRows) + " below), strips of " +
+        std::to_string(c.symbolsPerReel) + ", " + Count(machine.lineManager->lines.size(), "line", "lines") + ", " +
+        Count(machine.symbolManager->symbols.size(), "symbol", "symbols");
     if (wilds || scatters)
         text += " (" + Count(wilds, "wild", "wilds") + ", " + Count(scatters, "scatter", "scatters") + ")";
     text += ", modes default/freeSpin/bonus";
@@ -43,7 +43,8 @@ std::string MachineSummary(const std::string& file, const Ravvel& machine) {
     for (const SlotMode* m : modes) sameSpin &= m->spinMode == modes[0]->spinMode;
     if (!sameSpin || modes[0]->spinMode != SlotMode::SpinMode::AutoStop) {
         text += " (";
-        for (std::size_t i = 0; i < 3; ++i) text += std::string(i ? "/" : "") + std::string(SpinModeName(modes[i]->spinMode));
+        for (std::size_t i = 0; i < 3; ++i)
+            text += std::string(i ? "/" : "") + std::string(SpinModeName(modes[i]->spinMode));
         text += ")";
     }
     if (c.alternativeLineCheck) text += ", alternative line check";

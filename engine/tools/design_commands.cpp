@@ -17,10 +17,14 @@ namespace {
 
 const char* LoopModeName(LoopMode mode) {
     switch (mode) {
-        case LoopMode::Stay: return "Stay";
-        case LoopMode::Continue: return "Continue";
-        case LoopMode::Loop: return "Loop";
-        case LoopMode::PingPong: return "PingPong";
+        case LoopMode::Stay:
+            return "Stay";
+        case LoopMode::Continue:
+            return "Continue";
+        case LoopMode::Loop:
+            return "Loop";
+        case LoopMode::PingPong:
+            return "PingPong";
     }
     return "Stay";
 }

@@ -13,7 +13,8 @@ class ProgressBar {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit ProgressBar(std::ostream& out, const char* unit = "spins") : out_(out), unit_(unit), start_(Clock::now()) {}
+    explicit ProgressBar(std::ostream& out, const char* unit = "spins")
+        : out_(out), unit_(unit), start_(Clock::now()) {}
     ~ProgressBar() { Finish(); }
 
     void Update(std::int64_t done, std::int64_t total) { Update(done, total, Clock::now()); }

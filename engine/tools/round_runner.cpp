@@ -15,7 +15,8 @@ using State = Ravvel::State;
 using SpinMode = SlotMode::SpinMode;
 
 std::string RoundLine(const RoundReport& report) {
-    std::string line = "round " + std::to_string(report.number) + " " + report.mode + " | " + GridText(report.grid) + " | ";
+    std::string line =
+        "round " + std::to_string(report.number) + " " + report.mode + " | " + GridText(report.grid) + " | ";
     if (report.hits.empty()) line += "no hits";
     for (std::size_t i = 0; i < report.hits.size(); ++i) {
         if (i > 0) line += "; ";

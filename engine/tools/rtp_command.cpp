@@ -37,12 +37,14 @@ std::vector<std::string> Caveats(const CompiledMachine& m, const Ravvel& machine
     std::vector<std::string> notes;
     for (const auto& s : m.symbols)
         if (s.payType == PayType::Custom && s.minChains != -1)
-            notes.push_back(fmt::format("{} pays Custom: its hits are counted, but the round it starts is not paid by "
-                                        "the engine, so its value is not in the RTP",
-                                        s.name));
+            notes.push_back(
+                fmt::format("{} pays Custom: its hits are counted, but the round it starts is not paid by "
+                            "the engine, so its value is not in the RTP",
+                            s.name));
     if (machine.config.alternativeLineCheck)
-        notes.push_back("the alternative line check is judged on the simulator's window (rows read the strip "
-                        "downward in rising order), as the simulator plays it");
+        notes.push_back(
+            "the alternative line check is judged on the simulator's window (rows read the strip "
+            "downward in rising order), as the simulator plays it");
     for (const auto& line : m.lines)
         if (!line.valid) {
             notes.push_back("some lines leave the visible rows and never win; they still count in the cost");
@@ -105,27 +107,28 @@ int PrintRtp(const RtpOptions& options, std::ostream& out, std::ostream& err) {
     const ModeFigures& D = f.modes[0];
 
     if (options.json) {
-        nlohmann::json j = {{"file", options.file},
-                            {"reels", compiled.reels},
-                            {"rows", compiled.rows},
-                            {"stripLength", compiled.stripLength},
-                            {"lines", compiled.lines.size()},
-                            {"endless", f.endless},
-                            {"rtp", OrNull(f.rtp)},
-                            {"defaultRtpFraction", Fraction(D.coins, D.combinations, D.costPerSpin)},
-                            {"hitRate", D.HitRate()},
-                            {"hitsPerSpin", D.combinations ? double(D.hits) / double(D.combinations) : 0.0},
-                            {"overallHitRate", OrNull(f.overallHitRate)},
-                            {"stdDevCoins", f.stdDevCoins},
-                            {"stdDevPerCost", OrNull(f.stdDevPerCost)},
-                            {"freeSpinsPerBaseSpin", OrNull(f.freeSpinsPerBase)},
-                            {"bonusesPerBaseSpin", OrNull(f.bonusesPerBase)},
-                            {"freeSpinOdds", OrNull(f.freeSpinOdds)},
-                            {"bonusOdds", OrNull(f.bonusOdds)},
-                            {"customOdds", OrNull(f.customOdds)},
-                            {"intervalSpins", options.spins},
-                            {"interval95", interval ? nlohmann::json{(*interval)[0], (*interval)[1]} : nlohmann::json(nullptr)},
-                            {"notCounted", caveats}};
+        nlohmann::json j = {
+            {"file", options.file},
+            {"reels", compiled.reels},
+            {"rows", compiled.rows},
+            {"stripLength", compiled.stripLength},
+            {"lines", compiled.lines.size()},
+            {"endless", f.endless},
+            {"rtp", OrNull(f.rtp)},
+            {"defaultRtpFraction", Fraction(D.coins, D.combinations, D.costPerSpin)},
+            {"hitRate", D.HitRate()},
+            {"hitsPerSpin", D.combinations ? double(D.hits) / double(D.combinations) : 0.0},
+            {"overallHitRate", OrNull(f.overallHitRate)},
+            {"stdDevCoins", f.stdDevCoins},
+            {"stdDevPerCost", OrNull(f.stdDevPerCost)},
+            {"freeSpinsPerBaseSpin", OrNull(f.freeSpinsPerBase)},
+            {"bonusesPerBaseSpin", OrNull(f.bonusesPerBase)},
+            {"freeSpinOdds", OrNull(f.freeSpinOdds)},
+            {"bonusOdds", OrNull(f.bonusOdds)},
+            {"customOdds", OrNull(f.customOdds)},
+            {"intervalSpins", options.spins},
+            {"interval95", interval ? nlohmann::json{(*interval)[0], (*interval)[1]} : nlohmann::json(nullptr)},
+            {"notCounted", caveats}};
         for (std::size_t m = 0; m < 3; ++m) j["modes"][kModeNames[m]] = ModeJson(f.modes[m], compiled);
         out << j.dump(2) << '\n';
         return 0;
@@ -133,39 +136,47 @@ int PrintRtp(const RtpOptions& options, std::ostream& out, std::ostream& err) {
 
     out << fmt::format("{}: exact over every stop combination ({}^{} = {} per mode, {} lines)\n", options.file,
                        compiled.stripLength, compiled.reels, D.combinations, compiled.lines.size());
-    if (f.endless) out << "RTP:         endless (free spins or bonuses retrigger forever on average)\n";
-    else out << fmt::format("RTP:         {}\n", Percent(f.rtp));
+    if (f.endless)
+        out << "RTP:         endless (free spins or bonuses retrigger forever on average)\n";
+    else
+        out << fmt::format("RTP:         {}\n", Percent(f.rtp));
     if (D.costPerSpin > 0)
         out << fmt::format("Base game:   {:.4f}% of the cost comes back in default spins alone (= {})\n",
-                           D.MeanCoins() / double(D.costPerSpin) * 100.0, Fraction(D.coins, D.combinations, D.costPerSpin));
+                           D.MeanCoins() / double(D.costPerSpin) * 100.0,
+                           Fraction(D.coins, D.combinations, D.costPerSpin));
     else
         out << "Base game:   default spins cost nothing\n";
     out << fmt::format("Hit rate:    {:.2f}% of default spins win something ({} of {}); {:.4f} hits per spin\n",
                        D.HitRate() * 100.0, D.hitSpins, D.combinations,
                        D.combinations ? double(D.hits) / double(D.combinations) : 0.0);
-    out << fmt::format("             {:.2f}% pay coins", D.combinations ? 100.0 * double(D.coinSpins) / double(D.combinations) : 0.0);
-    if (f.overallHitRate) out << fmt::format("; {:.2f}% of all spins win, free spins and bonuses included", *f.overallHitRate * 100.0);
+    out << fmt::format("             {:.2f}% pay coins",
+                       D.combinations ? 100.0 * double(D.coinSpins) / double(D.combinations) : 0.0);
+    if (f.overallHitRate)
+        out << fmt::format("; {:.2f}% of all spins win, free spins and bonuses included", *f.overallHitRate * 100.0);
     out << '\n';
     out << fmt::format("Std-dev:     {:.2f} coins per default spin", f.stdDevCoins);
     if (f.stdDevPerCost) out << fmt::format(" = {:.2f} x the spin's cost", *f.stdDevPerCost);
     out << fmt::format("; largest win {} coins\n", D.maxWin);
-    out << fmt::format("Free spins:  awarded {} default spins, {:.4f} per default spin", Odds(f.freeSpinOdds), D.FreeSpinsPerSpin());
+    out << fmt::format("Free spins:  awarded {} default spins, {:.4f} per default spin", Odds(f.freeSpinOdds),
+                       D.FreeSpinsPerSpin());
     if (f.freeSpinsPerBase) out << fmt::format("; {:.4f} played per default spin with retriggers", *f.freeSpinsPerBase);
     out << '\n';
-    out << fmt::format("Bonuses:     awarded {} default spins, {:.4f} per default spin", Odds(f.bonusOdds), D.BonusesPerSpin());
+    out << fmt::format("Bonuses:     awarded {} default spins, {:.4f} per default spin", Odds(f.bonusOdds),
+                       D.BonusesPerSpin());
     if (f.bonusesPerBase) out << fmt::format("; {:.4f} played per default spin with retriggers", *f.bonusesPerBase);
     out << '\n';
     if (f.customOdds) out << fmt::format("Custom hits: {} default spins\n", Odds(f.customOdds));
     if (interval)
-        out << fmt::format("Simulation:  {} spins should land between {:.2f}% and {:.2f}% (95%, approximate: spins taken as "
-                           "independent)\n",
-                           options.spins, (*interval)[0] * 100.0, (*interval)[1] * 100.0);
+        out << fmt::format(
+            "Simulation:  {} spins should land between {:.2f}% and {:.2f}% (95%, approximate: spins taken as "
+            "independent)\n",
+            options.spins, (*interval)[0] * 100.0, (*interval)[1] * 100.0);
 
     out << "\nMode        cost/spin   coins/spin   hit rate   free spins/spin   bonuses/spin\n";
     for (std::size_t m = 0; m < 3; ++m) {
         const ModeFigures& x = f.modes[m];
-        out << fmt::format("{:<11} {:>9}   {:>10.4f}   {:>7.2f}%   {:>15.4f}   {:>12.4f}\n", kModeNames[m], x.costPerSpin,
-                           x.MeanCoins(), x.HitRate() * 100.0, x.FreeSpinsPerSpin(), x.BonusesPerSpin());
+        out << fmt::format("{:<11} {:>9}   {:>10.4f}   {:>7.2f}%   {:>15.4f}   {:>12.4f}\n", kModeNames[m],
+                           x.costPerSpin, x.MeanCoins(), x.HitRate() * 100.0, x.FreeSpinsPerSpin(), x.BonusesPerSpin());
     }
     out << "\nDefault mode, share of coins by symbol and chain length:\n";
     for (std::size_t s = 0; s < compiled.symbols.size(); ++s) {
@@ -176,11 +187,13 @@ int PrintRtp(const RtpOptions& options, std::ostream& out, std::ostream& err) {
             hits += D.symbolHits[s][static_cast<std::size_t>(c)];
         }
         if (!hits) continue;
-        std::string row = fmt::format("  {:<12} {:>7.2f}%  ", compiled.symbols[s].name, D.coins ? 100.0 * double(total) / double(D.coins) : 0.0);
+        std::string row = fmt::format("  {:<12} {:>7.2f}%  ", compiled.symbols[s].name,
+                                      D.coins ? 100.0 * double(total) / double(D.coins) : 0.0);
         for (int c = kRtpChainSlots - 1; c >= 0; --c)
             if (D.symbolHits[s][static_cast<std::size_t>(c)])
-                row += fmt::format("  [x{}] {:.2f}%", c,
-                                   D.coins ? 100.0 * double(D.symbolCoins[s][static_cast<std::size_t>(c)]) / double(D.coins) : 0.0);
+                row += fmt::format(
+                    "  [x{}] {:.2f}%", c,
+                    D.coins ? 100.0 * double(D.symbolCoins[s][static_cast<std::size_t>(c)]) / double(D.coins) : 0.0);
         out << row << '\n';
     }
     out << "\nNot counted exactly:\n";

@@ -18,11 +18,20 @@ std::string Escape(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -50,8 +59,10 @@ std::string RtpPlotSvg(const std::string& title, const RtpTrace& trace, std::opt
     // Points with a cost to divide by, thinned evenly along the log axis.
     std::vector<RtpTrace::Point> points;
     double lastX = -1;
-    const double firstX = trace.points.empty() ? 0 : std::log10(double(std::max<std::int64_t>(trace.points.front().spins, 1)));
-    const double endX = trace.points.empty() ? 1 : std::log10(double(std::max<std::int64_t>(trace.points.back().spins, 1)));
+    const double firstX =
+        trace.points.empty() ? 0 : std::log10(double(std::max<std::int64_t>(trace.points.front().spins, 1)));
+    const double endX =
+        trace.points.empty() ? 1 : std::log10(double(std::max<std::int64_t>(trace.points.back().spins, 1)));
     const double minGap = (endX - firstX) / kMaxPoints;
     for (std::size_t i = 0; i < trace.points.size(); ++i) {
         const auto& p = trace.points[i];
@@ -94,21 +105,24 @@ std::string RtpPlotSvg(const std::string& title, const RtpTrace& trace, std::opt
     // Grid: decades of spins, round steps of return.
     for (int d = static_cast<int>(x0); d <= static_cast<int>(x1); ++d) {
         const double x = X(std::pow(10.0, d));
-        svg += fmt::format("<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"#e2e2e2\"/>\n"
-                           "<text x=\"{0:.1f}\" y=\"{3}\" text-anchor=\"middle\">{4}</text>\n",
-                           x, kTop, kTop + plotH, kTop + plotH + 20, SpinsText(std::pow(10.0, d)));
+        svg += fmt::format(
+            "<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"#e2e2e2\"/>\n"
+            "<text x=\"{0:.1f}\" y=\"{3}\" text-anchor=\"middle\">{4}</text>\n",
+            x, kTop, kTop + plotH, kTop + plotH + 20, SpinsText(std::pow(10.0, d)));
     }
     const double step = TickStep(y1 - y0, 6);
     for (double v = std::ceil(y0 / step) * step; v <= y1 + 1e-12; v += step) {
         const double y = Y(v);
-        svg += fmt::format("<line x1=\"{0}\" y1=\"{1:.1f}\" x2=\"{2}\" y2=\"{1:.1f}\" stroke=\"#e2e2e2\"/>\n"
-                           "<text x=\"{3}\" y=\"{4:.1f}\" text-anchor=\"end\">{5:g}%</text>\n",
-                           kLeft, y, kLeft + plotW, kLeft - 8, y + 4, std::round(v * 1e6) / 1e4);
+        svg += fmt::format(
+            "<line x1=\"{0}\" y1=\"{1:.1f}\" x2=\"{2}\" y2=\"{1:.1f}\" stroke=\"#e2e2e2\"/>\n"
+            "<text x=\"{3}\" y=\"{4:.1f}\" text-anchor=\"end\">{5:g}%</text>\n",
+            kLeft, y, kLeft + plotW, kLeft - 8, y + 4, std::round(v * 1e6) / 1e4);
     }
     svg += fmt::format("<text x=\"{}\" y=\"{}\" text-anchor=\"middle\">spins played</text>\n", kLeft + plotW / 2,
                        kHeight - 15);
-    svg += fmt::format("<text transform=\"translate(20 {}) rotate(-90)\" text-anchor=\"middle\">return to player</text>\n",
-                       kTop + plotH / 2);
+    svg +=
+        fmt::format("<text transform=\"translate(20 {}) rotate(-90)\" text-anchor=\"middle\">return to player</text>\n",
+                    kTop + plotH / 2);
 
     if (!points.empty()) {
         std::string band = "<polygon fill=\"#8fb8e8\" fill-opacity=\"0.45\" stroke=\"none\" points=\"";
@@ -119,9 +133,10 @@ std::string RtpPlotSvg(const std::string& title, const RtpTrace& trace, std::opt
         svg += band + "\"/>\n";
     }
     if (exact)
-        svg += fmt::format("<line x1=\"{0}\" y1=\"{2:.1f}\" x2=\"{1}\" y2=\"{2:.1f}\" stroke=\"#c0392b\" "
-                           "stroke-width=\"2\" stroke-dasharray=\"8 5\"/>\n",
-                           kLeft, kLeft + plotW, Y(*exact));
+        svg += fmt::format(
+            "<line x1=\"{0}\" y1=\"{2:.1f}\" x2=\"{1}\" y2=\"{2:.1f}\" stroke=\"#c0392b\" "
+            "stroke-width=\"2\" stroke-dasharray=\"8 5\"/>\n",
+            kLeft, kLeft + plotW, Y(*exact));
     std::string line = "<polyline fill=\"none\" stroke=\"#1f4e8c\" stroke-width=\"1.8\" points=\"";
     for (const auto& p : points) line += fmt::format("{:.1f},{:.1f} ", X(double(p.spins)), Y(p.Rtp()));
     svg += line + "\"/>\n";
@@ -130,18 +145,23 @@ std::string RtpPlotSvg(const std::string& title, const RtpTrace& trace, std::opt
 
     // Legend.
     const double lx = kLeft + plotW - 250, ly = kTop + 12;
-    svg += fmt::format("<rect x=\"{}\" y=\"{}\" width=\"240\" height=\"{}\" fill=\"#ffffff\" fill-opacity=\"0.9\" stroke=\"#cccccc\"/>\n",
-                       lx, ly, exact ? 70 : 50);
-    svg += fmt::format("<line x1=\"{0}\" y1=\"{1}\" x2=\"{2}\" y2=\"{1}\" stroke=\"#1f4e8c\" stroke-width=\"2\"/>"
-                       "<text x=\"{3}\" y=\"{4}\">running RTP</text>\n",
-                       lx + 10, ly + 17, lx + 40, lx + 50, ly + 21);
-    svg += fmt::format("<rect x=\"{}\" y=\"{}\" width=\"30\" height=\"12\" fill=\"#8fb8e8\" fill-opacity=\"0.45\"/>"
-                       "<text x=\"{}\" y=\"{}\">95% band</text>\n",
-                       lx + 10, ly + 31, lx + 50, ly + 41);
+    svg += fmt::format(
+        "<rect x=\"{}\" y=\"{}\" width=\"240\" height=\"{}\" fill=\"#ffffff\" fill-opacity=\"0.9\" "
+        "stroke=\"#cccccc\"/>\n",
+        lx, ly, exact ? 70 : 50);
+    svg += fmt::format(
+        "<line x1=\"{0}\" y1=\"{1}\" x2=\"{2}\" y2=\"{1}\" stroke=\"#1f4e8c\" stroke-width=\"2\"/>"
+        "<text x=\"{3}\" y=\"{4}\">running RTP</text>\n",
+        lx + 10, ly + 17, lx + 40, lx + 50, ly + 21);
+    svg += fmt::format(
+        "<rect x=\"{}\" y=\"{}\" width=\"30\" height=\"12\" fill=\"#8fb8e8\" fill-opacity=\"0.45\"/>"
+        "<text x=\"{}\" y=\"{}\">95% band</text>\n",
+        lx + 10, ly + 31, lx + 50, ly + 41);
     if (exact)
-        svg += fmt::format("<line x1=\"{0}\" y1=\"{1}\" x2=\"{2}\" y2=\"{1}\" stroke=\"#c0392b\" stroke-width=\"2\" "
-                           "stroke-dasharray=\"8 5\"/><text x=\"{3}\" y=\"{4}\">exact {5:.4f}%</text>\n",
-                           lx + 10, ly + 57, lx + 40, lx + 50, ly + 61, *exact * 100.0);
+        svg += fmt::format(
+            "<line x1=\"{0}\" y1=\"{1}\" x2=\"{2}\" y2=\"{1}\" stroke=\"#c0392b\" stroke-width=\"2\" "
+            "stroke-dasharray=\"8 5\"/><text x=\"{3}\" y=\"{4}\">exact {5:.4f}%</text>\n",
+            lx + 10, ly + 57, lx + 40, lx + 50, ly + 61, *exact * 100.0);
     svg += "</svg>\n";
     return svg;
 }

@@ -59,7 +59,8 @@ nlohmann::json ReportJson(const SymbolGen& gen, std::uint64_t seed) {
             {"hits", log.hits},
             {"freeSpins", log.freeSpins},
             {"bonuses", log.bonuses},
-            {"freeSpinCostSaved", WrapInt(static_cast<std::int64_t>(gen.NewCostPerSpin(gen.freeSpinMode())) * log.freeSpins)},
+            {"freeSpinCostSaved",
+             WrapInt(static_cast<std::int64_t>(gen.NewCostPerSpin(gen.freeSpinMode())) * log.freeSpins)},
             {"bonusCostSaved", WrapInt(static_cast<std::int64_t>(gen.NewCostPerSpin(gen.bonusMode())) * log.bonuses)},
             {"chainMap", Chains(log.chainMap)},
             {"symbols", symbols},
@@ -77,7 +78,8 @@ std::optional<double> QuickExactRtp(Ravvel& machine) {
     }
 }
 
-bool WritePlot(const std::string& path, const std::string& machineFile, Ravvel& machine, const RtpTrace& trace, std::ostream& err) {
+bool WritePlot(const std::string& path, const std::string& machineFile, Ravvel& machine, const RtpTrace& trace,
+               std::ostream& err) {
     const std::string title = std::filesystem::path(machineFile).stem().string() + ": running return to player";
     const std::string svg = RtpPlotSvg(title, trace, QuickExactRtp(machine));
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -115,7 +117,8 @@ int SimulateMachine(const SimulateOptions& options, std::ostream& out, std::ostr
     gen.setting.sortMode = options.sort;
     gen.seed = seed;
     gen.engine = options.engine == "reference" ? SymbolGen::Engine::Reference : SymbolGen::Engine::Fast;
-    gen.threads = options.threads > 0 ? options.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    gen.threads =
+        options.threads > 0 ? options.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (gen.engine == SymbolGen::Engine::Reference) gen.threads = 1;
     if (!options.plot.empty()) gen.traceStep = RtpTrace::StepFor(options.spins);
     std::optional<ProgressBar> bar;

@@ -33,7 +33,7 @@ public:
         float gain = 1.f;
         float pitch = 1.f;
     };
-    std::map<int, Voice> voices;  // still playing: loops only; one-shots end at once
+    std::map<int, Voice> voices;       // still playing: loops only; one-shots end at once
     std::map<std::string, int> plays;  // plays by clip
     bool paused = false;
 

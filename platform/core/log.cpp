@@ -13,7 +13,8 @@ std::ofstream g_file;
 
 void Write(std::string_view text) {
     std::string line(text);
-    std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     if (g_file.is_open()) {
         g_file << line << '\n';
         g_file.flush();

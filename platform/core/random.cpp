@@ -26,8 +26,8 @@ BoundBatches::BoundBatches(std::vector<std::uint64_t> all) : bounds(std::move(al
     for (std::size_t i = 0; i < bounds.size(); ++i) {
         std::uint64_t wider = 0;
         // A zero bound draws nothing and joins any batch.
-        const bool fits = !batches.empty() &&
-                          (bounds[i] == 0 || !__builtin_mul_overflow(batches.back().product, bounds[i], &wider));
+        const bool fits =
+            !batches.empty() && (bounds[i] == 0 || !__builtin_mul_overflow(batches.back().product, bounds[i], &wider));
         if (!fits) {
             batches.push_back(Batch{i, 0, 1});
             wider = bounds[i] == 0 ? 1 : bounds[i];

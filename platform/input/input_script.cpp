@@ -95,12 +95,24 @@ void InputScript::Feed(std::int64_t frame, InputState& input) const {
                                   [](const Event& e, std::int64_t f) { return e.frame < f; });
     for (auto it = first; it != events_.end() && it->frame == frame; ++it) {
         switch (it->kind) {
-            case Event::KeyDown: input.Press(static_cast<Key>(it->code)); break;
-            case Event::KeyUp: input.Release(static_cast<Key>(it->code)); break;
-            case Event::PadDown: input.Press(static_cast<PadButton>(it->code)); break;
-            case Event::PadUp: input.Release(static_cast<PadButton>(it->code)); break;
-            case Event::PointerDown: input.PointerDown(it->at); break;
-            case Event::PointerUp: input.PointerUp(it->at); break;
+            case Event::KeyDown:
+                input.Press(static_cast<Key>(it->code));
+                break;
+            case Event::KeyUp:
+                input.Release(static_cast<Key>(it->code));
+                break;
+            case Event::PadDown:
+                input.Press(static_cast<PadButton>(it->code));
+                break;
+            case Event::PadUp:
+                input.Release(static_cast<PadButton>(it->code));
+                break;
+            case Event::PointerDown:
+                input.PointerDown(it->at);
+                break;
+            case Event::PointerUp:
+                input.PointerUp(it->at);
+                break;
         }
     }
 }

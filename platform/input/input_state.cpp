@@ -35,11 +35,21 @@ void InputState::BeginFrame() {
         bool applied = true;
         const auto i = static_cast<std::size_t>(e.code);
         switch (e.kind) {
-            case Event::KeyDown: applied = ApplyEdge(true, i, keyDown_, keyHeld_, keyUp_); break;
-            case Event::KeyUp: applied = ApplyEdge(false, i, keyDown_, keyHeld_, keyUp_); break;
-            case Event::PadDown: applied = ApplyEdge(true, i, padDown_, padHeld_, padUp_); break;
-            case Event::PadUp: applied = ApplyEdge(false, i, padDown_, padHeld_, padUp_); break;
-            case Event::PointerMove: pointer_ = e.at; break;
+            case Event::KeyDown:
+                applied = ApplyEdge(true, i, keyDown_, keyHeld_, keyUp_);
+                break;
+            case Event::KeyUp:
+                applied = ApplyEdge(false, i, keyDown_, keyHeld_, keyUp_);
+                break;
+            case Event::PadDown:
+                applied = ApplyEdge(true, i, padDown_, padHeld_, padUp_);
+                break;
+            case Event::PadUp:
+                applied = ApplyEdge(false, i, padDown_, padHeld_, padUp_);
+                break;
+            case Event::PointerMove:
+                pointer_ = e.at;
+                break;
             case Event::PointerDown:
                 pointer_ = e.at;
                 if (!pointerHeld_) pointerDown_ = pointerHeld_ = true;

@@ -50,7 +50,9 @@ private:
         glm::vec2 at;
     };
     template <class E>
-    static std::size_t Index(E e) { return static_cast<std::size_t>(e); }
+    static std::size_t Index(E e) {
+        return static_cast<std::size_t>(e);
+    }
     void Queue(Event::Kind kind, int code, glm::vec2 at = {}) { queued_.push_back({kind, code, at}); }
 
     using Keys = std::bitset<static_cast<std::size_t>(Key::Count)>;

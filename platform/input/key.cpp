@@ -6,11 +6,11 @@ namespace Platform {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames = {
-    "Escape", "Enter", "Space", "Tab", "Backspace", "Up", "Down", "Left", "Right",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+    "Escape", "Enter", "Space", "Tab", "Backspace", "Up", "Down", "Left", "Right", "F1", "F2",
+    "F3",     "F4",    "F5",    "F6",  "F7",        "F8", "F9",   "F10",  "F11",   "F12"};
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(PadButton::Count)> kPadNames = {
-    "A", "B", "X", "Y", "Back", "Start", "Guide", "LeftShoulder", "RightShoulder",
+    "A",      "B",        "X",        "Y",        "Back", "Start", "Guide", "LeftShoulder", "RightShoulder",
     "DpadUp", "DpadDown", "DpadLeft", "DpadRight"};
 
 template <class Enum, std::size_t N>

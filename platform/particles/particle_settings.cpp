@@ -55,7 +55,8 @@ void Sanitize(ParticleSettings& s, std::string& problem) {
     f.Fix("rateOverTime", s.rateOverTime, 0.f, kInf, 0.f);
     if (s.maxParticles < 0 || s.maxParticles > ParticleSettings::kParticleLimit) {
         if (problem.empty())
-            problem = fmt::format("maxParticles is {}; it must be 0 .. {}", s.maxParticles, ParticleSettings::kParticleLimit);
+            problem =
+                fmt::format("maxParticles is {}; it must be 0 .. {}", s.maxParticles, ParticleSettings::kParticleLimit);
         s.maxParticles = s.maxParticles < 0 ? 0 : ParticleSettings::kParticleLimit;
     }
     // A particle lives for some time at least, so that it is drawn once.

@@ -131,7 +131,9 @@ void ParticleSystem::SeedOnce() {
     if (seeded_) return;
     seeded_ = true;
     std::uint64_t seed = settings.randomSeed;
-    if (seed == 0) seed = PlaceHash(gameObject()) ^ ((Runtime::HasCurrent() ? Runtime::Current().seed() : 0) * 0x9E3779B97F4A7C15ull);
+    if (seed == 0)
+        seed =
+            PlaceHash(gameObject()) ^ ((Runtime::HasCurrent() ? Runtime::Current().seed() : 0) * 0x9E3779B97F4A7C15ull);
     random_.Seed(seed);
 }
 

@@ -29,9 +29,7 @@ float Camera::clampedFieldOfView() const {
     return std::isnan(fieldOfView) ? 60.f : std::clamp(fieldOfView, 1.f, 179.f);
 }
 
-float Camera::clampedNear() const {
-    return std::isfinite(nearClipPlane) ? std::max(nearClipPlane, 1e-3f) : 0.3f;
-}
+float Camera::clampedNear() const { return std::isfinite(nearClipPlane) ? std::max(nearClipPlane, 1e-3f) : 0.3f; }
 
 float Camera::clampedFar() const {
     const float nearPlane = clampedNear();

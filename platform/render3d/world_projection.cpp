@@ -52,10 +52,15 @@ void ClipAgainst(std::vector<ViewPoint>& polygon, Distance signedDistance) {
 class Projector {
 public:
     explicit Projector(const Camera& camera)
-        : view_(camera.viewMatrix()), projection_(camera.projectionMatrix()), near_(camera.clampedNear()),
-          far_(camera.clampedFar()), tanHalfY_(std::tan(glm::radians(camera.clampedFieldOfView()) * 0.5f)),
-          tanHalfX_(tanHalfY_ * CanvasView::kDesign.x / CanvasView::kDesign.y), fadeStart_(camera.fadeStart),
-          fadeEnd_(camera.fadeEnd), fadeTint_(camera.fadeTint) {}
+        : view_(camera.viewMatrix()),
+          projection_(camera.projectionMatrix()),
+          near_(camera.clampedNear()),
+          far_(camera.clampedFar()),
+          tanHalfY_(std::tan(glm::radians(camera.clampedFieldOfView()) * 0.5f)),
+          tanHalfX_(tanHalfY_ * CanvasView::kDesign.x / CanvasView::kDesign.y),
+          fadeStart_(camera.fadeStart),
+          fadeEnd_(camera.fadeEnd),
+          fadeTint_(camera.fadeTint) {}
 
     glm::vec3 ToView(glm::vec3 world) const { return glm::vec3(view_ * glm::vec4(world, 1.f)); }
     bool InDepthRange(glm::vec3 v) const { return v.z >= near_ && v.z <= far_; }
@@ -105,8 +110,7 @@ private:
     glm::vec4 fadeTint_;
 };
 
-std::optional<ProjectedSprite> Project(const WorldSprite& sprite, const Projector& projector, glm::vec3 eye,
-                                       int grid) {
+std::optional<ProjectedSprite> Project(const WorldSprite& sprite, const Projector& projector, glm::vec3 eye, int grid) {
     if (sprite.sprite.empty() || !(sprite.color.a > 0.f)) return std::nullopt;
     const glm::mat4 toWorld = sprite.transform().localToWorldMatrix();
     // The picture's (u, v) on the quad: u runs right along local -x, v down along local -y.

@@ -120,13 +120,20 @@ std::size_t RoutineScheduler::RoutineCount() const {
 
 bool RoutineScheduler::Ready(const Routine::promise_type& p) const {
     switch (p.wait) {
-        case Routine::Wait::None: return true;
-        case Routine::Wait::Frame: return frame_ >= p.resumeFrame;
-        case Routine::Wait::GameTime: return gameTime_ + kDueSlack >= p.resumeAt;
-        case Routine::Wait::RealTime: return realTime_ + kDueSlack >= p.resumeAt;
-        case Routine::Wait::Until: return !p.condition || p.condition();
-        case Routine::Wait::While: return !p.condition || !p.condition();
-        case Routine::Wait::Nested: return false;
+        case Routine::Wait::None:
+            return true;
+        case Routine::Wait::Frame:
+            return frame_ >= p.resumeFrame;
+        case Routine::Wait::GameTime:
+            return gameTime_ + kDueSlack >= p.resumeAt;
+        case Routine::Wait::RealTime:
+            return realTime_ + kDueSlack >= p.resumeAt;
+        case Routine::Wait::Until:
+            return !p.condition || p.condition();
+        case Routine::Wait::While:
+            return !p.condition || !p.condition();
+        case Routine::Wait::Nested:
+            return false;
     }
     return false;
 }

@@ -26,14 +26,17 @@ public:
             auto it = objects_.find(original);
             return it == objects_.end() ? original : it->second;
         } else {
-            static_assert(std::is_same_v<std::remove_const_t<T>, Transform>, "clone references are objects, components or transforms");
+            static_assert(std::is_same_v<std::remove_const_t<T>, Transform>,
+                          "clone references are objects, components or transforms");
             auto it = objects_.find(&original->gameObject());
             return it == objects_.end() ? original : &it->second->transform();
         }
     }
 
     template <class T>
-    void Remap(T*& reference) const { reference = Find(reference); }
+    void Remap(T*& reference) const {
+        reference = Find(reference);
+    }
 
     template <class T>
     void Remap(Weak<T>& reference) const {

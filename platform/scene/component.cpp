@@ -8,9 +8,7 @@ namespace Platform {
 Transform& Component::transform() const { return owner_->transform(); }
 World& Component::world() const { return owner_->world(); }
 
-bool Component::IsActiveAndEnabled() const {
-    return IsAlive() && enabled_ && awake_ && owner_->activeInHierarchy();
-}
+bool Component::IsActiveAndEnabled() const { return IsAlive() && enabled_ && awake_ && owner_->activeInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_ || !IsAlive()) return;

@@ -69,10 +69,10 @@ private:
     SceneObject* owner_ = nullptr;
     Cloner cloner_ = nullptr;
     bool enabled_ = true;
-    bool awake_ = false;      // Awake has run
+    bool awake_ = false;  // Awake has run
     bool awakeQueued_ = false;
-    bool started_ = false;    // Start has run
-    bool live_ = false;       // OnEnable ran and OnDisable has not yet
+    bool started_ = false;  // Start has run
+    bool live_ = false;     // OnEnable ran and OnDisable has not yet
 };
 
 }  // namespace Platform

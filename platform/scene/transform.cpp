@@ -164,9 +164,7 @@ void Transform::SetSiblingIndex(int index) {
     siblings.insert(siblings.begin() + to, std::move(owned));
 }
 
-void Transform::SetAsLastSibling() {
-    SetSiblingIndex(static_cast<int>(owner_->SiblingList().size()) - 1);
-}
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(owner_->SiblingList().size()) - 1); }
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* at = this;

@@ -75,7 +75,10 @@ public:
     // Rect transform.
     glm::vec2 anchorMin() const { return anchorMin_; }
     glm::vec2 anchorMax() const { return anchorMax_; }
-    void SetAnchors(glm::vec2 min, glm::vec2 max) { anchorMin_ = min; anchorMax_ = max; }
+    void SetAnchors(glm::vec2 min, glm::vec2 max) {
+        anchorMin_ = min;
+        anchorMax_ = max;
+    }
     void SetAnchorMin(glm::vec2 a) { anchorMin_ = a; }
     void SetAnchorMax(glm::vec2 a) { anchorMax_ = a; }
     glm::vec2 pivot() const { return pivot_; }

@@ -23,8 +23,12 @@ const std::vector<Family>& Families() {
     static const std::vector<Family> families = {
         {"DejaVu Sans", "fonts-dejavu-core", {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}},
         {"DejaVu Sans Bold", "fonts-dejavu-core", {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}},
-        {"DejaVu Sans Condensed Bold", "fonts-dejavu-extra", {"/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf"}},
-        {"Lobster", "fonts-lobster", {"/usr/share/fonts/opentype/lobster/lobster.otf", "/usr/share/fonts/truetype/lobster/Lobster.ttf"}},
+        {"DejaVu Sans Condensed Bold",
+         "fonts-dejavu-extra",
+         {"/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf"}},
+        {"Lobster",
+         "fonts-lobster",
+         {"/usr/share/fonts/opentype/lobster/lobster.otf", "/usr/share/fonts/truetype/lobster/Lobster.ttf"}},
         {"Bebas Neue", "fonts-bebas-neue", {"/usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf"}},
         {"Bebas Neue Bold", "fonts-bebas-neue", {"/usr/share/fonts/opentype/bebas-neue/BebasNeue-Bold.otf"}},
         {"Comfortaa", "fonts-comfortaa", {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"}},
@@ -69,9 +73,10 @@ TTF_Font* FontLibrary::Font(const std::string& family, int pixelSize) {
     if (!file) {
         if (!reported_[family]) {
             const Family* f = FamilyNamed(family);
-            Log::Write("[Warning] font \"" + family + "\" not found" +
-                       (f ? std::string(" (Debian package ") + f->package + ")" : std::string(" (not a known family)")) +
-                       "; using " + kInterfaceFamily);
+            Log::Write(
+                "[Warning] font \"" + family + "\" not found" +
+                (f ? std::string(" (Debian package ") + f->package + ")" : std::string(" (not a known family)")) +
+                "; using " + kInterfaceFamily);
             reported_[family] = true;
         }
         file = FindFont(kInterfaceFamily);
@@ -86,10 +91,12 @@ TTF_Font* FontLibrary::Font(const std::string& family, int pixelSize) {
     return font;
 }
 
-FontLibrary::Rendered FontLibrary::Render(const std::string& family, int pixelSize, const std::string& text, int wrapPixels) {
+FontLibrary::Rendered FontLibrary::Render(const std::string& family, int pixelSize, const std::string& text,
+                                          int wrapPixels) {
     if (text.empty() || pixelSize <= 0) return {};
     pixelSize = std::min(pixelSize, 1024);
-    const std::string key = family + "\x1f" + std::to_string(pixelSize) + "\x1f" + std::to_string(wrapPixels) + "\x1f" + text;
+    const std::string key =
+        family + "\x1f" + std::to_string(pixelSize) + "\x1f" + std::to_string(wrapPixels) + "\x1f" + text;
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.idleFrames = 0;
         return it->second.rendered;
@@ -97,8 +104,9 @@ FontLibrary::Rendered FontLibrary::Render(const std::string& family, int pixelSi
     TTF_Font* font = Font(family, pixelSize);
     if (!font) return {};
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface = wrapPixels > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapPixels))
-                                          : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    SDL_Surface* surface =
+        wrapPixels > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapPixels))
+                       : TTF_RenderUTF8_Blended(font, text.c_str(), white);
     if (!surface) return {};
     Rendered r;
     r.texture = SDL_CreateTextureFromSurface(renderer_, surface);

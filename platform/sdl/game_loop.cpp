@@ -33,7 +33,9 @@ double Milliseconds(Clock::duration d) { return std::chrono::duration<double, st
 std::string Spread(std::vector<double> samples) {
     if (samples.empty()) return "no frames";
     std::sort(samples.begin(), samples.end());
-    const auto at = [&](double q) { return samples[std::min(samples.size() - 1, static_cast<std::size_t>(q * static_cast<double>(samples.size())))]; };
+    const auto at = [&](double q) {
+        return samples[std::min(samples.size() - 1, static_cast<std::size_t>(q * static_cast<double>(samples.size())))];
+    };
     return fmt::format("median {:.3f} ms, 99th percentile {:.3f} ms", at(0.5), at(0.99));
 }
 
@@ -118,7 +120,8 @@ int RunGameLoop(Runtime& runtime, const GameLoopOptions& options, std::ostream& 
                 if (r.focusLost) runtime.audio->Pause(true);
                 if (r.focusGained) runtime.audio->Pause(false);
             }
-            const double dt = options.fixedStep > 0 ? options.fixedStep : std::chrono::duration<double>(frameStart - last).count();
+            const double dt =
+                options.fixedStep > 0 ? options.fixedStep : std::chrono::duration<double>(frameStart - last).count();
             last = frameStart;
             runtime.RunFrame(dt);
             const auto updated = Clock::now();
@@ -150,13 +153,14 @@ int RunGameLoop(Runtime& runtime, const GameLoopOptions& options, std::ostream& 
             if (!options.headless && !video->vsync() && runtime.time.targetFrameRate() > 0) {
                 const auto budget = std::chrono::duration<double>(1.0 / runtime.time.targetFrameRate());
                 const auto spent = Clock::now() - frameStart;
-                if (spent < budget) SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(budget - spent).count()));
+                if (spent < budget)
+                    SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(budget - spent).count()));
             }
         }
         if (options.profile)
-            out << fmt::format("frame CPU time over {} frames ({} renderer, {}x{}): update {}; draw {}\n", updateMs.size(),
-                               video->rendererName(), video->outputSize().x, video->outputSize().y, Spread(updateMs),
-                               Spread(drawMs));
+            out << fmt::format("frame CPU time over {} frames ({} renderer, {}x{}): update {}; draw {}\n",
+                               updateMs.size(), video->rendererName(), video->outputSize().x, video->outputSize().y,
+                               Spread(updateMs), Spread(drawMs));
     }
     // The device closes while SDL is still up; sources stopping later find silence.
     runtime.audio = std::make_unique<SilentAudio>();

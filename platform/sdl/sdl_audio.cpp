@@ -104,8 +104,10 @@ bool SdlAudio::IsPlaying(int voice) const {
 }
 
 void SdlAudio::Pause(bool paused) {
-    if (paused) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
 }
 
 }  // namespace Platform

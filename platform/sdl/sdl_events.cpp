@@ -13,16 +13,29 @@ namespace {
 
 std::optional<Key> KeyOf(SDL_Keycode code) {
     switch (code) {
-        case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
-        case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_SELECT: return Key::Enter;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        default: break;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SELECT:
+            return Key::Enter;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        default:
+            break;
     }
     if (code >= SDLK_F1 && code <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
     return std::nullopt;
@@ -30,20 +43,34 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
 
 std::optional<PadButton> PadOf(Uint8 button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
-        case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
-        case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
-        case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
-        case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
-        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
-        case SDL_CONTROLLER_BUTTON_GUIDE: return PadButton::Guide;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
-        default: return std::nullopt;
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_GUIDE:
+            return PadButton::Guide;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadButton::DpadRight;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -74,10 +101,13 @@ SdlEvents::Result SdlEvents::Poll(InputState& input, const CanvasView& view, boo
     return result;
 }
 
-void SdlEvents::Handle(const SDL_Event& e, InputState& input, const CanvasView& view, bool debugKeysOn, Result& result) {
+void SdlEvents::Handle(const SDL_Event& e, InputState& input, const CanvasView& view, bool debugKeysOn,
+                       Result& result) {
     auto canvasAt = [&](float x, float y) { return view.ToCanvas({x, y}); };
     switch (e.type) {
-        case SDL_QUIT: result.quit = true; break;
+        case SDL_QUIT:
+            result.quit = true;
+            break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
             // Alt+Enter, and F11 when the debug keys do not claim it, switch full screen.
@@ -107,10 +137,14 @@ void SdlEvents::Handle(const SDL_Event& e, InputState& input, const CanvasView& 
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
             // Touch positions are fractions of the window.
-            const glm::vec2 at = canvasAt(e.tfinger.x * static_cast<float>(view.output.x), e.tfinger.y * static_cast<float>(view.output.y));
-            if (e.type == SDL_FINGERDOWN) input.PointerDown(at);
-            else if (e.type == SDL_FINGERUP) input.PointerUp(at);
-            else input.PointerMove(at);
+            const glm::vec2 at = canvasAt(e.tfinger.x * static_cast<float>(view.output.x),
+                                          e.tfinger.y * static_cast<float>(view.output.y));
+            if (e.type == SDL_FINGERDOWN)
+                input.PointerDown(at);
+            else if (e.type == SDL_FINGERUP)
+                input.PointerUp(at);
+            else
+                input.PointerMove(at);
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
@@ -136,7 +170,8 @@ void SdlEvents::Handle(const SDL_Event& e, InputState& input, const CanvasView& 
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) result.focusLost = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) result.focusGained = true;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -8,7 +8,8 @@ namespace Platform {
 std::unique_ptr<SdlVideo> SdlVideo::Open(const Options& options, std::string& error) {
     std::unique_ptr<SdlVideo> video(new SdlVideo());
     if (options.headless) {
-        video->surface_ = SDL_CreateRGBSurfaceWithFormat(0, options.size.x, options.size.y, 32, SDL_PIXELFORMAT_ARGB8888);
+        video->surface_ =
+            SDL_CreateRGBSurfaceWithFormat(0, options.size.x, options.size.y, 32, SDL_PIXELFORMAT_ARGB8888);
         if (video->surface_) video->renderer_ = SDL_CreateSoftwareRenderer(video->surface_);
         if (!video->renderer_) {
             error = std::string("cannot make an offscreen renderer: ") + SDL_GetError();
@@ -20,8 +21,8 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const Options& options, std::string& er
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return nullptr;
     }
-    video->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.size.x,
-                                      options.size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    video->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      options.size.x, options.size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!video->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -66,7 +67,8 @@ void SdlVideo::ToggleFullscreen() {
 bool SdlVideo::SavePng(const std::string& path, std::string& error) const {
     const glm::ivec2 size = outputSize();
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+    bool ok = shot &&
+              SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
               IMG_SavePNG(shot, path.c_str()) == 0;
     if (!ok) error = path + ": cannot save the picture: " + SDL_GetError();
     if (shot) SDL_FreeSurface(shot);

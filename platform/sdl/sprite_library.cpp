@@ -27,7 +27,8 @@ glm::vec2 SvgSize(const std::filesystem::path& file) {
     std::smatch m;
     static const std::regex viewBox(R"re(viewBox\s*=\s*"\s*[-\d.]+[\s,]+[-\d.]+[\s,]+([\d.]+)[\s,]+([\d.]+))re");
     if (std::regex_search(head, m, viewBox)) return {std::stof(m[1]), std::stof(m[2])};
-    static const std::regex width(R"re(<svg[^>]*\swidth\s*=\s*"([\d.]+))re"), height(R"re(<svg[^>]*\sheight\s*=\s*"([\d.]+))re");
+    static const std::regex width(R"re(<svg[^>]*\swidth\s*=\s*"([\d.]+))re"),
+        height(R"re(<svg[^>]*\sheight\s*=\s*"([\d.]+))re");
     glm::vec2 size{0.f};
     if (std::regex_search(head, m, width)) size.x = std::stof(m[1]);
     if (std::regex_search(head, m, height)) size.y = std::stof(m[1]);
@@ -41,7 +42,8 @@ bool Opaque(SDL_Surface& surface) {
     const Uint32 mask = surface.format->Amask;
     bool opaque = true;
     for (int y = 0; y < surface.h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
         for (int x = 0; x < surface.w; ++x) opaque &= (row[x] & mask) == mask;
     }
     SDL_UnlockSurface(&surface);
@@ -60,8 +62,7 @@ SDL_Surface* RasteriseSvg(const std::filesystem::path& file, glm::vec2 natural, 
     if (close == std::string::npos) return nullptr;
     static const std::regex sizing(R"re(\s(width|height|preserveAspectRatio)\s*=\s*"[^"]*")re");
     std::string root = std::regex_replace(text.substr(open, close - open), sizing, "");
-    if (root.find("viewBox") == std::string::npos)
-        root += fmt::format(" viewBox=\"0 0 {} {}\"", natural.x, natural.y);
+    if (root.find("viewBox") == std::string::npos) root += fmt::format(" viewBox=\"0 0 {} {}\"", natural.x, natural.y);
     root += fmt::format(" width=\"{}\" height=\"{}\" preserveAspectRatio=\"none\"", w, h);
     text.replace(open, close - open, root);
     SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
@@ -75,7 +76,8 @@ SDL_Surface* RasteriseSvg(const std::filesystem::path& file, glm::vec2 natural, 
 
 SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, const std::filesystem::path& root) : renderer_(renderer) {
     std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(root, ec); !ec && it != std::filesystem::end(it); it.increment(ec)) {
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec); !ec && it != std::filesystem::end(it);
+         it.increment(ec)) {
         const auto& path = it->path();
         const std::string ext = path.extension().string();
         if (ext != ".svg" && ext != ".png") continue;
@@ -98,7 +100,6 @@ void SpriteLibrary::Rescale() {
     opaque_.clear();
     for (auto& [name, entry] : entries_) entry.exactSizes.clear();
 }
-
 
 SpriteLibrary::Entry* SpriteLibrary::Find(std::string_view name) {
     auto it = entries_.find(name);

@@ -86,9 +86,12 @@ void UIRenderer::DrawObject(const SceneObject& object, float alpha, const UIRect
     for (Graphic* g : object.GetComponents<Graphic>()) {
         if (!g->enabled()) continue;
         ApplyClip(g->maskable ? clip : nullptr);
-        if (auto* image = dynamic_cast<Image*>(g)) DrawImage(*image, alpha);
-        else if (auto* text = dynamic_cast<Text*>(g)) DrawText(*text, alpha);
-        else DrawMesh(*g, alpha);
+        if (auto* image = dynamic_cast<Image*>(g))
+            DrawImage(*image, alpha);
+        else if (auto* text = dynamic_cast<Text*>(g))
+            DrawText(*text, alpha);
+        else
+            DrawMesh(*g, alpha);
     }
     const Transform& t = object.transform();
     for (std::size_t i = 0; i < t.childCount(); ++i) DrawObject(t.GetChild(i)->gameObject(), alpha, clip);
@@ -117,10 +120,12 @@ void UIRenderer::DrawImage(Image& image, float alpha) {
         const SDL_FPoint b = Pixel(view_, {std::max(c[0].x, c[2].x), std::min(c[0].y, c[2].y)});
         // Whole pixels, and the texture's own size when it was made for this
         // size (within a pixel), so the picture is copied, not resampled.
-        SDL_FRect dst{std::round(a.x), std::round(a.y), std::round(b.x) - std::round(a.x), std::round(b.y) - std::round(a.y)};
+        SDL_FRect dst{std::round(a.x), std::round(a.y), std::round(b.x) - std::round(a.x),
+                      std::round(b.y) - std::round(a.y)};
         int w = 0, h = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-        const bool native = std::abs(static_cast<float>(w) - dst.w) <= 1.f && std::abs(static_cast<float>(h) - dst.h) <= 1.f;
+        const bool native =
+            std::abs(static_cast<float>(w) - dst.w) <= 1.f && std::abs(static_cast<float>(h) - dst.h) <= 1.f;
         if (native) dst.w = static_cast<float>(w), dst.h = static_cast<float>(h);
         Tint(texture, image.color, alpha, native && sprites_.IsOpaque(texture));
         const int flip = (c[2].x < c[0].x ? SDL_FLIP_HORIZONTAL : 0) | (c[2].y < c[0].y ? SDL_FLIP_VERTICAL : 0);
@@ -130,8 +135,10 @@ void UIRenderer::DrawImage(Image& image, float alpha) {
     Tint(texture, image.color, alpha);
     // Rotated: two triangles over the corners.
     const SDL_Color white{255, 255, 255, 255};
-    const SDL_Vertex v[4] = {{Pixel(view_, c[0]), white, {0.f, 1.f}}, {Pixel(view_, c[1]), white, {0.f, 0.f}},
-                             {Pixel(view_, c[2]), white, {1.f, 0.f}}, {Pixel(view_, c[3]), white, {1.f, 1.f}}};
+    const SDL_Vertex v[4] = {{Pixel(view_, c[0]), white, {0.f, 1.f}},
+                             {Pixel(view_, c[1]), white, {0.f, 0.f}},
+                             {Pixel(view_, c[2]), white, {1.f, 0.f}},
+                             {Pixel(view_, c[3]), white, {1.f, 1.f}}};
     const int indices[6] = {0, 1, 2, 2, 3, 0};
     SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
 }
@@ -141,7 +148,8 @@ void UIRenderer::DrawText(Text& text, float alpha) {
     const UIRect rect = WorldRect(text.transform());
     const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * view_.scale)));
     const int wrap = text.wrap ? std::max(1, static_cast<int>(rect.size().x * view_.scale)) : 0;
-    const FontLibrary::Rendered r = fonts_.Render(text.font.empty() ? "DejaVu Sans" : text.font, pixelSize, text.text, wrap);
+    const FontLibrary::Rendered r =
+        fonts_.Render(text.font.empty() ? "DejaVu Sans" : text.font, pixelSize, text.text, wrap);
     if (!r.texture) return;
     const glm::vec2 lo = view_.ToPixels({rect.min.x, rect.max.y}), hi = view_.ToPixels({rect.max.x, rect.min.y});
     const int a = static_cast<int>(text.alignment);
@@ -164,14 +172,17 @@ void UIRenderer::DrawMesh(Graphic& graphic, float alpha) {
     }
     // Without a texture the renderer's own blend mode applies, which starts as none.
     const SDL_BlendMode blend = graphic.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    if (texture) SDL_SetTextureBlendMode(texture, blend);
-    else SDL_SetRenderDrawBlendMode(renderer_, blend);
+    if (texture)
+        SDL_SetTextureBlendMode(texture, blend);
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
     vertices_.clear();
     for (const UIVertex& v : mesh.vertices()) {
         const glm::vec2 world(t.TransformPoint(v.position));
-        vertices_.push_back({Pixel(view_, world),
-                            SDL_Color{v.color.r, v.color.g, v.color.b, static_cast<Uint8>(std::lround(v.color.a * alpha))},
-                            {std::clamp(v.uv0.x, 0.f, 1.f), std::clamp(1.f - v.uv0.y, 0.f, 1.f)}});
+        vertices_.push_back(
+            {Pixel(view_, world),
+             SDL_Color{v.color.r, v.color.g, v.color.b, static_cast<Uint8>(std::lround(v.color.a * alpha))},
+             {std::clamp(v.uv0.x, 0.f, 1.f), std::clamp(1.f - v.uv0.y, 0.f, 1.f)}});
     }
     ++drawCalls_;
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), mesh.indices().data(),

@@ -142,8 +142,8 @@ public:
         if (rc == SQLITE_ROW) {
             found_ = !kind || sqlite3_column_int(statement_, 1) == static_cast<int>(*kind);
         } else if (rc != SQLITE_DONE) {
-            Log::Write(fmt::format("Preference store {} could not read key \"{}\": {}", store.Name(),
-                                   Printable(key), sqlite3_errmsg(store.db_)));
+            Log::Write(fmt::format("Preference store {} could not read key \"{}\": {}", store.Name(), Printable(key),
+                                   sqlite3_errmsg(store.db_)));
         }
     }
     explicit operator bool() const { return found_; }
@@ -163,8 +163,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
     std::unique_ptr<PreferenceStore> store(new PreferenceStore({}));
     const Attempt attempt = store->Connect(":memory:");
     if (attempt.outcome != Attempt::Outcome::Ready) {
-        Log::Write(fmt::format("Preference store in memory cannot be created ({}); nothing will be kept",
-                               attempt.reason));
+        Log::Write(
+            fmt::format("Preference store in memory cannot be created ({}); nothing will be kept", attempt.reason));
     }
     return store;
 }
@@ -190,8 +190,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
         fs::path moved;
         std::string error;
         if (!MoveAside(absolute, moved, error)) {
-            problem = fmt::format("was damaged ({}) and could not be moved aside ({}); left it as it is", attempt.reason,
-                                  error);
+            problem = fmt::format("was damaged ({}) and could not be moved aside ({}); left it as it is",
+                                  attempt.reason, error);
         } else {
             const Attempt fresh = store->Connect(name);
             if (fresh.outcome == Attempt::Outcome::Ready) {
@@ -210,9 +210,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
     store->Disconnect();
     const Attempt memory = store->Connect(":memory:");
     Log::Write(fmt::format("Preference store {} {}; {}", name, problem,
-                           memory.outcome == Attempt::Outcome::Ready
-                               ? "using memory only, progress will not be kept"
-                               : "no memory store either, nothing will be kept"));
+                           memory.outcome == Attempt::Outcome::Ready ? "using memory only, progress will not be kept"
+                                                                     : "no memory store either, nothing will be kept"));
     return store;
 }
 
@@ -283,16 +282,17 @@ PreferenceStore::Attempt PreferenceStore::Connect(const std::string& name) {
     if ((rc = query("PRAGMA synchronous=FULL", result)) != SQLITE_OK) return fail(rc);
     if (fresh) {
         // One transaction, so a crash here leaves the file new.
-        const std::string init = fmt::format("BEGIN IMMEDIATE; PRAGMA application_id={}; {}; COMMIT", kApplicationId,
-                                             kCreateSchema);
+        const std::string init =
+            fmt::format("BEGIN IMMEDIATE; PRAGMA application_id={}; {}; COMMIT", kApplicationId, kCreateSchema);
         rc = sqlite3_exec(db_, init.c_str(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc);
     }
 
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
         {&select_, "SELECT value, kind FROM prefs WHERE key = ?1"},
-        {&upsert_, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-                   "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+        {&upsert_,
+         "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
         {&delete_, "DELETE FROM prefs WHERE key = ?1"},
         {&deleteAll_, "DELETE FROM prefs"},
     };
@@ -351,10 +351,13 @@ float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const 
     const Row row(*this, key, Kind::Float);
     if (!row) return defaultValue;
     switch (sqlite3_column_type(row.Value(), 0)) {
-        case SQLITE_FLOAT: return static_cast<float>(sqlite3_column_double(row.Value(), 0));
+        case SQLITE_FLOAT:
+            return static_cast<float>(sqlite3_column_double(row.Value(), 0));
         // SQLite stores a NaN as NULL.
-        case SQLITE_NULL: return std::numeric_limits<float>::quiet_NaN();
-        default: return defaultValue;
+        case SQLITE_NULL:
+            return std::numeric_limits<float>::quiet_NaN();
+        default:
+            return defaultValue;
     }
 }
 

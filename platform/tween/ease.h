@@ -19,17 +19,40 @@ namespace Platform {
 enum class Ease {
     Unset,  // the default easing, OutQuad
     Linear,
-    InSine, OutSine, InOutSine,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InQuart, OutQuart, InOutQuart,
-    InQuint, OutQuint, InOutQuint,
-    InExpo, OutExpo, InOutExpo,
-    InCirc, OutCirc, InOutCirc,
-    InElastic, OutElastic, InOutElastic,
-    InBack, OutBack, InOutBack,
-    InBounce, OutBounce, InOutBounce,
-    Flash, InFlash, OutFlash, InOutFlash,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InQuint,
+    OutQuint,
+    InOutQuint,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InCirc,
+    OutCirc,
+    InOutCirc,
+    InElastic,
+    OutElastic,
+    InOutElastic,
+    InBack,
+    OutBack,
+    InOutBack,
+    InBounce,
+    OutBounce,
+    InOutBounce,
+    Flash,
+    InFlash,
+    OutFlash,
+    InOutFlash,
 };
 
 inline constexpr Ease kDefaultEase = Ease::OutQuad;
@@ -40,7 +63,6 @@ inline constexpr float kDefaultOvershoot = 1.70158f;
 inline constexpr float kDefaultPeriod = 0.f;
 
 // Exactly 0 for t <= 0 and exactly 1 for t >= 1, for every ease.
-float Evaluate(Ease ease, float t, float overshootOrAmplitude = kDefaultOvershoot,
-               float period = kDefaultPeriod);
+float Evaluate(Ease ease, float t, float overshootOrAmplitude = kDefaultOvershoot, float period = kDefaultPeriod);
 
 }  // namespace Platform

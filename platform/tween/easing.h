@@ -13,7 +13,8 @@ namespace Platform {
 class Easing {
 public:
     Easing() = default;  // the default ease
-    Easing(Ease ease, float overshootOrAmplitude = kDefaultOvershoot, float period = kDefaultPeriod)  // NOLINT: implicit by design
+    Easing(Ease ease, float overshootOrAmplitude = kDefaultOvershoot,
+           float period = kDefaultPeriod)  // NOLINT: implicit by design
         : ease_(ease), overshoot_(overshootOrAmplitude), period_(period) {}
     explicit Easing(std::function<float(float)> custom) : custom_(std::move(custom)) {}
     explicit Easing(const AnimationCurve& curve);

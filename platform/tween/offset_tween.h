@@ -14,9 +14,10 @@ namespace Platform::TweenInternal {
 template <class T>
 class OffsetTween final : public TweenNode {
 public:
-    OffsetTween(std::function<T()> getter, std::function<void(T)> setter, std::function<T(float)> path,
-                double duration)
-        : getter_(std::move(getter)), setter_(std::move(setter)), path_(std::move(path)),
+    OffsetTween(std::function<T()> getter, std::function<void(T)> setter, std::function<T(float)> path, double duration)
+        : getter_(std::move(getter)),
+          setter_(std::move(setter)),
+          path_(std::move(path)),
           duration_(std::max(duration, 0.0)) {}
 
     double LoopDuration() const override { return duration_; }

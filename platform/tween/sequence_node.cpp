@@ -120,7 +120,8 @@ void SequenceNode::MoveTimeline(double to, bool playingForward, const Pass& pass
 }
 
 double SequenceNode::NextStop(double from, bool inclusive, double to, bool withInner) const {
-    const auto next = inclusive ? std::ranges::lower_bound(boundaries_, from) : std::ranges::upper_bound(boundaries_, from);
+    const auto next =
+        inclusive ? std::ranges::lower_bound(boundaries_, from) : std::ranges::upper_bound(boundaries_, from);
     double stop = next != boundaries_.end() ? std::min(*next, to) : to;
     if (withInner)
         for (const Item& item : items_)

@@ -69,7 +69,7 @@ private:
     double length_ = 0;
     double joinPoint_ = 0;  // where the last addition started
     double timeline_ = 0;
-    bool fresh_ = true;     // the timeline's start is still to be run
+    bool fresh_ = true;  // the timeline's start is still to be run
     int lastLoop_ = 0;
 };
 

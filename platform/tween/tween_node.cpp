@@ -7,9 +7,7 @@
 
 namespace Platform::TweenInternal {
 
-bool Pass::Alive() const {
-    return root->active && root->epoch_ == rootEpoch && (!honourPause || root->playing);
-}
+bool Pass::Alive() const { return root->active && root->epoch_ == rootEpoch && (!honourPause || root->playing); }
 
 double TweenNode::FullDuration() const { return Endless() ? kNever : LoopDuration() * loops; }
 

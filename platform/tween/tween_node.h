@@ -70,7 +70,9 @@ public:
     // Ends without callbacks: killed, or the target's life is over.
     void Stop();
     // Rewinds a child whose sequence starts a loop over.
-    void RewindNested(const Pass& pass) { if (active && started) Rewind(pass); }
+    void RewindNested(const Pass& pass) {
+        if (active && started) Rewind(pass);
+    }
     // Drops callbacks and accessors once nothing will run them.
     virtual void Release();
 

@@ -33,9 +33,9 @@ Tween Adopted(std::shared_ptr<Node> node, Transform& transform) {
 
 template <class T>
 Tween ToProperty(Transform& transform, Getter<T> get, Setter<T> set, T end, float duration) {
-    auto node = std::make_shared<TweenInternal::ValueTween<T>>([&transform, get] { return (transform.*get)(); },
-                                                               [&transform, set](T v) { (transform.*set)(v); },
-                                                               end, duration);
+    auto node =
+        std::make_shared<TweenInternal::ValueTween<T>>([&transform, get] { return (transform.*get)(); },
+                                                       [&transform, set](T v) { (transform.*set)(v); }, end, duration);
     return Adopted(std::move(node), transform);
 }
 
@@ -50,9 +50,8 @@ Tween LocalMoveAxis(Transform& transform, int axis, float end, float duration) {
                     transform);
 }
 
-Tween RotateWith(Transform& transform, Getter<glm::quat> getQuat, Setter<glm::quat> setQuat,
-                 Getter<glm::vec3> getEuler, Setter<glm::vec3> setEuler, glm::vec3 end, float duration,
-                 RotateMode mode) {
+Tween RotateWith(Transform& transform, Getter<glm::quat> getQuat, Setter<glm::quat> setQuat, Getter<glm::vec3> getEuler,
+                 Setter<glm::vec3> setEuler, glm::vec3 end, float duration, RotateMode mode) {
     if (mode == RotateMode::FastBeyond360) return ToProperty(transform, getEuler, setEuler, end, duration);
     return ToProperty(transform, getQuat, setQuat, QuaternionFromEuler(end), duration);
 }
@@ -75,7 +74,8 @@ Tween Punch(Transform& transform, Getter<glm::vec3> get, Setter<glm::vec3> set, 
 Tween Shake(Transform& transform, Getter<glm::vec3> get, Setter<glm::vec3> set, float duration, glm::vec3 strength,
             int vibrato, float randomness, bool fadeOut) {
     ShakePath path(Tweens().random(), strength, vibrato, randomness, fadeOut);
-    return AlongPath(transform, get, set, [path = std::move(path)](float t) { return path(t); }, duration);
+    return AlongPath(
+        transform, get, set, [path = std::move(path)](float t) { return path(t); }, duration);
 }
 
 }  // namespace
@@ -107,8 +107,8 @@ Tween Rotate(Transform& transform, glm::vec3 endDegrees, float duration, RotateM
 }
 
 Tween LocalRotate(Transform& transform, glm::vec3 endDegrees, float duration, RotateMode mode) {
-    return RotateWith(transform, &Transform::localRotation, &Transform::SetLocalRotation,
-                      &Transform::localEulerAngles, &Transform::SetLocalEulerAngles, endDegrees, duration, mode);
+    return RotateWith(transform, &Transform::localRotation, &Transform::SetLocalRotation, &Transform::localEulerAngles,
+                      &Transform::SetLocalEulerAngles, endDegrees, duration, mode);
 }
 
 Tween PunchPosition(Transform& transform, glm::vec3 punch, float duration, int vibrato, float elasticity) {
@@ -131,26 +131,24 @@ Tween ShakePosition(Transform& transform, float duration, glm::vec3 strength, in
                  randomness, fadeOut);
 }
 
-Tween ShakePosition(Transform& transform, float duration, float strength, int vibrato, float randomness,
-                    bool fadeOut) {
+Tween ShakePosition(Transform& transform, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
     return ShakePosition(transform, duration, glm::vec3(strength), vibrato, randomness, fadeOut);
 }
 
 Tween ShakeRotation(Transform& transform, float duration, glm::vec3 strength, int vibrato, float randomness,
                     bool fadeOut) {
-    return Shake(transform, &Transform::localEulerAngles, &Transform::SetLocalEulerAngles, duration, strength,
-                 vibrato, randomness, fadeOut);
+    return Shake(transform, &Transform::localEulerAngles, &Transform::SetLocalEulerAngles, duration, strength, vibrato,
+                 randomness, fadeOut);
 }
 
-Tween ShakeRotation(Transform& transform, float duration, float strength, int vibrato, float randomness,
-                    bool fadeOut) {
+Tween ShakeRotation(Transform& transform, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
     return ShakeRotation(transform, duration, glm::vec3(strength), vibrato, randomness, fadeOut);
 }
 
 Tween ShakeScale(Transform& transform, float duration, glm::vec3 strength, int vibrato, float randomness,
                  bool fadeOut) {
-    return Shake(transform, &Transform::localScale, &Transform::SetLocalScale, duration, strength, vibrato,
-                 randomness, fadeOut);
+    return Shake(transform, &Transform::localScale, &Transform::SetLocalScale, duration, strength, vibrato, randomness,
+                 fadeOut);
 }
 
 Tween ShakeScale(Transform& transform, float duration, float strength, int vibrato, float randomness, bool fadeOut) {

@@ -36,12 +36,12 @@ Tween PunchRotation(Transform& transform, glm::vec3 punch, float duration, int v
 // Jolts randomly about the start and ends exactly there; randomness comes
 // from the current tween manager. Linear unless eased otherwise; the shape
 // is ShakePath's. A single strength applies to every axis.
-Tween ShakePosition(Transform& transform, float duration, glm::vec3 strength, int vibrato = 10,
-                    float randomness = 90.f, bool fadeOut = true);
+Tween ShakePosition(Transform& transform, float duration, glm::vec3 strength, int vibrato = 10, float randomness = 90.f,
+                    bool fadeOut = true);
 Tween ShakePosition(Transform& transform, float duration, float strength, int vibrato = 10, float randomness = 90.f,
                     bool fadeOut = true);
-Tween ShakeRotation(Transform& transform, float duration, glm::vec3 strength, int vibrato = 10,
-                    float randomness = 90.f, bool fadeOut = true);
+Tween ShakeRotation(Transform& transform, float duration, glm::vec3 strength, int vibrato = 10, float randomness = 90.f,
+                    bool fadeOut = true);
 Tween ShakeRotation(Transform& transform, float duration, float strength, int vibrato = 10, float randomness = 90.f,
                     bool fadeOut = true);
 Tween ShakeScale(Transform& transform, float duration, glm::vec3 strength, int vibrato = 10, float randomness = 90.f,

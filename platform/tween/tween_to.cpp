@@ -11,7 +11,8 @@ namespace Platform {
 template <TweenValue T>
 Tween To(std::function<std::type_identity_t<T>()> getter, std::function<void(std::type_identity_t<T>)> setter,
          T endValue, float duration) {
-    auto node = std::make_shared<TweenInternal::ValueTween<T>>(std::move(getter), std::move(setter), endValue, duration);
+    auto node =
+        std::make_shared<TweenInternal::ValueTween<T>>(std::move(getter), std::move(setter), endValue, duration);
     Tweens().Adopt(node);
     return Tween(std::move(node));
 }

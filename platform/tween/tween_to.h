@@ -12,7 +12,7 @@ namespace Platform {
 
 template <class T>
 concept TweenValue = std::same_as<T, float> || std::same_as<T, int> || std::same_as<T, glm::vec2> ||
-                     std::same_as<T, glm::vec3> || std::same_as<T, glm::vec4>;
+    std::same_as<T, glm::vec3> || std::same_as<T, glm::vec4>;
 
 // A tween on the current manager from the value `getter` reads when the
 // tween starts (after its delay, or when its sequence reaches it) to
@@ -27,7 +27,6 @@ template <>
 Tween To<int>(std::function<int()> getter, std::function<void(int)> setter, int endValue, float duration);
 
 // Moves only the alpha of a colour.
-Tween ToAlpha(std::function<glm::vec4()> getter, std::function<void(glm::vec4)> setter, float endAlpha,
-              float duration);
+Tween ToAlpha(std::function<glm::vec4()> getter, std::function<void(glm::vec4)> setter, float endAlpha, float duration);
 
 }  // namespace Platform

@@ -16,7 +16,9 @@ struct CanvasView {
 
     static CanvasView Fit(glm::ivec2 output);
 
-    glm::vec2 ToPixels(glm::vec2 canvas) const { return {offset.x + canvas.x * scale, offset.y + (kDesign.y - canvas.y) * scale}; }
+    glm::vec2 ToPixels(glm::vec2 canvas) const {
+        return {offset.x + canvas.x * scale, offset.y + (kDesign.y - canvas.y) * scale};
+    }
     glm::vec2 ToCanvas(glm::vec2 pixels) const {
         return {(pixels.x - offset.x) / scale, kDesign.y - (pixels.y - offset.y) / scale};
     }

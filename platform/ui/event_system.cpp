@@ -19,7 +19,8 @@ namespace {
 // A group at alpha 0 that blocks raycasts, or one that does not, hides its selectables from the pointer.
 bool TakesPointer(const Selectable& s) {
     for (const Transform* t = &s.transform(); t; t = t->parent())
-        if (const CanvasGroup* g = t->gameObject().GetComponent<CanvasGroup>(); g && (!g->blocksRaycasts || g->alpha <= 0.f))
+        if (const CanvasGroup* g = t->gameObject().GetComponent<CanvasGroup>();
+            g && (!g->blocksRaycasts || g->alpha <= 0.f))
             return false;
     return true;
 }
@@ -52,7 +53,8 @@ Selectable* EventSystem::SelectableAt(glm::vec2 at) const { return TopmostAt<Sel
 
 Button* EventSystem::ButtonAt(glm::vec2 at) const { return TopmostAt<Button>(at); }
 
-Selectable* EventSystem::FindSelectable(const Selectable& from, glm::vec2 direction, const std::vector<Selectable*>& candidates) {
+Selectable* EventSystem::FindSelectable(const Selectable& from, glm::vec2 direction,
+                                        const std::vector<Selectable*>& candidates) {
     using Mode = Selectable::NavigationMode;
     if (from.navigation.mode == Mode::None) return nullptr;
     if (from.navigation.mode == Mode::Explicit) {
@@ -94,7 +96,8 @@ void EventSystem::Navigate(glm::vec2 direction) {
 
 void EventSystem::Move(glm::vec2 direction) {
     // The selection may use the press itself (a slider stepping its value).
-    if (Selectable* current = selected_.Get(); current && current->IsInteractable() && current->OnMove(direction)) return;
+    if (Selectable* current = selected_.Get(); current && current->IsInteractable() && current->OnMove(direction))
+        return;
     Navigate(direction);
 }
 

@@ -29,7 +29,8 @@ public:
     void SetSelectedGameObject(Selectable* selectable);
 
     // The selectable `from` leads to in a direction (unit vector, canvas y up), or null.
-    static Selectable* FindSelectable(const Selectable& from, glm::vec2 direction, const std::vector<Selectable*>& candidates);
+    static Selectable* FindSelectable(const Selectable& from, glm::vec2 direction,
+                                      const std::vector<Selectable*>& candidates);
     // The topmost interactable selectable under `at`, or null.
     Selectable* SelectableAt(glm::vec2 at) const;
     // The topmost interactable button under `at`, or null.

@@ -46,7 +46,8 @@ Claim ClaimOf(const Child& c, int axis, bool control, bool forceExpand) {
         claim.min = Checked(x ? e->minWidth : e->minHeight, 0.f, o, x ? "minWidth" : "minHeight");
         claim.preferred = std::max(claim.min, Checked(x ? e->preferredWidth : e->preferredHeight, claim.min, o,
                                                       x ? "preferredWidth" : "preferredHeight"));
-        claim.flexible = Checked(x ? e->flexibleWidth : e->flexibleHeight, 0.f, o, x ? "flexibleWidth" : "flexibleHeight");
+        claim.flexible =
+            Checked(x ? e->flexibleWidth : e->flexibleHeight, 0.f, o, x ? "flexibleWidth" : "flexibleHeight");
     }
     if (forceExpand) claim.flexible = std::max(claim.flexible, 1.f);
     return claim;
@@ -60,7 +61,9 @@ void LinearLayoutGroup::SetLayout() {
     for (std::size_t i = 0; i < rect.childCount(); ++i) {
         Transform* t = rect.GetChild(i);
         if (!t->gameObject().activeSelf()) continue;
-        if (const LayoutElement* e = t->gameObject().GetComponent<LayoutElement>(); e && e->enabled() && e->ignoreLayout) continue;
+        if (const LayoutElement* e = t->gameObject().GetComponent<LayoutElement>();
+            e && e->enabled() && e->ignoreLayout)
+            continue;
         children.push_back({t, t->rectSize(), {}});
     }
     if (children.empty()) return;
@@ -70,7 +73,8 @@ void LinearLayoutGroup::SetLayout() {
     const int column = static_cast<int>(childAlignment) % 3, row = static_cast<int>(childAlignment) / 3;
     const glm::vec2 alignment(static_cast<float>(column) * 0.5f, static_cast<float>(row) * 0.5f);  // 0 at left / top
     const glm::vec2 padStart(static_cast<float>(padding.left), static_cast<float>(padding.top));
-    const glm::vec2 padTotal(static_cast<float>(padding.left + padding.right), static_cast<float>(padding.top + padding.bottom));
+    const glm::vec2 padTotal(static_cast<float>(padding.left + padding.right),
+                             static_cast<float>(padding.top + padding.bottom));
     const int along = vertical_ ? 1 : 0;
 
     for (int axis = 0; axis < 2; ++axis) {
@@ -109,12 +113,15 @@ void LinearLayoutGroup::SetLayout() {
         float perFlexible = 0.f;
         if (const float surplus = size[axis] - totalPreferred; surplus > 0.f) {
             // Nothing to spread it over: the whole line is aligned instead.
-            if (totalFlexible == 0.f) position += surplus * alignment[axis];
-            else perFlexible = surplus / totalFlexible;
+            if (totalFlexible == 0.f)
+                position += surplus * alignment[axis];
+            else
+                perFlexible = surplus / totalFlexible;
         }
         // Short of the preferred sizes, every child gives up the same part of the way down to its min.
-        const float towardsPreferred =
-            totalPreferred > totalMin ? std::clamp((size[axis] - totalMin) / (totalPreferred - totalMin), 0.f, 1.f) : 1.f;
+        const float towardsPreferred = totalPreferred > totalMin
+                                           ? std::clamp((size[axis] - totalMin) / (totalPreferred - totalMin), 0.f, 1.f)
+                                           : 1.f;
         for (Child& c : children) {
             const Claim& k = c.claim[axis];
             const float slot = k.min + (k.preferred - k.min) * towardsPreferred + k.flexible * perFlexible;

@@ -5,7 +5,17 @@
 
 namespace Platform {
 
-enum class ChildAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class ChildAlignment {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // Arranges the active children of its rect in one line, across
 // (HorizontalLayoutGroup, left to right) or down (VerticalLayoutGroup, top to

@@ -11,7 +11,8 @@ namespace Platform {
 bool Selectable::IsInteractable() const {
     if (!interactable || !IsActiveAndEnabled()) return false;
     for (const Transform* t = &transform(); t; t = t->parent())
-        if (const CanvasGroup* group = t->gameObject().GetComponent<CanvasGroup>(); group && !group->interactable) return false;
+        if (const CanvasGroup* group = t->gameObject().GetComponent<CanvasGroup>(); group && !group->interactable)
+            return false;
     return true;
 }
 
@@ -32,11 +33,20 @@ void Selectable::LateUpdate() {
         if (!s.empty()) sprite = &s;
     };
     switch (state()) {
-        case State::Normal: break;
-        case State::Highlighted: use(spriteState.highlighted); break;
-        case State::Pressed: use(spriteState.pressed); break;
-        case State::Selected: use(spriteState.selected.empty() ? spriteState.highlighted : spriteState.selected); break;
-        case State::Disabled: use(spriteState.disabled); break;
+        case State::Normal:
+            break;
+        case State::Highlighted:
+            use(spriteState.highlighted);
+            break;
+        case State::Pressed:
+            use(spriteState.pressed);
+            break;
+        case State::Selected:
+            use(spriteState.selected.empty() ? spriteState.highlighted : spriteState.selected);
+            break;
+        case State::Disabled:
+            use(spriteState.disabled);
+            break;
     }
     targetGraphic->sprite = *sprite;
     applied_ = *sprite;

@@ -16,8 +16,8 @@ float Slider::Clamp(float value) const {
     float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
     if (!std::isfinite(lo) || !std::isfinite(hi)) {
         if (!reportedRange_)
-            Log::Write(fmt::format("[Warning] slider \"{}\": range {} .. {} is not finite; using 0 .. 1", gameObject().name(),
-                                   minValue, maxValue));
+            Log::Write(fmt::format("[Warning] slider \"{}\": range {} .. {} is not finite; using 0 .. 1",
+                                   gameObject().name(), minValue, maxValue));
         reportedRange_ = true;
         lo = 0.f;
         hi = 1.f;
@@ -32,7 +32,8 @@ float Slider::Clamp(float value) const {
 
 void Slider::Set(float value, bool notify) {
     if (std::isnan(value)) {
-        Log::Write(fmt::format("[Warning] slider \"{}\": a value that is not a number; keeping {}", gameObject().name(), value_));
+        Log::Write(fmt::format("[Warning] slider \"{}\": a value that is not a number; keeping {}", gameObject().name(),
+                               value_));
         return;
     }
     const float next = Clamp(value);
@@ -65,8 +66,10 @@ void Slider::UpdateVisuals() {
     const int axis = horizontal() ? 0 : 1;
     if (fillRect) {
         glm::vec2 lo(0.f), hi(1.f);
-        if (reversed()) lo[axis] = 1.f - n;
-        else hi[axis] = n;
+        if (reversed())
+            lo[axis] = 1.f - n;
+        else
+            hi[axis] = n;
         fillRect->SetAnchors(lo, hi);
     }
     if (handleRect) {
@@ -80,8 +83,10 @@ void Slider::SetFromPointer(glm::vec2 at) {
     // The handle's centre goes under the pointer, so the pointer maps onto
     // the rect the handle travels over (else the fill's, else the slider's).
     const Transform* area = &transform();
-    if (handleRect && handleRect->parent()) area = handleRect->parent();
-    else if (fillRect && fillRect->parent()) area = fillRect->parent();
+    if (handleRect && handleRect->parent())
+        area = handleRect->parent();
+    else if (fillRect && fillRect->parent())
+        area = fillRect->parent();
     const int axis = horizontal() ? 0 : 1;
     const float length = area->rectSize()[axis];
     if (!(std::abs(length) > 0.f)) return;

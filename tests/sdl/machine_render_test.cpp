@@ -42,7 +42,8 @@ struct CelebrateOnce : Platform::Component {
         RavvelFramework::HitInfo hit;
         hit.hitSymbol = view->machine->symbolManager->symbols.front();
         hit.hitChains = 5;
-        for (RavvelFramework::Reel* reel : view->machine->reels) hit.hitHolders.push_back(MiddleHolder(*view->machine, *reel));
+        for (RavvelFramework::Reel* reel : view->machine->reels)
+            hit.hitHolders.push_back(MiddleHolder(*view->machine, *reel));
         view->Celebrate(hit);
     }
 };
@@ -80,7 +81,9 @@ TEST(MachineRender, EveryVisibleCellShowsASymbolAfterARound) {
         for (int row = 0; row < 3; ++row) {
             const int x = static_cast<int>(kLeft + kCell * reel), y = static_cast<int>(kTop + kCell * row);
             const int inset = static_cast<int>(kCell * 0.2f);
-            EXPECT_GT(shot.Spread(x + inset, y + inset, x + static_cast<int>(kCell) - inset, y + static_cast<int>(kCell) - inset), 12.f)
+            EXPECT_GT(shot.Spread(x + inset, y + inset, x + static_cast<int>(kCell) - inset,
+                                  y + static_cast<int>(kCell) - inset),
+                      12.f)
                 << "reel " << reel << " row " << row;
         }
     // Between two rows lies the reel's plain backing: symbols rest on rows, not across them.

@@ -26,7 +26,8 @@ fs::path Scratch(const std::string& name) {
 }
 
 fs::path RenderHeadless(Platform::Runtime& runtime, const std::string& name, std::int64_t frames) {
-    Platform::GameLoopOptions options = Platform::GameLoopOptions::Headless({960, 540}, frames, fs::path(TESK_SOURCE_DIR) / "assets");
+    Platform::GameLoopOptions options =
+        Platform::GameLoopOptions::Headless({960, 540}, frames, fs::path(TESK_SOURCE_DIR) / "assets");
     options.screenshot = Scratch(name).string();
     std::ostringstream out, err;
     EXPECT_EQ(Platform::RunGameLoop(runtime, options, out, err), 0) << err.str();

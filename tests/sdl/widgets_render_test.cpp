@@ -58,7 +58,8 @@ Text& AddText(SceneObject& o, const char* font, int size, glm::vec4 color, const
 void BuildWidgets(World& world) {
     World::BuildScope build(world);
     Transform& canvas = CreateCanvasRoot(world).transform();
-    Place(world, "Background", canvas, CanvasView::kDesign * 0.5f, CanvasView::kDesign).AddComponent<Image>()->sprite = "background";
+    Place(world, "Background", canvas, CanvasView::kDesign * 0.5f, CanvasView::kDesign).AddComponent<Image>()->sprite =
+        "background";
     Place(world, "Panel", canvas, {960.f, 500.f}, {1320.f, 560.f}).AddComponent<Image>()->sprite = "panel";
 
     SceneObject& row = Place(world, "Buttons", canvas, {960.f, 620.f}, {1100.f, 160.f});
@@ -74,13 +75,13 @@ void BuildWidgets(World& world) {
         button.targetGraphic->sprite = "button_normal";
         button.spriteState.highlighted = "button_highlighted";
         button.spriteState.pressed = "button_pressed";
-        AddText(Stretch(world, "Caption", b.transform(), {0.f, -8.f}).gameObject(), "Bebas Neue Bold", 56, glm::vec4(1.f),
-                caption);
+        AddText(Stretch(world, "Caption", b.transform(), {0.f, -8.f}).gameObject(), "Bebas Neue Bold", 56,
+                glm::vec4(1.f), caption);
     }
     group.SetLayout();
 
-    AddText(Place(world, "Label", canvas, {kSliderCentre.x, kSliderCentre.y + 80.f}, {600.f, 60.f}), "Bebas Neue Bold", 44,
-            {1.f, 0.86f, 0.42f, 1.f}, "MUSIC VOLUME");
+    AddText(Place(world, "Label", canvas, {kSliderCentre.x, kSliderCentre.y + 80.f}, {600.f, 60.f}), "Bebas Neue Bold",
+            44, {1.f, 0.86f, 0.42f, 1.f}, "MUSIC VOLUME");
     SceneObject& s = Place(world, "Slider", canvas, kSliderCentre, kSliderSize);
     s.AddComponent<Image>()->sprite = "slider_track";
     Transform& fillArea = Stretch(world, "Fill Area", s.transform(), {-2.f * kSliderInset, 0.f});
@@ -118,7 +119,8 @@ TEST(WidgetsRender, ButtonsInALayoutRowAndASliderFilledToThirtyPercent) {
     ASSERT_EQ(shot.width(), 960);
 
     // Along the middle of the track: the fill up to the handle at 30 %, the bare track after it.
-    const float start = kSliderCentre.x - kSliderSize.x * 0.5f + kSliderInset, length = kSliderSize.x - 2.f * kSliderInset;
+    const float start = kSliderCentre.x - kSliderSize.x * 0.5f + kSliderInset,
+                length = kSliderSize.x - 2.f * kSliderInset;
     for (const float t : {0.02f, 0.1f, 0.2f, 0.4f, 0.6f, 0.95f}) {
         const glm::vec3 c = shot.AtCanvas({start + t * length, kSliderCentre.y});
         EXPECT_EQ(IsFill(c), t < 0.3f) << "at " << t << ": " << c.r << " " << c.g << " " << c.b;

@@ -162,7 +162,8 @@ TEST(TeskSounds, LoopsJoinWithoutAClickOrADip) {
         // each side of the seam keep the level of the 100 ms on that side.
         const std::size_t frames = sounds[i].Frames(), edge = 220, side = 4410;
         EXPECT_GT(RmsOfFrames(sounds[i], 0, edge), RmsOfFrames(sounds[i], 0, side) / 3) << "start";
-        EXPECT_GT(RmsOfFrames(sounds[i], frames - edge, edge), RmsOfFrames(sounds[i], frames - side, side) / 3) << "end";
+        EXPECT_GT(RmsOfFrames(sounds[i], frames - edge, edge), RmsOfFrames(sounds[i], frames - side, side) / 3)
+            << "end";
     }
 }
 

@@ -37,8 +37,9 @@ std::vector<float> Marimba(double hz) {
 }
 
 std::vector<float> Glock(double hz, float decay = 0.6f) {
-    return Strike(hz, {{1.0, 1.f, decay}, {2.76, 0.3f, decay * 0.4f}, {5.4, 0.15f, decay * 0.2f}, {8.93, 0.06f, decay * 0.1f}},
-                  0.001f, kRate);
+    return Strike(
+        hz, {{1.0, 1.f, decay}, {2.76, 0.3f, decay * 0.4f}, {5.4, 0.15f, decay * 0.2f}, {8.93, 0.06f, decay * 0.1f}},
+        0.001f, kRate);
 }
 
 // A thin metal disc: its modes are not harmonics, which is what makes it a coin.
@@ -211,7 +212,8 @@ Stereo Bgm() {
         const bool bridge = b >= 8 && b < 12;
 
         for (const Note& n : Bassline(chord, last))
-            MixAt(bus, bass.Get(n.midi, n.length, [&] { return Bass(n.midi, n.length); }), start + n.step * kStep, 0.27f);
+            MixAt(bus, bass.Get(n.midi, n.length, [&] { return Bass(n.midi, n.length); }), start + n.step * kStep,
+                  0.27f);
         for (int step : {2, 6, 10, 14})
             for (int i = 0; i < 3; ++i) {
                 const int note = chord.notes[i];
@@ -324,7 +326,8 @@ Platform::SoundBuffer Spin() {
     Stereo bus = Stereo::OfSeconds(0.55, kRate);
     // The lever's ratchet, then the reels catching.
     for (int i = 0; i < 3; ++i)
-        Put(bus, Render(NoiseHit{std::uint64_t(90 + i), 0.002f, {0.0005f, 0.012f, 0.f, 0.005f}, 6000.0, 0.0, 1500.0}, kRate),
+        Put(bus,
+            Render(NoiseHit{std::uint64_t(90 + i), 0.002f, {0.0005f, 0.012f, 0.f, 0.005f}, 6000.0, 0.0, 1500.0}, kRate),
             0.03 * i, 0.5f - 0.1f * i, -0.2f);
     Put(bus, Strike(620.0, {{1.0, 1.f, 0.06f}, {2.4, 0.4f, 0.03f}}, 0.001f, kRate), 0.1, 0.35f);
     Put(bus, Render(NoiseHit{95, 0.25f, {0.12f, 0.15f, 0.3f, 0.15f}, 500.0, 4500.0, 250.0}, kRate), 0.05, 0.7f, 0.1f);
@@ -355,7 +358,9 @@ Stereo SpinLoop() {
         const std::size_t at = loop * std::size_t(i) / 16;
         const float gain = 0.35f + 0.15f * float(pick.NextUnit());
         const double tickHz = i % 2 ? 1750.0 : 1450.0;
-        MixAt(bus, Render(NoiseHit{std::uint64_t(110 + i), 0.002f, {0.0005f, 0.014f, 0.f, 0.006f}, 7000.0, 0.0, 1800.0}, kRate),
+        MixAt(bus,
+              Render(NoiseHit{std::uint64_t(110 + i), 0.002f, {0.0005f, 0.014f, 0.f, 0.006f}, 7000.0, 0.0, 1800.0},
+                     kRate),
               at, gain, i % 2 ? 0.25f : -0.25f);
         MixAt(bus, Strike(tickHz, {{1.0, 1.f, 0.035f}, {2.3, 0.4f, 0.02f}}, 0.0008f, kRate), at, gain * 0.5f);
         MixAt(bus, Strike(180.0, {{1.0, 1.f, 0.05f}}, 0.002f, kRate), at, 0.25f);
@@ -523,14 +528,16 @@ Platform::SoundBuffer Bonus() {
         Put(bus, Glock(MidiHz(run[i] + 12), 0.3f), 0.06 * i, 0.1f, 0.3f);
     }
     for (int i = 0; i < 16; ++i)
-        Put(bus, Render(NoiseHit{std::uint64_t(170 + i), 0.005f, {0.001f, 0.05f, 0.f, 0.02f}, 6000.0, 0.0, 900.0}, kRate),
+        Put(bus,
+            Render(NoiseHit{std::uint64_t(170 + i), 0.005f, {0.001f, 0.05f, 0.f, 0.02f}, 6000.0, 0.0, 900.0}, kRate),
             0.03 * i, 0.05f + 0.015f * i, 0.15f);
     for (int note : {58, 62, 65, 70}) Put(bus, Brass(MidiHz(note), 0.18f), 0.5, 0.17f, (note - 64) / 14.f);
     for (int note : {53, 57, 60, 65, 69}) Put(bus, Brass(MidiHz(note), 1.2f, 1.2f), 0.78, 0.15f, (note - 61) / 16.f);
     Put(bus, Kick(120.0, 42.0, 0.4f), 0.5, 0.4f);
     Put(bus, Kick(110.0, 38.0, 0.6f), 0.78, 0.5f);
     Put(bus, Cymbal(180, 1.3f), 0.78, 0.1f, -0.2f);
-    for (int i = 0; i < 6; ++i) Put(bus, Glock(MidiHz(89 + (i % 3) * 4), 0.45f), 0.85 + 0.09 * i, 0.12f, i % 2 ? 0.5f : -0.5f);
+    for (int i = 0; i < 6; ++i)
+        Put(bus, Glock(MidiHz(89 + (i % 3) * 4), 0.45f), 0.85 + 0.09 * i, 0.12f, i % 2 ? 0.5f : -0.5f);
     ApplyEcho(bus, {0.2, 0.25f, 0.2f, true, 4500.0});
     return Finish(bus, 0.85f);
 }
@@ -587,50 +594,88 @@ Platform::SoundBuffer Loop(Stereo bus, float peak) {
 
 const char* TeskSoundName(TeskSound id) {
     switch (id) {
-        case TeskSound::Bgm: return "bgm";
-        case TeskSound::Demo: return "audioDemo";
-        case TeskSound::EarnSmall: return "audioEarnSmall";
-        case TeskSound::EarnBig: return "audioEarnBig";
-        case TeskSound::Pay: return "audioPay";
-        case TeskSound::Spin: return "audioSpin";
-        case TeskSound::SpinLoop: return "audioSpinLoop";
-        case TeskSound::ReelStop: return "audioReelStop";
-        case TeskSound::Click: return "audioClick";
-        case TeskSound::WinSmall: return "audioWinSmall";
-        case TeskSound::WinMedium: return "audioWinMedium";
-        case TeskSound::WinBig: return "audioWinBig";
-        case TeskSound::Lose: return "audioLose";
-        case TeskSound::Bet: return "audioBet";
-        case TeskSound::Impact: return "audioImpact";
-        case TeskSound::Beep: return "audioBeep";
-        case TeskSound::Bonus: return "audioBonus";
-        case TeskSound::WinSpecial: return "audioWinSpecial";
-        case TeskSound::SpinBonus: return "audioSpinBonus";
+        case TeskSound::Bgm:
+            return "bgm";
+        case TeskSound::Demo:
+            return "audioDemo";
+        case TeskSound::EarnSmall:
+            return "audioEarnSmall";
+        case TeskSound::EarnBig:
+            return "audioEarnBig";
+        case TeskSound::Pay:
+            return "audioPay";
+        case TeskSound::Spin:
+            return "audioSpin";
+        case TeskSound::SpinLoop:
+            return "audioSpinLoop";
+        case TeskSound::ReelStop:
+            return "audioReelStop";
+        case TeskSound::Click:
+            return "audioClick";
+        case TeskSound::WinSmall:
+            return "audioWinSmall";
+        case TeskSound::WinMedium:
+            return "audioWinMedium";
+        case TeskSound::WinBig:
+            return "audioWinBig";
+        case TeskSound::Lose:
+            return "audioLose";
+        case TeskSound::Bet:
+            return "audioBet";
+        case TeskSound::Impact:
+            return "audioImpact";
+        case TeskSound::Beep:
+            return "audioBeep";
+        case TeskSound::Bonus:
+            return "audioBonus";
+        case TeskSound::WinSpecial:
+            return "audioWinSpecial";
+        case TeskSound::SpinBonus:
+            return "audioSpinBonus";
     }
     return "";
 }
 
 Platform::SoundBuffer MakeTeskSound(TeskSound id) {
     switch (id) {
-        case TeskSound::Bgm: return Loop(Bgm(), 0.5f);
-        case TeskSound::Demo: return Demo();
-        case TeskSound::EarnSmall: return CoinRun(8, 0.06, 0.75, 51, 0.65f);
-        case TeskSound::EarnBig: return EarnBig();
-        case TeskSound::Pay: return Pay();
-        case TeskSound::Spin: return Spin();
-        case TeskSound::SpinLoop: return Loop(SpinLoop(), 0.55f);
-        case TeskSound::ReelStop: return ReelStop();
-        case TeskSound::Click: return Click();
-        case TeskSound::WinSmall: return WinSmall();
-        case TeskSound::WinMedium: return WinMedium();
-        case TeskSound::WinBig: return WinBig();
-        case TeskSound::Lose: return Lose();
-        case TeskSound::Bet: return Bet();
-        case TeskSound::Impact: return Impact();
-        case TeskSound::Beep: return Beep();
-        case TeskSound::Bonus: return Bonus();
-        case TeskSound::WinSpecial: return WinSpecial();
-        case TeskSound::SpinBonus: return SpinBonus();
+        case TeskSound::Bgm:
+            return Loop(Bgm(), 0.5f);
+        case TeskSound::Demo:
+            return Demo();
+        case TeskSound::EarnSmall:
+            return CoinRun(8, 0.06, 0.75, 51, 0.65f);
+        case TeskSound::EarnBig:
+            return EarnBig();
+        case TeskSound::Pay:
+            return Pay();
+        case TeskSound::Spin:
+            return Spin();
+        case TeskSound::SpinLoop:
+            return Loop(SpinLoop(), 0.55f);
+        case TeskSound::ReelStop:
+            return ReelStop();
+        case TeskSound::Click:
+            return Click();
+        case TeskSound::WinSmall:
+            return WinSmall();
+        case TeskSound::WinMedium:
+            return WinMedium();
+        case TeskSound::WinBig:
+            return WinBig();
+        case TeskSound::Lose:
+            return Lose();
+        case TeskSound::Bet:
+            return Bet();
+        case TeskSound::Impact:
+            return Impact();
+        case TeskSound::Beep:
+            return Beep();
+        case TeskSound::Bonus:
+            return Bonus();
+        case TeskSound::WinSpecial:
+            return WinSpecial();
+        case TeskSound::SpinBonus:
+            return SpinBonus();
     }
     return {};
 }

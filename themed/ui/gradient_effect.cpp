@@ -71,8 +71,12 @@ void GradientEffect::ModifyVertices(std::vector<Platform::UIVertex>& vertexList)
         const std::size_t corner = i % 4;
         glm::vec4 chosen = vertex1;
         switch (gradientDir) {
-            case GradientDir::Vertical: chosen = corner < 2 ? vertex1 : vertex2; break;
-            case GradientDir::Horizontal: chosen = (corner == 0 || corner == 3) ? vertex1 : vertex2; break;
+            case GradientDir::Vertical:
+                chosen = corner < 2 ? vertex1 : vertex2;
+                break;
+            case GradientDir::Horizontal:
+                chosen = (corner == 0 || corner == 3) ? vertex1 : vertex2;
+                break;
             case GradientDir::DiagonalLeftToRight:
                 chosen = corner == 0 ? vertex1 : (corner == 2 ? vertex2 : mid);
                 break;

@@ -144,9 +144,12 @@ void MachineView::Awake() {
     cb.onProcessHit.AddListener([this](RavvelFramework::HitInfo& hit) {
         if (!effects || !hit.hitSymbol) return;
         TeskSound sound = TeskSound::WinSmall;
-        if (hit.hitSymbol->payType != RavvelFramework::PayType::Normal) sound = TeskSound::WinSpecial;
-        else if (hit.hitChains >= 5) sound = TeskSound::WinBig;
-        else if (hit.hitChains == 4) sound = TeskSound::WinMedium;
+        if (hit.hitSymbol->payType != RavvelFramework::PayType::Normal)
+            sound = TeskSound::WinSpecial;
+        else if (hit.hitChains >= 5)
+            sound = TeskSound::WinBig;
+        else if (hit.hitChains == 4)
+            sound = TeskSound::WinMedium;
         effects->PlayOneShot(TeskSoundName(sound));
         if (hit.hitSymbol->payType == RavvelFramework::PayType::Normal) Celebrate(hit);
     });
@@ -201,7 +204,8 @@ MachineView* BuildMachineView(Platform::World& world, const std::filesystem::pat
     SceneObject& canvas = Platform::CreateCanvasRoot(world);
     Transform& c = canvas.transform();
 
-    AddImage(Place(world, "Background", c, Platform::CanvasView::kDesign * 0.5f, Platform::CanvasView::kDesign), "background");
+    AddImage(Place(world, "Background", c, Platform::CanvasView::kDesign * 0.5f, Platform::CanvasView::kDesign),
+             "background");
 
     RavvelFramework::MachineLoad load = RavvelFramework::MachineLoader::LoadFile(machineFile, world, &c);
     for (const std::string& error : load.errors) Platform::Log::Write(error);
@@ -222,8 +226,8 @@ MachineView* BuildMachineView(Platform::World& world, const std::filesystem::pat
     // The frame's art leaves a 1000 x 600 window in 1100 x 700.
     AddImage(Place(world, "Frame", c, kMachineCentre, window * glm::vec2(1.1f, 700.f / 600.f)), "reel_frame");
 
-    AddText(Place(world, "Title", c, {kMachineCentre.x, 1010.f}, {900.f, 110.f}), "Lobster", 86, {1.f, 0.86f, 0.42f, 1.f},
-            "Tesk Slots");
+    AddText(Place(world, "Title", c, {kMachineCentre.x, 1010.f}, {900.f, 110.f}), "Lobster", 86,
+            {1.f, 0.86f, 0.42f, 1.f}, "Tesk Slots");
 
     AddImage(Place(world, "Panel", c, {kMachineCentre.x, 120.f}, {1100.f, 150.f}), "panel");
     MachineView& view = *canvas.AddComponent<MachineView>();
@@ -234,7 +238,8 @@ MachineView* BuildMachineView(Platform::World& world, const std::filesystem::pat
     Platform::Text** texts[3] = {&view.balanceText, &view.betText, &view.winText};
     for (int i = 0; i < 3; ++i) {
         Label(world, c, captions[i], {columns[i], 160.f});
-        *texts[i] = &AddText(Place(world, captions[i], c, {columns[i], 100.f}, {320.f, 70.f}), "DejaVu Sans Bold", 48, gold);
+        *texts[i] =
+            &AddText(Place(world, captions[i], c, {columns[i], 100.f}, {320.f, 70.f}), "DejaVu Sans Bold", 48, gold);
     }
 
     view.winGlows = &AddBurst(world, c, "Win Glows", "glow", WinGlows());

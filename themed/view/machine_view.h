@@ -17,7 +17,7 @@ class World;
 namespace RavvelFramework {
 class HitInfo;
 class Ravvel;
-}
+}  // namespace RavvelFramework
 
 namespace Corvala::Slot {
 

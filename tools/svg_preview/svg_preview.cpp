@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
     const int rows = (count + cols - 1) / cols;
     const int cellStep = size + kPad;
 
-    Surface sheet(SDL_CreateRGBSurfaceWithFormat(0, cols * cellStep + kPad, rows * cellStep + kPad, 32,
-                                                 SDL_PIXELFORMAT_RGBA32));
+    Surface sheet(
+        SDL_CreateRGBSurfaceWithFormat(0, cols * cellStep + kPad, rows * cellStep + kPad, 32, SDL_PIXELFORMAT_RGBA32));
     if (!sheet) {
         std::fprintf(stderr, "cannot make a %dx%d sheet: %s\n", cols * cellStep + kPad, rows * cellStep + kPad,
                      SDL_GetError());

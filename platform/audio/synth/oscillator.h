@@ -21,8 +21,8 @@ inline float FastSine(double cycles) {
         p = 0.5 - p;
     const double x = p * 6.283185307179586;
     const double x2 = x * x;
-    return static_cast<float>(
-        x * (1.0 + x2 * (-1.0 / 6 + x2 * (1.0 / 120 + x2 * (-1.0 / 5040 + x2 * (1.0 / 362880))))));
+    return static_cast<float>(x *
+                              (1.0 + x2 * (-1.0 / 6 + x2 * (1.0 / 120 + x2 * (-1.0 / 5040 + x2 * (1.0 / 362880))))));
 }
 
 // A phase-accumulating oscillator. The frequency is given per sample, so

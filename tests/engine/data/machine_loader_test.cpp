@@ -39,7 +39,9 @@ json SmallMachine() {
 struct Loaded {
     Platform::Runtime runtime{1};
     MachineLoad load;
-    explicit Loaded(const json& machine) { load = MachineLoader::LoadText(machine.dump(), "small.json", runtime.world); }
+    explicit Loaded(const json& machine) {
+        load = MachineLoader::LoadText(machine.dump(), "small.json", runtime.world);
+    }
 };
 
 TEST(MachineLoader, BuildsTheHierarchyAndValidates) {
@@ -73,17 +75,26 @@ struct Fault {
 
 TEST(MachineLoader, EveryFaultIsOneLineNamingFilePathAndExpectation) {
     const Fault faults[] = {
-        {"unknown symbol in a strip", [](json& m) { m["reels"][1][4] = "Q"; }, "small.json: /reels/1/4: expected the name of a symbol"},
+        {"unknown symbol in a strip", [](json& m) { m["reels"][1][4] = "Q"; },
+         "small.json: /reels/1/4: expected the name of a symbol"},
         {"unknown symbol in a swap", [](json& m) { m["modes"]["freeSpin"]["symbolSwaps"][0]["to"] = "X"; },
          "/modes/freeSpin/symbolSwaps/0/to: expected the name of a symbol"},
-        {"strip shorter than total rows", [](json& m) { m["reels"][0] = json::array({"A", "B", "A"}); },
+        {"strip shorter than total rows",
+         [](json& m) {
+             m["reels"][0] = json::array({"A", "B", "A"});
+         },
          "/reels/0: expected a strip of at least the total rows"},
         {"strip of the wrong length", [](json& m) { m["reels"][2].push_back("A"); }, "/reels/2: expected 6 symbols"},
-        {"path that does not parse", [](json& m) { m["lines"][2]["path"] = "1,x"; }, "/lines/2/path: expected comma-separated"},
-        {"path leaving the rows", [](json& m) { m["lines"][1]["path"] = "1"; }, "/lines/1: expected a path inside the 2 visible rows"},
-        {"pays that do not parse", [](json& m) { m["symbols"][0]["pays"] = "0,,5"; }, "/symbols/0/pays: expected comma-separated"},
-        {"wrong type", [](json& m) { m["config"]["rows"] = "two"; }, "/config/rows: expected a whole number, got \"two\""},
-        {"fraction for an integer", [](json& m) { m["config"]["rows"] = 2.5; }, "/config/rows: expected a whole number"},
+        {"path that does not parse", [](json& m) { m["lines"][2]["path"] = "1,x"; },
+         "/lines/2/path: expected comma-separated"},
+        {"path leaving the rows", [](json& m) { m["lines"][1]["path"] = "1"; },
+         "/lines/1: expected a path inside the 2 visible rows"},
+        {"pays that do not parse", [](json& m) { m["symbols"][0]["pays"] = "0,,5"; },
+         "/symbols/0/pays: expected comma-separated"},
+        {"wrong type", [](json& m) { m["config"]["rows"] = "two"; },
+         "/config/rows: expected a whole number, got \"two\""},
+        {"fraction for an integer", [](json& m) { m["config"]["rows"] = 2.5; },
+         "/config/rows: expected a whole number"},
         {"unknown key", [](json& m) { m["config"]["autoStartRond"] = false; }, "/config/autoStartRond: unknown key"},
         {"unknown top-level key", [](json& m) { m["colour"] = 1; }, "small.json: /colour: unknown key"},
         {"missing required", [](json& m) { m.erase("lines"); }, "/lines: missing; this key is required"},
@@ -92,12 +103,15 @@ TEST(MachineLoader, EveryFaultIsOneLineNamingFilePathAndExpectation) {
          "/symbols/0/payType: expected one of Normal, FreesSpin, Bonus or Custom"},
         {"bad easing", [](json& m) { m["modes"]["default"]["reelStopEase"] = "OutBounceish"; },
          "/modes/default/reelStopEase: expected an easing name"},
-        {"duplicate symbol", [](json& m) { m["symbols"][1]["name"] = "A"; }, "/symbols/1/name: expected a name no other symbol has"},
-        {"unknown default symbol", [](json& m) { m["skin"]["defaultSymbol"] = "Z"; }, "/skin/defaultSymbol: expected the name"},
+        {"duplicate symbol", [](json& m) { m["symbols"][1]["name"] = "A"; },
+         "/symbols/1/name: expected a name no other symbol has"},
+        {"unknown default symbol", [](json& m) { m["skin"]["defaultSymbol"] = "Z"; },
+         "/skin/defaultSymbol: expected the name"},
         {"too few strips", [](json& m) { m["reels"].erase(2); }, "/reels: expected 3 strips"},
         {"stop distance over the rows", [](json& m) { m["modes"]["bonus"]["reelStopDistance"] = 3; },
          "/modes/bonus/reelStopDistance: expected 1 to the visible row count"},
-        {"no hidden top row", [](json& m) { m["config"]["hiddenTopRows"] = 0; }, "/config/hiddenTopRows: expected at least 1"},
+        {"no hidden top row", [](json& m) { m["config"]["hiddenTopRows"] = 0; },
+         "/config/hiddenTopRows: expected at least 1"},
     };
     for (const Fault& fault : faults) {
         json machine = SmallMachine();

@@ -32,7 +32,10 @@ json MachineJson(int reels, int rows, const json& symbols, const json& strips, c
     if (!bonusMode.contains("costPerLine")) bonusMode["costPerLine"] = 0;
     return {{"name", "Tiny"},
             {"config",
-             {{"reelLength", reels}, {"rows", rows}, {"hiddenTopRows", 1}, {"hiddenBottomRows", 0},
+             {{"reelLength", reels},
+              {"rows", rows},
+              {"hiddenTopRows", 1},
+              {"hiddenBottomRows", 0},
               {"symbolsPerReel", strips[0].size()}}},
             {"skin", {{"defaultSymbol", symbols[0]["name"]}}},
             {"symbols", symbols},
@@ -62,9 +65,11 @@ struct Loaded {
 };
 
 TEST(CompiledMachine, WindowReadsDownwardFromTheStopAndWraps) {
-    Loaded m(MachineJson(2, 2, json::array({{{"name", "A"}, {"sprite", "a"}}, {{"name", "B"}, {"sprite", "b"}},
-                                            {{"name", "C"}, {"sprite", "c"}}}),
-                         json::array({json::array({"A", "B", "C"}), json::array({"C", "B", "A"})}), OneLine()));
+    Loaded m(MachineJson(
+        2, 2,
+        json::array(
+            {{{"name", "A"}, {"sprite", "a"}}, {{"name", "B"}, {"sprite", "b"}}, {{"name", "C"}, {"sprite", "c"}}}),
+        json::array({json::array({"A", "B", "C"}), json::array({"C", "B", "A"})}), OneLine()));
     const CompiledMachine c = m.Compile();
     struct Case {
         std::vector<int> stops;
@@ -84,13 +89,16 @@ TEST(CompiledMachine, WindowReadsDownwardFromTheStopAndWraps) {
 }
 
 TEST(CompiledMachine, SwapsApplyInRuleOrderAndCostCountsEveryLine) {
-    const json symbols = json::array({{{"name", "A"}, {"sprite", "a"}, {"pays", "0,0,5"}},
-                                      {{"name", "B"}, {"sprite", "b"}, {"pays", "0,0,6,7"}},
-                                      {{"name", "C"}, {"sprite", "c"}, {"matchType", "Scatter"}, {"payType", "Bonus"},
-                                       {"pays", "0,1"}}});
-    const json lines = json::array({{{"order", 0}, {"row", 0}}, {{"order", 1}, {"row", 1}}, {{"order", 2}, {"row", 0}, {"path", "1"}}});
-    const json freeSpin = {{"costPerLine", 3}, {"symbolSwaps", json::array({{{"from", "A"}, {"to", "B"}}, {{"from", "B"}, {"to", "C"}}})}};
-    const json bonus = {{"costPerLine", 2}, {"symbolSwaps", json::array({{{"from", "B"}, {"to", "C"}}, {{"from", "A"}, {"to", "B"}}})}};
+    const json symbols = json::array(
+        {{{"name", "A"}, {"sprite", "a"}, {"pays", "0,0,5"}},
+         {{"name", "B"}, {"sprite", "b"}, {"pays", "0,0,6,7"}},
+         {{"name", "C"}, {"sprite", "c"}, {"matchType", "Scatter"}, {"payType", "Bonus"}, {"pays", "0,1"}}});
+    const json lines = json::array(
+        {{{"order", 0}, {"row", 0}}, {{"order", 1}, {"row", 1}}, {{"order", 2}, {"row", 0}, {"path", "1"}}});
+    const json freeSpin = {{"costPerLine", 3},
+                           {"symbolSwaps", json::array({{{"from", "A"}, {"to", "B"}}, {{"from", "B"}, {"to", "C"}}})}};
+    const json bonus = {{"costPerLine", 2},
+                        {"symbolSwaps", json::array({{{"from", "B"}, {"to", "C"}}, {{"from", "A"}, {"to", "B"}}})}};
     Loaded m(MachineJson(3, 2, symbols, Same(3, json::array({"A", "B", "C"})), lines, freeSpin, bonus));
     const CompiledMachine c = m.Compile();
     using Strip = std::vector<CompiledMachine::Id>;
@@ -110,8 +118,8 @@ TEST(CompiledMachine, SwapsApplyInRuleOrderAndCostCountsEveryLine) {
 
 // Three reels of one row, strips of two: eight stop combinations.
 TEST(ExactRtp, PlainLineCountedByHand) {
-    const json symbols = json::array({{{"name", "A"}, {"sprite", "a"}, {"pays", "0,5,10"}},
-                                      {{"name", "B"}, {"sprite", "b"}}});
+    const json symbols =
+        json::array({{{"name", "A"}, {"sprite", "a"}, {"pays", "0,5,10"}}, {{"name", "B"}, {"sprite", "b"}}});
     Loaded m(MachineJson(3, 1, symbols, Same(3, json::array({"A", "B"})), OneLine()));
     const RtpFigures f = ExactRtp(m.Compile());
     const ModeFigures& d = f.modes[0];
@@ -164,10 +172,10 @@ TEST(ExactRtp, ScatterCountsTheWholeWindow) {
 // F on every reel (chance 1/8 for three) awards 5 spins in every mode; the
 // free-spin mode turns X into the richer Y.
 json FreeSpinMachine(const std::string& freePays) {
-    const json symbols = json::array({{{"name", "X"}, {"sprite", "x"}, {"pays", "0,0,8"}},
-                                      {{"name", "Y"}, {"sprite", "y"}, {"pays", "0,0,16"}},
-                                      {{"name", "F"}, {"sprite", "f"}, {"pays", freePays}, {"matchType", "Scatter"},
-                                       {"payType", "FreesSpin"}}});
+    const json symbols = json::array(
+        {{{"name", "X"}, {"sprite", "x"}, {"pays", "0,0,8"}},
+         {{"name", "Y"}, {"sprite", "y"}, {"pays", "0,0,16"}},
+         {{"name", "F"}, {"sprite", "f"}, {"pays", freePays}, {"matchType", "Scatter"}, {"payType", "FreesSpin"}}});
     const json freeSpin = {{"symbolSwaps", json::array({{{"from", "X"}, {"to", "Y"}}})}};
     return MachineJson(3, 1, symbols, Same(3, json::array({"F", "X"})), OneLine(), freeSpin);
 }
@@ -222,8 +230,8 @@ TEST(SpinMix, SolvesTheAwardSystem) {
 }
 
 TEST(ExactRtp, IntervalNarrowsWithTheSquareRootOfSpins) {
-    const json symbols = json::array({{{"name", "A"}, {"sprite", "a"}, {"pays", "0,5,10"}},
-                                      {{"name", "B"}, {"sprite", "b"}}});
+    const json symbols =
+        json::array({{{"name", "A"}, {"sprite", "a"}, {"pays", "0,5,10"}}, {{"name", "B"}, {"sprite", "b"}}});
     Loaded m(MachineJson(3, 1, symbols, Same(3, json::array({"A", "B"})), OneLine()));
     const RtpFigures f = ExactRtp(m.Compile());
     const auto a = RtpInterval(f, 100), b = RtpInterval(f, 10000);
@@ -272,7 +280,10 @@ Brute BruteForce(const Ravvel& machine, const SlotMode& mode) {
             if (s->payType == PayType::Custom) custom = true;
             out.shares[{s, std::min(chains, kRtpChainSlots - 1)}] += s->payType == PayType::Normal ? amount : 0;
         };
-        auto cell = [&](int r, int row) { return strips[static_cast<std::size_t>(r)][static_cast<std::size_t>((stops[static_cast<std::size_t>(r)] + row) % L)]; };
+        auto cell = [&](int r, int row) {
+            return strips[static_cast<std::size_t>(r)]
+                         [static_cast<std::size_t>((stops[static_cast<std::size_t>(r)] + row) % L)];
+        };
         for (const Symbol* s : scatters) {
             int count = 0;
             for (int r = 0; r < R; ++r)
@@ -338,7 +349,8 @@ json RandomMachine(std::uint32_t seed) {
         {{"order", 4}, {"row", 2}, {"path", "-1,1"}, {"loopMode", "Loop"}},
         {{"order", 5}, {"row", 0}, {"path", "2,-1"}, {"loopMode", "Stay"}},
     });
-    const json freeSpin = {{"costPerLine", 0}, {"symbolSwaps", json::array({{{"from", "N"}, {"to", "W"}}, {{"from", "C"}, {"to", "A"}}})}};
+    const json freeSpin = {{"costPerLine", 0},
+                           {"symbolSwaps", json::array({{{"from", "N"}, {"to", "W"}}, {{"from", "C"}, {"to", "A"}}})}};
     const json bonus = {{"costPerLine", 1}, {"symbolSwaps", json::array({{{"from", "B"}, {"to", "G"}}})}};
     return MachineJson(4, 3, symbols, strips, lines, freeSpin, bonus);
 }
@@ -349,7 +361,8 @@ TEST(ExactRtp, AgreesWithAPlainEvaluationOfEveryCombination) {
     for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
         Loaded m(RandomMachine(seed));
         const CompiledMachine c = m.Compile();
-        const SlotMode* modes[] = {&m.machine->modes.defaultMode, &m.machine->modes.freeSpinMode, &m.machine->modes.bonusMode};
+        const SlotMode* modes[] = {&m.machine->modes.defaultMode, &m.machine->modes.freeSpinMode,
+                                   &m.machine->modes.bonusMode};
         for (int mode = 0; mode < 3; ++mode) {
             const ModeFigures f = EnumerateMode(c, mode);
             const Brute b = BruteForce(*m.machine, *modes[mode]);

@@ -182,7 +182,8 @@ TEST(SymbolGen, ThreeScattersAnywhereAreOneHitOfChainThree) {
       {"name": "N", "sprite": "n", "pays": "0"},
       {"name": "S", "sprite": "s", "pays": "0,0,4", "matchType": "Scatter"}
     ])");
-    Simulation sim(FixedStripMachineJson({{"S", "N", "N"}, {"N", "S", "N"}, {"N", "N", "S"}}, symbols, PlainModes()), 5);
+    Simulation sim(FixedStripMachineJson({{"S", "N", "N"}, {"N", "S", "N"}, {"N", "N", "S"}}, symbols, PlainModes()),
+                   5);
     const RavvelFramework::SymbolLog& scatter = *sim.machine.Symbol("S")->log;
     EXPECT_EQ(scatter.hits, 5);
     EXPECT_EQ(scatter.chainMap[3], 5);

@@ -34,8 +34,9 @@ void MachineHarness::Attach(Ravvel& machine) {
 }
 
 void MachineHarness::StartTrace(Ravvel& machine) {
-    trace_ = std::make_unique<Tools::ChannelTrace>(
-        machine, [this](const std::string& line) { raises_.push_back({frame(), line}); });
+    trace_ = std::make_unique<Tools::ChannelTrace>(machine, [this](const std::string& line) {
+        raises_.push_back({frame(), line});
+    });
 }
 
 void MachineHarness::SetTracing(bool on) {
@@ -151,8 +152,8 @@ std::vector<std::string> MachineHarness::RestFaults() const {
         for (const SymbolHolder* holder : reel->holders) {
             const float rows = -holder->y() / s;
             if (rows != std::round(rows) || rows < 1.f || rows > static_cast<float>(reel->holders.size())) {
-                faults.push_back(name + ": a holder rests at y " + std::to_string(holder->y()) + ", off the rows 1 to " +
-                                 std::to_string(reel->holders.size()));
+                faults.push_back(name + ": a holder rests at y " + std::to_string(holder->y()) +
+                                 ", off the rows 1 to " + std::to_string(reel->holders.size()));
                 continue;
             }
             const auto row = static_cast<std::size_t>(rows);
@@ -164,7 +165,9 @@ std::vector<std::string> MachineHarness::RestFaults() const {
     for (const Row* row : m.rows) {
         if (row->isHiddenRow()) continue;
         for (std::size_t r = 0; r < row->holders.size(); ++r)
-            if (!row->holders[r]) faults.push_back("visible row " + std::to_string(row->index) + " has no holder of reel " + std::to_string(r));
+            if (!row->holders[r])
+                faults.push_back("visible row " + std::to_string(row->index) + " has no holder of reel " +
+                                 std::to_string(r));
     }
     return faults;
 }

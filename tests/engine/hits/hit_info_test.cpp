@@ -24,9 +24,9 @@ TEST(HitInfo, ChainRule) {
     };
     // A and B pay from 3 and 2; W is wild, S scatter, N never pays.
     const Case cases[] = {
-        {"A A W B A", "A", 3, true}, {"W W B A A", "B", 3, true}, {"W A A A A", "A", 5, true},
-        {"W W W W W", "W", 5, true}, {"A W B A A", "A", 2, false}, {"S A A A A", "S", 0, false},
-        {"A A B B B", "A", 2, false}, {"B B A A A", "B", 2, true}, {"N N N N N", "N", 5, false},
+        {"A A W B A", "A", 3, true},  {"W W B A A", "B", 3, true},  {"W A A A A", "A", 5, true},
+        {"W W W W W", "W", 5, true},  {"A W B A A", "A", 2, false}, {"S A A A A", "S", 0, false},
+        {"A A B B B", "A", 2, false}, {"B B A A A", "B", 2, true},  {"N N N N N", "N", 5, false},
         {"W W S A A", "W", 2, false},
     };
     SmallMachine small;
@@ -50,7 +50,8 @@ void Show(SmallMachine& small, const std::vector<std::string>& rows) {
         std::istringstream words(rows[v]);
         std::size_t reel = 0;
         for (std::string name; words >> name; ++reel) {
-            SymbolHolder* holder = machine.rows[static_cast<std::size_t>(machine.config.hiddenTopRows) + v]->holders[reel];
+            SymbolHolder* holder =
+                machine.rows[static_cast<std::size_t>(machine.config.hiddenTopRows) + v]->holders[reel];
             auto& strip = machine.reels[reel]->symbols;
             strip[static_cast<std::size_t>(holder->symbolIndex)] = small.Symbol(name);
         }

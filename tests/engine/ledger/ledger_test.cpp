@@ -16,9 +16,10 @@ TEST(SlotModeManager, ChoosesTheModeFromWhatIsOwed) {
         const char* to;
     };
     const Case cases[] = {
-        {"default", 1, 0, "bonus"}, {"default", 1, 5, "bonus"}, {"default", 0, 2, "freeSpin"}, {"default", 0, 0, "default"},
-        {"freeSpin", 1, 3, "bonus"}, {"freeSpin", 0, 1, "freeSpin"}, {"freeSpin", 0, 0, "default"},
-        {"bonus", 2, 0, "bonus"}, {"bonus", 0, 4, "freeSpin"}, {"bonus", 0, 0, "default"},
+        {"default", 1, 0, "bonus"},    {"default", 1, 5, "bonus"},  {"default", 0, 2, "freeSpin"},
+        {"default", 0, 0, "default"},  {"freeSpin", 1, 3, "bonus"}, {"freeSpin", 0, 1, "freeSpin"},
+        {"freeSpin", 0, 0, "default"}, {"bonus", 2, 0, "bonus"},    {"bonus", 0, 4, "freeSpin"},
+        {"bonus", 0, 0, "default"},
     };
     SmallMachine small;
     SlotModeManager& modes = small.machine->modes;
@@ -30,7 +31,8 @@ TEST(SlotModeManager, ChoosesTheModeFromWhatIsOwed) {
         small.machine->gameInfo()->bonuses = c.bonuses;
         small.machine->gameInfo()->freeSpins = c.freeSpins;
         modes.SwitchMode(nullptr);
-        EXPECT_EQ(modes.current, byName(c.to)) << c.from << " with " << c.bonuses << " bonuses, " << c.freeSpins << " free spins";
+        EXPECT_EQ(modes.current, byName(c.to))
+            << c.from << " with " << c.bonuses << " bonuses, " << c.freeSpins << " free spins";
     }
 }
 

@@ -28,9 +28,9 @@ TEST(Line, PathTextsAndLoopModes) {
         {"1,2", LoopMode::Loop, {0, 1, 3, 4, 6, 7}},
         {"1,2", LoopMode::PingPong, {0, 1, 3, 1, 0, 1}},
         {"1,1,-2", LoopMode::PingPong, {0, 1, 2, 0, 2, 1}},
-        {"", LoopMode::Stay, {0, 0, 0, 0, 0, 0}},       // unreadable: straight on its row
+        {"", LoopMode::Stay, {0, 0, 0, 0, 0, 0}},  // unreadable: straight on its row
         {"1,a", LoopMode::Continue, {0, 0, 0, 0, 0, 0}},
-        {"1,1,", LoopMode::Stay, {0, 1, 2, 2, 2, 2}},   // trailing comma ignored
+        {"1,1,", LoopMode::Stay, {0, 1, 2, 2, 2, 2}},  // trailing comma ignored
     };
     SmallMachine small(SmallMachineJson(6, 3));
     Line& line = *small.machine->lineManager->lines[0];

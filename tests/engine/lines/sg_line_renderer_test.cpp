@@ -72,7 +72,7 @@ TEST_F(SGLineRendererTest, TwoPointsDrawCapsSegmentAndJointsAroundThePivot) {
         {{{-76.f, -49.f}, {-76.f, -51.f}, {-76.f, -51.f}, {-76.f, -49.f}}},    // joint: previous c3, c4, then c1, c2
         {{{-76.f, -51.f}, {-76.f, -49.f}, {-24.f, -49.f}, {-24.f, -51.f}}},
         {{{-24.f, -49.f}, {-24.f, -51.f}, {-24.f, -51.f}, {-24.f, -49.f}}},
-        {{{-24.f, -51.f}, {-24.f, -49.f}, {0.f, -49.f}, {0.f, -51.f}}},        // last cap
+        {{{-24.f, -51.f}, {-24.f, -49.f}, {0.f, -49.f}, {0.f, -51.f}}},  // last cap
     };
     const std::vector<Quad> quads = Quads();
     ASSERT_EQ(quads.size(), expected.size());
@@ -92,8 +92,7 @@ TEST_F(SGLineRendererTest, PolylineOfNPointsHasTwoNPlusOneQuads) {
     for (std::size_t n : {2u, 3u, 4u, 7u}) {
         SCOPED_TRACE(n);
         line.Points.clear();
-        for (std::size_t i = 0; i < n; ++i)
-            line.Points.push_back({100.f * static_cast<float>(i), i % 2 ? 80.f : 0.f});
+        for (std::size_t i = 0; i < n; ++i) line.Points.push_back({100.f * static_cast<float>(i), i % 2 ? 80.f : 0.f});
         const std::vector<glm::vec2> points = WorkingPoints();
         EXPECT_EQ(vh.currentVertCount(), static_cast<int>(4 * (2 * n + 1)));
         EXPECT_EQ(vh.currentIndexCount(), static_cast<int>(6 * (2 * n + 1)));
@@ -135,11 +134,8 @@ TEST_F(SGLineRendererTest, ThicknessLiesAcrossTheSegmentWhateverItsDirection) {
         glm::vec2 lowEdge;  // where the v = 0 corner sits relative to the point
     };
     const Case cases[] = {
-        {{300.f, 0.f}, {0.f, -3.f}},
-        {{0.f, 300.f}, {3.f, 0.f}},
-        {{-300.f, 0.f}, {0.f, 3.f}},
-        {{0.f, -300.f}, {-3.f, 0.f}},
-        {{180.f, 240.f}, {2.4f, -1.8f}},
+        {{300.f, 0.f}, {0.f, -3.f}},  {{0.f, 300.f}, {3.f, 0.f}},      {{-300.f, 0.f}, {0.f, 3.f}},
+        {{0.f, -300.f}, {-3.f, 0.f}}, {{180.f, 240.f}, {2.4f, -1.8f}},
     };
     Place({200.f, 100.f}, {0.f, 0.f});
     line.LineThickness = 6.f;
@@ -162,13 +158,17 @@ TEST_F(SGLineRendererTest, EndPointsCloserThanTheThresholdHaveNoCap) {
         std::vector<glm::vec2> working;
     };
     const Case cases[] = {
-        {"close start", {{0.f, 0.f}, {0.000009f, 0.f}, {100.f, 0.f}},
+        {"close start",
+         {{0.f, 0.f}, {0.000009f, 0.f}, {100.f, 0.f}},
          {{0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f}, {76.f, 0.f}, {100.f, 0.f}}},
-        {"start just apart", {{0.f, 0.f}, {0.000011f, 0.f}, {100.f, 0.f}},
+        {"start just apart",
+         {{0.f, 0.f}, {0.000011f, 0.f}, {100.f, 0.f}},
          {{0.f, 0.f}, {24.f, 0.f}, {0.f, 0.f}, {76.f, 0.f}, {100.f, 0.f}}},
-        {"close end", {{100.f, 0.f}, {0.f, 0.f}, {0.f, 0.000009f}},
+        {"close end",
+         {{100.f, 0.f}, {0.f, 0.f}, {0.f, 0.000009f}},
          {{100.f, 0.f}, {76.f, 0.f}, {0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f}}},
-        {"end just apart", {{100.f, 0.f}, {0.f, 0.f}, {0.f, 0.000011f}},
+        {"end just apart",
+         {{100.f, 0.f}, {0.f, 0.f}, {0.f, 0.000011f}},
          {{100.f, 0.f}, {76.f, 0.f}, {0.f, 0.f}, {0.f, -24.f}, {0.f, 0.f}}},
     };
     Place({200.f, 100.f}, {0.f, 0.f});
@@ -191,16 +191,40 @@ TEST_F(SGLineRendererTest, PointsAreScaledAndOffsetByPivotMarginsAndRelativeSize
         std::vector<glm::vec2> working;
     };
     const Case cases[] = {
-        {"pivot offset only", false, false, {0.f, 0.f}, {0.25f, 0.75f}, {{0.f, 0.f}, {0.f, 48.f}},
+        {"pivot offset only",
+         false,
+         false,
+         {0.f, 0.f},
+         {0.25f, 0.75f},
+         {{0.f, 0.f}, {0.f, 48.f}},
          {{-50.f, -75.f}, {-50.f, -51.f}, {-50.f, -51.f}, {-50.f, -27.f}}},
-        {"margin field unused while off", false, false, {0.5f, 0.25f}, {0.f, 0.f}, {{0.f, 0.f}, {100.f, 0.f}},
+        {"margin field unused while off",
+         false,
+         false,
+         {0.5f, 0.25f},
+         {0.f, 0.f},
+         {{0.f, 0.f}, {100.f, 0.f}},
          {{0.f, 0.f}, {24.f, 0.f}, {76.f, 0.f}, {100.f, 0.f}}},
-        {"margins scale by one minus margin", false, true, {0.5f, 0.25f}, {0.f, 0.f}, {{0.f, 0.f}, {60.f, 80.f}},
+        {"margins scale by one minus margin",
+         false,
+         true,
+         {0.5f, 0.25f},
+         {0.f, 0.f},
+         {{0.f, 0.f}, {60.f, 80.f}},
          {{0.25f, 0.125f}, {7.45f, 14.525f}, {23.05f, 45.725f}, {30.25f, 60.125f}}},
-        {"relative size scales the caps too", true, false, {0.f, 0.f}, {0.f, 0.f},
+        {"relative size scales the caps too",
+         true,
+         false,
+         {0.f, 0.f},
+         {0.f, 0.f},
          {{0.f, 0.f}, {0.5f, 0.f}, {1.f, 0.f}},
          {{0.f, 0.f}, {4800.f, 0.f}, {100.f, 0.f}, {-4600.f, 0.f}, {200.f, 0.f}}},
-        {"relative size with margins", true, true, {20.f, 10.f}, {0.5f, 0.5f}, {{0.f, 0.f}, {0.f, 1.f}},
+        {"relative size with margins",
+         true,
+         true,
+         {20.f, 10.f},
+         {0.5f, 0.5f},
+         {{0.f, 0.f}, {0.f, 1.f}},
          {{-90.f, -45.f}, {-90.f, 2115.f}, {-90.f, -2115.f}, {-90.f, 45.f}}},
     };
     for (const Case& c : cases) {

@@ -17,7 +17,8 @@ namespace {
 // The default shape: 3 visible rows, 2 hidden above and 1 below, strips of 20.
 nlohmann::json DefaultShape() {
     auto machine = SmallMachineJson(5, 3);
-    machine["config"] = {{"reelLength", 5}, {"rows", 3}, {"hiddenTopRows", 2}, {"hiddenBottomRows", 1}, {"symbolsPerReel", 20}};
+    machine["config"] = {
+        {"reelLength", 5}, {"rows", 3}, {"hiddenTopRows", 2}, {"hiddenBottomRows", 1}, {"symbolsPerReel", 20}};
     nlohmann::json strip = nlohmann::json::array();
     for (int i = 0; i < 20; ++i) strip.push_back(i % 5 == 0 ? "B" : "A");
     for (auto& reel : machine["reels"]) reel = strip;

@@ -31,10 +31,18 @@ TEST(AutomaticRound, RaisesTheChannelsInTheDocumentedOrder) {
     const Lines expected{
         "onSlotStateChange SpinStarting",
         "onAddBalance -1",
-        "onReelStart 0", "onReelStart 1", "onReelStart 2", "onReelStart 3", "onReelStart 4",
+        "onReelStart 0",
+        "onReelStart 1",
+        "onReelStart 2",
+        "onReelStart 3",
+        "onReelStart 4",
         "onSlotStateChange Spinning",
         "onSlotStateChange SpinStopping",
-        "onReelStop 0", "onReelStop 1", "onReelStop 2", "onReelStop 3", "onReelStop 4",
+        "onReelStop 0",
+        "onReelStop 1",
+        "onReelStop 2",
+        "onReelStop 3",
+        "onReelStop 4",
         "onSlotStateChange SpinStopping",
         "onRoundInterval",
         "onSlotStateChange Result",
@@ -56,7 +64,7 @@ TEST(AutomaticRound, TheFirstRoundStartsAfterActivation) {
     ASSERT_TRUE(h.RunUntilState(State::Idle));
     const Lines trace = h.Trace();
     // Start-up switches every line off, last first; the first line stays on.
-    const Lines expected{"onLineSwitch 4 off", "onLineSwitch 3 off", "onLineSwitch 2 off", "onLineSwitch 1 off",
+    const Lines expected{"onLineSwitch 4 off", "onLineSwitch 3 off", "onLineSwitch 2 off",     "onLineSwitch 1 off",
                          "onLineSwitch 0 on",  "onActivated",        "onSlotStateChange Idle", "onRoundStart"};
     EXPECT_EQ(trace, expected);
 }
@@ -105,15 +113,20 @@ TEST(AutomaticRound, RepeatedStateSwitchesStillRaise) {
 
 TEST(AutomaticRound, AlwaysMaxLinesChargesForEveryLine) {
     MachineHarness h;
-    ASSERT_TRUE(h.LoadText(TeskTest::TestMachineJson(), [](RavvelFramework::Ravvel& m) { m.debug.alwaysMaxLines = true; }));
+    ASSERT_TRUE(
+        h.LoadText(TeskTest::TestMachineJson(), [](RavvelFramework::Ravvel& m) { m.debug.alwaysMaxLines = true; }));
     ASSERT_TRUE(h.RunUntilIdle());
     h.ClearTrace();
     h.machine().Play();
     const Lines trace = h.Trace();
     // The lines go on before the charge, so all five are paid for; the
     // first line, on already and never off, is not switched again.
-    const Lines expected{"onSlotStateChange SpinStarting", "onLineSwitch 1 on", "onLineSwitch 2 on", "onLineSwitch 3 on",
-                         "onLineSwitch 4 on", "onAddBalance -5"};
+    const Lines expected{"onSlotStateChange SpinStarting",
+                         "onLineSwitch 1 on",
+                         "onLineSwitch 2 on",
+                         "onLineSwitch 3 on",
+                         "onLineSwitch 4 on",
+                         "onAddBalance -5"};
     ASSERT_GE(trace.size(), expected.size());
     EXPECT_EQ(Lines(trace.begin(), trace.begin() + static_cast<long>(expected.size())), expected);
 }

@@ -9,9 +9,9 @@
 
 namespace {
 
-using TeskTest::MachineHarness;
 using RavvelFramework::SlotEvent;
 using RavvelFramework::Util;
+using TeskTest::MachineHarness;
 using State = RavvelFramework::Ravvel::State;
 
 // An idle test machine and a log of "<what>@<frame>".

@@ -9,8 +9,8 @@
 
 namespace {
 
-using TeskTest::MachineHarness;
 using RavvelFramework::Ravvel;
+using TeskTest::MachineHarness;
 using Grid = RavvelFramework::Tools::Grid;
 
 // A test machine whose modes stop over `stopDistance` rows, idle, with what
@@ -46,10 +46,11 @@ TEST(ForcedStop, LandsTheSymbolOnTheWantedRow) {
         const char* symbol;
     };
     // Offsets for which hiddenTopRows + rowOffset - stopDistance needs no clamping.
-    const Case cases[] = {{1, 0, "S"}, {1, 1, "X"}, {1, 2, "K"}, {2, 0, "A"}, {2, 1, "S"},
-                          {2, 2, "W"}, {3, 1, "X"}, {3, 2, "S"}};
+    const Case cases[] = {{1, 0, "S"}, {1, 1, "X"}, {1, 2, "K"}, {2, 0, "A"},
+                          {2, 1, "S"}, {2, 2, "W"}, {3, 1, "X"}, {3, 2, "S"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE("distance " + std::to_string(c.stopDistance) + ", row " + std::to_string(c.rowOffset) + ", " + c.symbol);
+        SCOPED_TRACE("distance " + std::to_string(c.stopDistance) + ", row " + std::to_string(c.rowOffset) + ", " +
+                     c.symbol);
         Forced f(c.stopDistance);
         const std::size_t before = f.h.raises().size();
         f.h.machine().SetManipulation(c.rowOffset, std::string_view(c.symbol));
@@ -109,7 +110,10 @@ TEST(ForcedStop, UnreachableStopsFreelyAndLogs) {
     };
     const Case cases[] = {
         {"symbol on no strip", [](Ravvel& m) { m.SetManipulation(1, std::string_view("Z")); }},
-        {"index past the strip", [](Ravvel& m) { m.SetManipulation(1, std::vector<int>{99, 99, 99, 99, 99}); }},
+        {"index past the strip",
+         [](Ravvel& m) {
+             m.SetManipulation(1, std::vector<int>{99, 99, 99, 99, 99});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -120,7 +124,8 @@ TEST(ForcedStop, UnreachableStopsFreelyAndLogs) {
         EXPECT_TRUE(f.restFaults.empty()) << f.restFaults.front();
         ASSERT_EQ(log.Lines().size(), 5u) << "one line per reel";
         for (int reel = 0; reel < 5; ++reel)
-            EXPECT_NE(log.Lines()[static_cast<std::size_t>(reel)].find("reel " + std::to_string(reel)), std::string::npos)
+            EXPECT_NE(log.Lines()[static_cast<std::size_t>(reel)].find("reel " + std::to_string(reel)),
+                      std::string::npos)
                 << log.Lines()[static_cast<std::size_t>(reel)];
     }
 }

@@ -19,9 +19,8 @@ std::int64_t FrameOf(const MachineHarness& h, const std::string& line) {
 // Presses scripted on frames act only where the machine takes them.
 TEST(ScriptedInput, PressesOnChosenFrames) {
     MachineHarness h;
-    ASSERT_TRUE(h.LoadText(TeskTest::TestMachineJson([](nlohmann::json& m) {
-        m["modes"]["default"]["spinMode"] = "ManualStopAll";
-    })));
+    ASSERT_TRUE(h.LoadText(
+        TeskTest::TestMachineJson([](nlohmann::json& m) { m["modes"]["default"]["spinMode"] = "ManualStopAll"; })));
     ASSERT_TRUE(h.RunUntilIdle());
     h.ClearTrace();
     const std::int64_t start = h.frame();
@@ -40,7 +39,8 @@ TEST(ScriptedInput, PressesOnChosenFrames) {
 // Debug keys are read only while the machine idles in a started round.
 TEST(ScriptedInput, DebugKeysActOnlyWhenIdle) {
     MachineHarness h;
-    ASSERT_TRUE(h.LoadText(TeskTest::TestMachineJson(), [](RavvelFramework::Ravvel& m) { m.debug.useDebugKeys = true; }));
+    ASSERT_TRUE(
+        h.LoadText(TeskTest::TestMachineJson(), [](RavvelFramework::Ravvel& m) { m.debug.useDebugKeys = true; }));
     ASSERT_TRUE(h.RunUntilIdle());
     h.ClearTrace();
     h.PressKeyAt(h.frame(), Platform::Key::F11);

@@ -10,8 +10,8 @@
 
 namespace {
 
-using TeskTest::MachineHarness;
 using RavvelFramework::Symbol;
+using TeskTest::MachineHarness;
 using Lines = std::vector<std::string>;
 
 // An idle test machine; only line 0, the middle row, is on.
@@ -32,11 +32,14 @@ struct Hits {
         const Lines all = h.Trace();
         Lines hits;
         for (auto it = all.begin() + static_cast<long>(mark); it != all.end(); ++it)
-            if (it->rfind("onProcessHit", 0) == 0 || (it->rfind("onAddBalance", 0) == 0 && it->find(" for ") != std::string::npos))
+            if (it->rfind("onProcessHit", 0) == 0 ||
+                (it->rfind("onAddBalance", 0) == 0 && it->find(" for ") != std::string::npos))
                 hits.push_back(*it);
         return hits;
     }
-    std::string Mode() const { return std::string(RavvelFramework::Tools::ModeName(h.machine(), h.machine().currentMode())); }
+    std::string Mode() const {
+        return std::string(RavvelFramework::Tools::ModeName(h.machine(), h.machine().currentMode()));
+    }
 };
 
 TEST(SpecialHits, EachKindPaysByItsPayType) {
@@ -47,9 +50,21 @@ TEST(SpecialHits, EachKindPaysByItsPayType) {
     };
     const Case cases[] = {
         // Wilds lead and the first other symbol decides what is paid.
-        {{"W", "W", "A", "A", "A"}, {"onAddBalance 20 for line 0 A x5", "onProcessHit line 0 A x5 pays 20 Normal"}, 20, 0, 0},
-        {{"A", "A", "W", "B", "B"}, {"onAddBalance 5 for line 0 A x3", "onProcessHit line 0 A x3 pays 5 Normal"}, 5, 0, 0},
-        {{"W", "W", "W", "W", "W"}, {"onAddBalance 100 for line 0 W x5", "onProcessHit line 0 W x5 pays 100 Normal"}, 100, 0, 0},
+        {{"W", "W", "A", "A", "A"},
+         {"onAddBalance 20 for line 0 A x5", "onProcessHit line 0 A x5 pays 20 Normal"},
+         20,
+         0,
+         0},
+        {{"A", "A", "W", "B", "B"},
+         {"onAddBalance 5 for line 0 A x3", "onProcessHit line 0 A x3 pays 5 Normal"},
+         5,
+         0,
+         0},
+        {{"W", "W", "W", "W", "W"},
+         {"onAddBalance 100 for line 0 W x5", "onProcessHit line 0 W x5 pays 100 Normal"},
+         100,
+         0,
+         0},
         {{"A", "W", "B", "C", "D"}, {}, 0, 0, 0},
         // A scatter never starts a line; three anywhere pay free spins.
         {{"S", "A", "A", "A", "A"}, {}, 0, 0, 0},
@@ -79,8 +94,9 @@ TEST(SpecialHits, WonSpinsAndBonusesSwitchTheModeAtTheNextRoundStart) {
     const RavvelFramework::GameInfo& ledger = *m.gameInfo();
     auto stripHolds = [&](const char* name) {
         Symbol* s = t.h.Symbol(name);
-        return std::all_of(m.reels.begin(), m.reels.end(),
-                           [s](const RavvelFramework::Reel* r) { return std::count(r->symbols.begin(), r->symbols.end(), s) > 0; });
+        return std::all_of(m.reels.begin(), m.reels.end(), [s](const RavvelFramework::Reel* r) {
+            return std::count(r->symbols.begin(), r->symbols.end(), s) > 0;
+        });
     };
     std::size_t mark = t.h.Trace().size();
     auto since = [&] {

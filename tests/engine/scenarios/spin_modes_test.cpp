@@ -9,8 +9,8 @@
 
 namespace {
 
-using TeskTest::MachineHarness;
 using RavvelFramework::SlotMode;
+using TeskTest::MachineHarness;
 using SpinMode = SlotMode::SpinMode;
 using State = RavvelFramework::Ravvel::State;
 using Lines = std::vector<std::string>;
@@ -32,7 +32,9 @@ struct Spinner {
         return Lines(all.begin() + static_cast<long>(std::min(mark, all.size())), all.end());
     }
     std::size_t Mark() const { return h.Trace().size(); }
-    bool Unlocked() { return h.RunUntil([this] { return !h.machine().isLocked(); }, 600, "the machine to unlock"); }
+    bool Unlocked() {
+        return h.RunUntil([this] { return !h.machine().isLocked(); }, 600, "the machine to unlock");
+    }
     int Spinning() const {
         return static_cast<int>(std::count_if(h.machine().reels.begin(), h.machine().reels.end(),
                                               [](const RavvelFramework::Reel* r) { return r->isSpinning; }));
@@ -41,7 +43,8 @@ struct Spinner {
 
 // While a machine event runs or waits, a press does nothing, in every spin mode.
 TEST(SpinModes, PressesWhileLockedDoNothing) {
-    for (SpinMode mode : {SpinMode::AutoStop, SpinMode::ManualStopAll, SpinMode::ManualStopOne, SpinMode::ManualStartOne}) {
+    for (SpinMode mode :
+         {SpinMode::AutoStop, SpinMode::ManualStopAll, SpinMode::ManualStopOne, SpinMode::ManualStartOne}) {
         SCOPED_TRACE(std::string(RavvelFramework::Tools::SpinModeName(mode)));
         Spinner s(mode);
         s.h.machine().Play();
@@ -58,7 +61,9 @@ TEST(SpinModes, PressesWhileLockedDoNothing) {
         EXPECT_EQ(std::count(trace.begin(), trace.end(), "onAddBalance -1"), 1) << "one charge, one spin";
         // Only AutoStop's own timed stop may stop reels here, and it switches to SpinStopping first.
         const auto stopping = std::find(trace.begin(), trace.end(), "onSlotStateChange SpinStopping");
-        EXPECT_EQ(std::count_if(trace.begin(), stopping, [](const std::string& l) { return l.rfind("onReelStop", 0) == 0; }), 0)
+        EXPECT_EQ(
+            std::count_if(trace.begin(), stopping, [](const std::string& l) { return l.rfind("onReelStop", 0) == 0; }),
+            0)
             << "a press stopped a reel while the machine was locked";
         if (mode == SpinMode::AutoStop) {
             EXPECT_NE(stopping, trace.end());
@@ -84,8 +89,14 @@ TEST(SpinModes, ManualStopAllSpinsUntilThePressThenStopsInOrder) {
     s.h.machine().Play();
     ASSERT_TRUE(s.h.RunUntilRoundComplete());
     const Lines after = s.Since(mark);
-    const Lines expected{"onSlotStateChange SpinStopping", "onReelStop 0", "onReelStop 1", "onReelStop 2",
-                         "onReelStop 3", "onReelStop 4", "onSlotStateChange SpinStopping", "onRoundInterval",
+    const Lines expected{"onSlotStateChange SpinStopping",
+                         "onReelStop 0",
+                         "onReelStop 1",
+                         "onReelStop 2",
+                         "onReelStop 3",
+                         "onReelStop 4",
+                         "onSlotStateChange SpinStopping",
+                         "onRoundInterval",
                          "onSlotStateChange Result"};
     ASSERT_GE(after.size(), expected.size());
     EXPECT_EQ(Lines(after.begin(), after.begin() + static_cast<long>(expected.size())), expected);
@@ -95,7 +106,8 @@ TEST(SpinModes, ManualStopAllSpinsUntilThePressThenStopsInOrder) {
     for (std::size_t i = raisedBefore; i < s.h.raises().size(); ++i)
         if (s.h.raises()[i].text.rfind("onReelStop", 0) == 0) stops.push_back(s.h.raises()[i].frame);
     ASSERT_EQ(stops.size(), 5u);
-    EXPECT_EQ(stops[0], static_cast<std::int64_t>(s.h.raises()[raisedBefore].frame)) << "the first reel stops on the press";
+    EXPECT_EQ(stops[0], static_cast<std::int64_t>(s.h.raises()[raisedBefore].frame))
+        << "the first reel stops on the press";
     for (std::size_t i = 1; i < stops.size(); ++i) {
         const std::int64_t gap = stops[i] - stops[i - 1];
         EXPECT_GE(gap, 36) << i;
@@ -158,8 +170,8 @@ TEST(SpinModes, ManualStartOneStopsTheRunningReelAndStartsTheNext) {
         s.h.machine().Play();  // refused until that reel is at speed
         ASSERT_TRUE(s.Unlocked());
         const std::string next = std::to_string(reel + 1);
-        EXPECT_EQ(s.Since(mark), (Lines{"onReelStop " + std::to_string(reel), "onReelStart " + next,
-                                        "onSlotStateChange Spinning"}));
+        EXPECT_EQ(s.Since(mark),
+                  (Lines{"onReelStop " + std::to_string(reel), "onReelStart " + next, "onSlotStateChange Spinning"}));
     }
     ASSERT_TRUE(s.h.RunUntilRoundComplete());
 }

@@ -11,10 +11,10 @@
 
 namespace {
 
-using TeskTest::MachineHarness;
 using RavvelFramework::MatchType;
 using RavvelFramework::Ravvel;
 using RavvelFramework::Symbol;
+using TeskTest::MachineHarness;
 
 // The ways machine with a grid drawn from three of its own symbols: `A`
 // pays from 3, `B` and `C` only from 3 and never appear where they could

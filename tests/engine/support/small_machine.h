@@ -28,8 +28,8 @@ inline nlohmann::json SmallMachineJson(int reels = 5, int rows = 3) {
       "lines": [{"order": 0, "row": 0}],
       "modes": {"default": {}, "freeSpin": {"costPerLine": 0}, "bonus": {"costPerLine": 0}}
     })");
-    machine["config"] = {{"reelLength", reels}, {"rows", rows}, {"hiddenTopRows", 1}, {"hiddenBottomRows", 1},
-                         {"symbolsPerReel", 8}};
+    machine["config"] = {
+        {"reelLength", reels}, {"rows", rows}, {"hiddenTopRows", 1}, {"hiddenBottomRows", 1}, {"symbolsPerReel", 8}};
     nlohmann::json strip = nlohmann::json::array({"A", "B", "A", "W", "B", "S", "A", "N"});
     machine["reels"] = nlohmann::json::array();
     for (int r = 0; r < reels; ++r) machine["reels"].push_back(strip);

@@ -49,7 +49,7 @@ TEST(Symbol, MatchRules) {
         bool matches;
     };
     const Case cases[] = {
-        {a, a, true}, {a, b, false}, {b, w, true}, {w, b, true}, {w, w, true},
+        {a, a, true},  {a, b, false}, {b, w, true},  {w, b, true},  {w, w, true},
         {s, s, false}, {a, s, false}, {s, a, false}, {w, s, false}, {a, nullptr, false},
     };
     for (const Case& c : cases)
@@ -58,7 +58,7 @@ TEST(Symbol, MatchRules) {
     a->ignoreThisRound = true;
     EXPECT_FALSE(a->CanMatch(a));  // not even itself
     EXPECT_TRUE(b->CanMatch(w));
-    EXPECT_TRUE(w->CanMatch(a));   // the argument's own flag is not consulted
+    EXPECT_TRUE(w->CanMatch(a));  // the argument's own flag is not consulted
 }
 
 TEST(SymbolManager, WeightedDrawsAndTheirEdges) {

@@ -27,8 +27,9 @@ TEST(CheckCommand, SummaryNamesShapeLinesSymbolsAndSwitches) {
         std::function<void(nlohmann::json&)> change;
         std::string summary;
     };
-    const std::string shape = "t.json: \"Test\" 5 reels x 3 rows (2 hidden above, 1 below), strips of 20, 5 lines, "
-                              "9 symbols (1 wild, 1 scatter), modes default/freeSpin/bonus";
+    const std::string shape =
+        "t.json: \"Test\" 5 reels x 3 rows (2 hidden above, 1 below), strips of 20, 5 lines, "
+        "9 symbols (1 wild, 1 scatter), modes default/freeSpin/bonus";
     const Case cases[] = {
         {{}, shape},
         {[](nlohmann::json& m) { m["modes"]["bonus"]["spinMode"] = "ManualStopOne"; },

@@ -48,7 +48,8 @@ TEST(RoundRunner, PressesWaitAHumanMoment) {
     RavvelFramework::Ravvel& machine = *session.machine();
     std::int64_t idleSince = -1, pressed = -1;
     machine.callbacks.onSlotStateChange.AddListener([&] {
-        if (machine.state() == RavvelFramework::Ravvel::State::SpinStarting && pressed < 0) pressed = session.runtime.time.frameCount();
+        if (machine.state() == RavvelFramework::Ravvel::State::SpinStarting && pressed < 0)
+            pressed = session.runtime.time.frameCount();
     });
     Tools::RoundRunner::Options options;
     options.minPressDelay = options.maxPressDelay = 0.25f;

@@ -36,7 +36,8 @@ std::vector<std::string> LinesStartingWith(const std::string& text, const std::s
 
 // The same options give the same bytes, in every spin mode; the seed matters.
 TEST(RunCommand, SameSeedSameOutputInEverySpinMode) {
-    for (SpinMode mode : {SpinMode::AutoStop, SpinMode::ManualStopAll, SpinMode::ManualStopOne, SpinMode::ManualStartOne}) {
+    for (SpinMode mode :
+         {SpinMode::AutoStop, SpinMode::ManualStopAll, SpinMode::ManualStopOne, SpinMode::ManualStartOne}) {
         SCOPED_TRACE(static_cast<int>(mode));
         Tools::RunOptions options;
         options.file = "data/machines/tesk.json";

@@ -107,10 +107,10 @@ TEST(Wav, DataSizeFollowsWholeFrames) {
         double seconds;
     };
     const Case cases[] = {
-        {1, 0, 0, 0.0},         // empty is still a valid file
-        {1, 44100, 88200, 1.0}, // mono
-        {2, 44100, 88200, 0.5}, // stereo: half the frames
-        {2, 5, 8, 2.0 / 44100}, // a dangling half frame is not written
+        {1, 0, 0, 0.0},          // empty is still a valid file
+        {1, 44100, 88200, 1.0},  // mono
+        {2, 44100, 88200, 0.5},  // stereo: half the frames
+        {2, 5, 8, 2.0 / 44100},  // a dangling half frame is not written
     };
     for (const Case& c : cases) {
         SoundBuffer sound;
@@ -218,16 +218,15 @@ TEST(Envelope, AdsrShape) {
         float t, held, level;
     };
     const Case cases[] = {
-        {-0.1f, 1.f, 0.f},   // before the note
-        {0.f, 1.f, 0.f},     // attack starts from silence
-        {0.05f, 1.f, 0.5f},  // half-way up
-        {0.1f, 1.f, 1.f},    // top of the attack
-        {0.2f, 1.f, 0.75f},  // half-way down to sustain
-        {0.6f, 1.f, 0.5f},   // sustaining
-        {1.2f, 1.f, 0.125f}, // half-way through the release, squared
-        {1.4f, 1.f, 0.f},    // released
-        {2.f, 1.f, 0.f},
-        {0.2f, 0.05f, 0.1953125f},  // released during the attack: from where it got to
+        {-0.1f, 1.f, 0.f},                               // before the note
+        {0.f, 1.f, 0.f},                                 // attack starts from silence
+        {0.05f, 1.f, 0.5f},                              // half-way up
+        {0.1f, 1.f, 1.f},                                // top of the attack
+        {0.2f, 1.f, 0.75f},                              // half-way down to sustain
+        {0.6f, 1.f, 0.5f},                               // sustaining
+        {1.2f, 1.f, 0.125f},                             // half-way through the release, squared
+        {1.4f, 1.f, 0.f},                                // released
+        {2.f, 1.f, 0.f},     {0.2f, 0.05f, 0.1953125f},  // released during the attack: from where it got to
     };
     for (const Case& c : cases) EXPECT_NEAR(env.At(c.t, c.held), c.level, 1e-4f) << c.t << " held " << c.held;
     EXPECT_FLOAT_EQ(env.Length(1.f), 1.4f);

@@ -22,8 +22,8 @@ TEST(Channel, ChangesDuringARaiseAreSafe) {
     ListenerId second = 0;
     channel.AddListener([&] {
         log += "a";
-        channel.RemoveListener(second);                     // not yet reached: skipped now
-        channel.AddListener([&] { log += "new"; });         // waits for the next raise
+        channel.RemoveListener(second);              // not yet reached: skipped now
+        channel.AddListener([&] { log += "new"; });  // waits for the next raise
     });
     second = channel.AddListener([&] { log += "b"; });
     channel.AddListener([&] { log += "c"; });

@@ -10,7 +10,8 @@ using namespace Platform;
 TEST(Random, SeededStreamIsPinned) {
     // A change here changes every recorded seeded run of the game.
     Random random(42);
-    const std::array<std::uint64_t, 3> expected = {1546998764402558742ull, 6990951692964543102ull, 12544586762248559009ull};
+    const std::array<std::uint64_t, 3> expected = {1546998764402558742ull, 6990951692964543102ull,
+                                                   12544586762248559009ull};
     for (std::uint64_t value : expected) EXPECT_EQ(random.NextU64(), value);
     Random ranges(7);
     std::vector<int> ints;

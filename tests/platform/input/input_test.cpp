@@ -44,7 +44,8 @@ TEST(InputState, ClickIsDownThenUpAtItsPosition) {
 
 TEST(InputScript, FeedsEventsOnTheirFrames) {
     std::string error;
-    auto script = InputScript::Parse("# demo\n3 key Space\n5 pad A\n5 click 960 540.5\n7 key Back\n", "demo.txt", error);
+    auto script =
+        InputScript::Parse("# demo\n3 key Space\n5 pad A\n5 click 960 540.5\n7 key Back\n", "demo.txt", error);
     ASSERT_TRUE(script) << error;
     InputState input;
     std::string seen;

@@ -97,12 +97,8 @@ TEST(ParticleSystem, RateOverTimeCarriesFractionsOverFrames) {
     const Case cases[] = {
         {10.f, 1.f / 60.f, 60, 10},  // a sixth of a particle a frame, ten in a second
         {10.f, 0.03f, 34, 10},       // 1.02 s
-        {2.f, 0.25f, 1, 0},
-        {2.f, 0.25f, 2, 1},
-        {2.f, 0.25f, 4, 2},
-        {3.f, 0.1f, 10, 3},
-        {0.f, 0.1f, 50, 0},
-        {100.f, 0.1f, 1, 10},
+        {2.f, 0.25f, 1, 0},         {2.f, 0.25f, 2, 1}, {2.f, 0.25f, 4, 2},
+        {3.f, 0.1f, 10, 3},         {0.f, 0.1f, 50, 0}, {100.f, 0.1f, 1, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rate << " a second, " << c.frames << " frames of " << c.dt);
@@ -389,7 +385,8 @@ TEST(ParticleSystem, BadSettingsAreReportedOnceAndForcedIntoRange) {
     const Case cases[] = {
         {[](ParticleSettings& s) { s.maxParticles = -3; }, "maxParticles is -3", 0},
         {[](ParticleSettings& s) { s.startLifetime.min = -1.f; }, "startLifetime.min is -1", 10},
-        {[](ParticleSettings& s) { s.startSize.max = std::numeric_limits<float>::quiet_NaN(); }, "startSize.max is not a finite", 10},
+        {[](ParticleSettings& s) { s.startSize.max = std::numeric_limits<float>::quiet_NaN(); },
+         "startSize.max is not a finite", 10},
         {[](ParticleSettings& s) { s.spread = 720.f; }, "spread is 720; it must be at most 360", 10},
         {[](ParticleSettings& s) { s.colorOverLifeEnd.a = 2.f; }, "colorOverLifeEnd.a is 2", 10},
         {[](ParticleSettings& s) { s.rateOverTime = -5.f; }, "rateOverTime is -5", 10},

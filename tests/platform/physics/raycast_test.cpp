@@ -58,37 +58,107 @@ struct RayCase {
 TEST(Raycast, FindsTheNearestEnabledColliderOnAnActiveObject) {
     const float inf = std::numeric_limits<float>::infinity();
     const RayCase cases[] = {
-        {"five machines: machine 0 stands at 180 degrees, along -z", [](World& w) { Carousel(w, 5); },
-         {0, 0, 0}, {0, 0, -1}, 10.f, "Machine 0", 9.5f},
+        {"five machines: machine 0 stands at 180 degrees, along -z",
+         [](World& w) { Carousel(w, 5); },
+         {0, 0, 0},
+         {0, 0, -1},
+         10.f,
+         "Machine 0",
+         9.5f},
         {"four machines: likewise", [](World& w) { Carousel(w, 4); }, {0, 0, 0}, {0, 0, -1}, 10.f, "Machine 0", 9.5f},
         // An even count turns the centre by one step only: machine 1 is in front, which placement then corrects.
-        {"six machines: machine 1 is in front", [](World& w) { Carousel(w, 6); }, {0, 0, 0}, {0, 0, -1}, 10.f,
-         "Machine 1", 9.5f},
-        {"a ray that misses", [](World& w) { Box(w, "box", {0, 0, 10}); }, {0, 0, 0}, {0, 1, 0}, inf, "", 0},
-        {"a ray passing beside", [](World& w) { Box(w, "box", {0, 0, 10}); }, {0.6f, 0, 0}, {0, 0, 1}, inf, "", 0},
-        {"a ray too short", [](World& w) { Box(w, "box", {0, 0, 10}); }, {0, 0, 0}, {0, 0, 1}, 9.f, "", 0},
-        {"a ray just long enough", [](World& w) { Box(w, "box", {0, 0, 10}); }, {0, 0, 0}, {0, 0, 1}, 9.5f, "box",
+        {"six machines: machine 1 is in front",
+         [](World& w) { Carousel(w, 6); },
+         {0, 0, 0},
+         {0, 0, -1},
+         10.f,
+         "Machine 1",
          9.5f},
-        {"a box behind the origin", [](World& w) { Box(w, "box", {0, 0, -10}); }, {0, 0, 0}, {0, 0, 1}, inf, "", 0},
-        {"the direction's length does not matter", [](World& w) { Box(w, "box", {0, 0, 10}); }, {0, 0, 0}, {0, 0, 7},
-         inf, "box", 9.5f},
+        {"a ray that misses",
+         [](World& w) {
+             Box(w, "box", {0, 0, 10});
+         },
+         {0, 0, 0},
+         {0, 1, 0},
+         inf,
+         "",
+         0},
+        {"a ray passing beside",
+         [](World& w) {
+             Box(w, "box", {0, 0, 10});
+         },
+         {0.6f, 0, 0},
+         {0, 0, 1},
+         inf,
+         "",
+         0},
+        {"a ray too short",
+         [](World& w) {
+             Box(w, "box", {0, 0, 10});
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         9.f,
+         "",
+         0},
+        {"a ray just long enough",
+         [](World& w) {
+             Box(w, "box", {0, 0, 10});
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         9.5f,
+         "box",
+         9.5f},
+        {"a box behind the origin",
+         [](World& w) {
+             Box(w, "box", {0, 0, -10});
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         inf,
+         "",
+         0},
+        {"the direction's length does not matter",
+         [](World& w) {
+             Box(w, "box", {0, 0, 10});
+         },
+         {0, 0, 0},
+         {0, 0, 7},
+         inf,
+         "box",
+         9.5f},
         {"a box turned and stretched: its long side now runs along z",
          [](World& w) {
              BoxCollider& b = Box(w, "box", {0, 0, 10});
              b.transform().SetEulerAngles({0, 90, 0});
              b.transform().SetLocalScale({4, 1, 1});
          },
-         {0, 0, 0}, {0, 0, 1}, inf, "box", 8.f},
+         {0, 0, 0},
+         {0, 0, 1},
+         inf,
+         "box",
+         8.f},
         {"a box turned and stretched: beside its narrow side",
          [](World& w) {
              BoxCollider& b = Box(w, "box", {0, 0, 10});
              b.transform().SetEulerAngles({0, 90, 0});
              b.transform().SetLocalScale({4, 1, 1});
          },
-         {0.7f, 0, 0}, {0, 0, 1}, inf, "", 0},
+         {0.7f, 0, 0},
+         {0, 0, 1},
+         inf,
+         "",
+         0},
         {"a box turned 45 degrees is met at its corner",
-         [](World& w) { Box(w, "box", {0, 0, 10}).transform().SetEulerAngles({0, 45, 0}); }, {0, 0, 0}, {0, 0, 1},
-         inf, "box", 10.f - std::sqrt(0.5f)},
+         [](World& w) {
+             Box(w, "box", {0, 0, 10}).transform().SetEulerAngles({0, 45, 0});
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         inf,
+         "box",
+         10.f - std::sqrt(0.5f)},
         {"centre and size follow the parent's scale",
          [](World& w) {
              SceneObject& parent = w.CreateObject("parent");
@@ -97,38 +167,123 @@ TEST(Raycast, FindsTheNearestEnabledColliderOnAnActiveObject) {
              b.transform().SetParent(&parent.transform(), false);
              b.center = {0, 0, 5};
          },
-         {0, 0, 0}, {0, 0, 1}, inf, "box", 9.f},
-        {"an inactive object", [](World& w) { Box(w, "box", {0, 0, 10}).gameObject().SetActive(false); }, {0, 0, 0},
-         {0, 0, 1}, inf, "", 0},
+         {0, 0, 0},
+         {0, 0, 1},
+         inf,
+         "box",
+         9.f},
+        {"an inactive object",
+         [](World& w) {
+             Box(w, "box", {0, 0, 10}).gameObject().SetActive(false);
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         inf,
+         "",
+         0},
         {"under an inactive parent",
          [](World& w) {
              SceneObject& parent = w.CreateObject("parent");
              Box(w, "box", {0, 0, 10}).transform().SetParent(&parent.transform());
              parent.SetActive(false);
          },
-         {0, 0, 0}, {0, 0, 1}, inf, "", 0},
-        {"a disabled collider", [](World& w) { Box(w, "box", {0, 0, 10}).SetEnabled(false); }, {0, 0, 0}, {0, 0, 1},
-         inf, "", 0},
+         {0, 0, 0},
+         {0, 0, 1},
+         inf,
+         "",
+         0},
+        {"a disabled collider",
+         [](World& w) {
+             Box(w, "box", {0, 0, 10}).SetEnabled(false);
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         inf,
+         "",
+         0},
         {"nearest of two",
          [](World& w) {
              Box(w, "far", {0, 0, 10});
              Box(w, "near", {0, 0, 5});
          },
-         {0, 0, 0}, {0, 0, 1}, inf, "near", 4.5f},
+         {0, 0, 0},
+         {0, 0, 1},
+         inf,
+         "near",
+         4.5f},
         {"starting inside a box does not hit it",
          [](World& w) {
              Box(w, "around", {0, 0, 0}, glm::vec3(4.f));
              Box(w, "ahead", {0, 0, 10});
          },
-         {0, 0, 0}, {0, 0, 1}, inf, "ahead", 9.5f},
-        {"a box scaled to nothing", [](World& w) { Box(w, "box", {0, 0, 10}).transform().SetLocalScale({1, 0, 1}); },
-         {0, 0, 0}, {0, 0, 1}, inf, "", 0},
-        {"a zero direction", [](World& w) { Box(w, "box", {0, 0, 10}); }, {0, 0, 0}, {0, 0, 0}, inf, "", 0},
-        {"a NaN direction", [](World& w) { Box(w, "box", {0, 0, 10}); }, {0, 0, 0}, {0, kNan, 1}, inf, "", 0},
-        {"a zero distance", [](World& w) { Box(w, "box", {0, 0, 10}); }, {0, 0, 0}, {0, 0, 1}, 0.f, "", 0},
-        {"a negative distance", [](World& w) { Box(w, "box", {0, 0, 10}); }, {0, 0, 0}, {0, 0, 1}, -5.f, "", 0},
-        {"a NaN distance", [](World& w) { Box(w, "box", {0, 0, 10}); }, {0, 0, 0}, {0, 0, 1}, kNan, "", 0},
-        {"a NaN origin", [](World& w) { Box(w, "box", {0, 0, 10}); }, {kNan, 0, 0}, {0, 0, 1}, inf, "", 0},
+         {0, 0, 0},
+         {0, 0, 1},
+         inf,
+         "ahead",
+         9.5f},
+        {"a box scaled to nothing",
+         [](World& w) {
+             Box(w, "box", {0, 0, 10}).transform().SetLocalScale({1, 0, 1});
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         inf,
+         "",
+         0},
+        {"a zero direction",
+         [](World& w) {
+             Box(w, "box", {0, 0, 10});
+         },
+         {0, 0, 0},
+         {0, 0, 0},
+         inf,
+         "",
+         0},
+        {"a NaN direction",
+         [](World& w) {
+             Box(w, "box", {0, 0, 10});
+         },
+         {0, 0, 0},
+         {0, kNan, 1},
+         inf,
+         "",
+         0},
+        {"a zero distance",
+         [](World& w) {
+             Box(w, "box", {0, 0, 10});
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         0.f,
+         "",
+         0},
+        {"a negative distance",
+         [](World& w) {
+             Box(w, "box", {0, 0, 10});
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         -5.f,
+         "",
+         0},
+        {"a NaN distance",
+         [](World& w) {
+             Box(w, "box", {0, 0, 10});
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         kNan,
+         "",
+         0},
+        {"a NaN origin",
+         [](World& w) {
+             Box(w, "box", {0, 0, 10});
+         },
+         {kNan, 0, 0},
+         {0, 0, 1},
+         inf,
+         "",
+         0},
     };
     for (const RayCase& c : cases) {
         SCOPED_TRACE(c.name);

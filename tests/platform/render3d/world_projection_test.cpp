@@ -42,10 +42,18 @@ TEST_F(WorldProjectionTest, ACardAheadIsCentredAndReadsTheRightWayRound) {
     for (const CanvasVertex& v : card.vertices) {
         centre += v.position;
         // The picture's left half is on the canvas's left, its top half above.
-        if (v.uv.x < 0.5f) { EXPECT_LT(v.position.x, 960.f); }
-        if (v.uv.x > 0.5f) { EXPECT_GT(v.position.x, 960.f); }
-        if (v.uv.y < 0.5f) { EXPECT_GT(v.position.y, 540.f); }
-        if (v.uv.y > 0.5f) { EXPECT_LT(v.position.y, 540.f); }
+        if (v.uv.x < 0.5f) {
+            EXPECT_LT(v.position.x, 960.f);
+        }
+        if (v.uv.x > 0.5f) {
+            EXPECT_GT(v.position.x, 960.f);
+        }
+        if (v.uv.y < 0.5f) {
+            EXPECT_GT(v.position.y, 540.f);
+        }
+        if (v.uv.y > 0.5f) {
+            EXPECT_LT(v.position.y, 540.f);
+        }
     }
     centre /= static_cast<float>(card.vertices.size());
     EXPECT_NEAR(centre.x, 960.f, 0.05f);
@@ -109,16 +117,30 @@ TEST_F(WorldProjectionTest, CardsThatCannotBeSeenAreLeftOut) {
         std::function<void(WorldSprite&)> change;
     };
     const Case cases[] = {
-        {"behind the camera", [](WorldSprite& s) { s.transform().SetPosition({0, 0, -10}); }},
+        {"behind the camera",
+         [](WorldSprite& s) {
+             s.transform().SetPosition({0, 0, -10});
+         }},
         {"beyond the far plane",
-         [this](WorldSprite& s) { s.transform().SetPosition({0, 0, camera.farClipPlane + 10}); }},
-        {"off to the side", [](WorldSprite& s) { s.transform().SetPosition({100, 0, 10}); }},
-        {"seen from behind", [](WorldSprite& s) { s.transform().SetEulerAngles({0, 0, 0}); }},
+         [this](WorldSprite& s) {
+             s.transform().SetPosition({0, 0, camera.farClipPlane + 10});
+         }},
+        {"off to the side",
+         [](WorldSprite& s) {
+             s.transform().SetPosition({100, 0, 10});
+         }},
+        {"seen from behind",
+         [](WorldSprite& s) {
+             s.transform().SetEulerAngles({0, 0, 0});
+         }},
         {"inactive", [](WorldSprite& s) { s.gameObject().SetActive(false); }},
         {"switched off", [](WorldSprite& s) { s.SetEnabled(false); }},
         {"no sprite", [](WorldSprite& s) { s.sprite.clear(); }},
         {"invisible", [](WorldSprite& s) { s.color.a = 0.f; }},
-        {"flat to nothing", [](WorldSprite& s) { s.transform().SetLocalScale({0, 1, 1}); }},
+        {"flat to nothing",
+         [](WorldSprite& s) {
+             s.transform().SetLocalScale({0, 1, 1});
+         }},
         {"under a templates object",
          [this](WorldSprite& s) {
              SceneObject& holder = world.CreateObject("templates");
@@ -143,7 +165,9 @@ TEST_F(WorldProjectionTest, ATwoSidedCardShowsItsPictureMirroredFromBehind) {
     const auto projected = Project();
     ASSERT_EQ(projected.size(), 1u);
     for (const CanvasVertex& v : projected[0].vertices)
-        if (v.uv.x < 0.5f) { EXPECT_GT(v.position.x, 960.f); }
+        if (v.uv.x < 0.5f) {
+            EXPECT_GT(v.position.x, 960.f);
+        }
 }
 
 TEST_F(WorldProjectionTest, DistantCardsAreTintedByTheFade) {

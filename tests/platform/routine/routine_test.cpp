@@ -141,7 +141,8 @@ TEST_F(RoutineTest, ARoutineCanStopItself) {
 TEST_F(RoutineTest, DelayedCallsByName) {
     int once = 0, repeated = 0, cancelled = 0;
     host.Invoke("once", 0.25f, [&] { ++once; });
-    host.Invoke("repeat", 0.1f, [&] { ++repeated; }, 0.2f);
+    host.Invoke(
+        "repeat", 0.1f, [&] { ++repeated; }, 0.2f);
     host.Invoke("cancel", 0.1f, [&] { ++cancelled; });
     host.CancelInvoke("cancel");
     EXPECT_TRUE(host.IsInvoking("once"));

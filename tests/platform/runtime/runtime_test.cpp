@@ -19,7 +19,8 @@ struct Counter : Component {
 
 TEST(Runtime, HeadlessLoopRunsThousandsOfFramesAtAFixedStep) {
     Runtime runtime(5);
-    runtime.scenes.Register("Lobby", [](Scene& scene) { scene.world().CreateObject("counter").AddComponent<Counter>(); });
+    runtime.scenes.Register("Lobby",
+                            [](Scene& scene) { scene.world().CreateObject("counter").AddComponent<Counter>(); });
     runtime.scenes.Load("Lobby");
     std::string error;
     auto script = InputScript::Parse("4000 key Space", "test", error);

@@ -38,9 +38,7 @@ struct Probe : Component {
 
 class LifecycleTest : public ::testing::Test {
 protected:
-    Probe& AddProbe(SceneObject& object, std::string tag) {
-        return *object.AddComponent<Probe>(&log, std::move(tag));
-    }
+    Probe& AddProbe(SceneObject& object, std::string tag) { return *object.AddComponent<Probe>(&log, std::move(tag)); }
     Probe& AddProbeInBuild(SceneObject& object, std::string tag) {
         World::BuildScope build(world);
         return AddProbe(object, std::move(tag));
@@ -138,8 +136,8 @@ TEST_F(LifecycleTest, DestroyingDuringTickIsSafeAndImmediate) {
         world.Destroy(self.gameObject());  // itself, in its own Update
     };
     Tick();
-    EXPECT_EQ(log, (std::vector<std::string>{"killer.Update", "victim.OnDisable", "victim.OnDestroy", "killer.OnDisable",
-                                             "killer.OnDestroy"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"killer.Update", "victim.OnDisable", "victim.OnDestroy",
+                                             "killer.OnDisable", "killer.OnDestroy"}));
     EXPECT_EQ(world.objectCount(), 0u);
 }
 
@@ -179,7 +177,8 @@ TEST_F(LifecycleTest, DestroyRunsHooksForTheWholeSubtreeOnce) {
     c.onUpdate = nullptr;
     world.Destroy(parent);
     world.Destroy(parent);  // twice is harmless
-    EXPECT_EQ(log, (std::vector<std::string>{"parent.OnDisable", "child.OnDisable", "parent.OnDestroy", "child.OnDestroy"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"parent.OnDisable", "child.OnDisable", "parent.OnDestroy", "child.OnDestroy"}));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ protected:
         for (const char* name : {"Lobby", "Machine", "Shop"}) {
             scenes.Register(name, [this](Scene& scene) {
                 SceneObject& root = world.CreateObject(scene.name() + " root");  // lands in the scene being built
-                root.AddComponent<Named>()->log = &log;                         // field set before Awake
+                root.AddComponent<Named>()->log = &log;                          // field set before Awake
             });
         }
     }

@@ -60,7 +60,8 @@ TEST(Transform, RefusesToMoveUnderItsOwnDescendant) {
 }
 
 TEST(Transform, EulerAnglesRoundTrip) {
-    const glm::vec3 cases[] = {{0, 0, 0}, {0, 0, 90}, {0, 90, 0}, {30, 0, 0}, {10, 20, 30}, {0, 0, 270}, {45, 135, 300}};
+    const glm::vec3 cases[] = {{0, 0, 0},    {0, 0, 90},  {0, 90, 0},    {30, 0, 0},
+                               {10, 20, 30}, {0, 0, 270}, {45, 135, 300}};
     World world;
     Transform& t = world.CreateObject("t").transform();
     for (glm::vec3 degrees : cases) {

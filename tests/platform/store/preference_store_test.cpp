@@ -191,20 +191,13 @@ TEST_F(PreferenceStoreTest, SettingAnotherTypeReplacesTheValue) {
 
 TEST_F(PreferenceStoreTest, OddKeysAreDistinctAndExact) {
     const std::string keys[] = {
-        "",
-        "key",
-        "Key",
-        "key ",
-        " key",
-        "key\0"s,
-        "key\0tail"s,
-        "it's",
-        "say \"hi\"",
-        "x'); DELETE FROM prefs; --",
-        "%_*?",
-        "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e \xf0\x9f\x8e\xb0",
-        "\xff",
-        std::string(5000, 'k'),
+        "",           "key",
+        "Key",        "key ",
+        " key",       "key\0"s,
+        "key\0tail"s, "it's",
+        "say \"hi\"", "x'); DELETE FROM prefs; --",
+        "%_*?",       "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e \xf0\x9f\x8e\xb0",
+        "\xff",       std::string(5000, 'k'),
     };
     for (size_t i = 0; i < std::size(keys); ++i) store_->SetInt(keys[i], static_cast<int>(i) + 100);
 
@@ -598,8 +591,7 @@ TEST(PreferenceStoreCrash, KillDuringWritesKeepsAValueTheChildWrote) {
         }
         kill(child.pid, SIGKILL);
         child.Wait();
-        while (readReport()) {
-        }
+        while (readReport()) {}
         close(pipeFds[0]);
 
         auto store = OpenClean(file);

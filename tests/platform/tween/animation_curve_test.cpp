@@ -21,10 +21,17 @@ TEST(AnimationCurve, EvaluatesBetweenAndBeyondItsKeys) {
         float expected;
     };
     const Sample cases[] = {
-        {linear, "linear", 0.25f, 0.25f},        {linear, "linear", -1.f, 0.f},      {linear, "linear", 2.f, 1.f},
-        {easeInOut, "easeInOut", 0.5f, 0.5f},    {easeInOut, "easeInOut", 0.25f, 0.15625f},
-        {shifted, "shifted", 2.f, 15.f},         {shifted, "shifted", 0.f, 10.f},    {shifted, "shifted", 5.f, 20.f},
-        {hump, "hump", 0.5f, 1.f},               {hump, "hump", 1.f, 0.f},           {three, "three", 1.f, 1.f},
+        {linear, "linear", 0.25f, 0.25f},
+        {linear, "linear", -1.f, 0.f},
+        {linear, "linear", 2.f, 1.f},
+        {easeInOut, "easeInOut", 0.5f, 0.5f},
+        {easeInOut, "easeInOut", 0.25f, 0.15625f},
+        {shifted, "shifted", 2.f, 15.f},
+        {shifted, "shifted", 0.f, 10.f},
+        {shifted, "shifted", 5.f, 20.f},
+        {hump, "hump", 0.5f, 1.f},
+        {hump, "hump", 1.f, 0.f},
+        {three, "three", 1.f, 1.f},
         {three, "three", 1.5f, 0.75f},
     };
     for (const Sample& c : cases)

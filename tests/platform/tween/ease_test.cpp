@@ -49,13 +49,13 @@ struct KnownValue {
 
 TEST(Ease, KnownValues) {
     const KnownValue cases[] = {
-        {Ease::Linear, 0.3f, 0.3f},        {Ease::InQuad, 0.25f, 0.0625f},     {Ease::OutQuad, 0.75f, 0.9375f},
-        {Ease::Unset, 0.75f, 0.9375f},     {Ease::InOutQuad, 0.25f, 0.125f},  {Ease::InOutQuad, 0.75f, 0.875f},
-        {Ease::InCubic, 0.5f, 0.125f},     {Ease::OutCubic, 0.5f, 0.875f},    {Ease::InQuart, 0.5f, 0.0625f},
-        {Ease::OutQuint, 0.5f, 0.96875f},  {Ease::InOutSine, 0.5f, 0.5f},     {Ease::OutSine, 1.f / 3.f, 0.5f},
-        {Ease::InExpo, 0.5f, 0.03125f},    {Ease::OutCirc, 0.5f, 0.8660254f}, {Ease::OutBounce, 0.5f, 0.765625f},
-        {Ease::OutBounce, 0.2f, 0.3025f},  {Ease::InBounce, 0.5f, 0.234375f}, {Ease::InOutBounce, 0.5f, 0.5f},
-        {Ease::Flash, 0.5f, 0.5f},         {Ease::InOutElastic, 0.5f, 0.5f},
+        {Ease::Linear, 0.3f, 0.3f},       {Ease::InQuad, 0.25f, 0.0625f},    {Ease::OutQuad, 0.75f, 0.9375f},
+        {Ease::Unset, 0.75f, 0.9375f},    {Ease::InOutQuad, 0.25f, 0.125f},  {Ease::InOutQuad, 0.75f, 0.875f},
+        {Ease::InCubic, 0.5f, 0.125f},    {Ease::OutCubic, 0.5f, 0.875f},    {Ease::InQuart, 0.5f, 0.0625f},
+        {Ease::OutQuint, 0.5f, 0.96875f}, {Ease::InOutSine, 0.5f, 0.5f},     {Ease::OutSine, 1.f / 3.f, 0.5f},
+        {Ease::InExpo, 0.5f, 0.03125f},   {Ease::OutCirc, 0.5f, 0.8660254f}, {Ease::OutBounce, 0.5f, 0.765625f},
+        {Ease::OutBounce, 0.2f, 0.3025f}, {Ease::InBounce, 0.5f, 0.234375f}, {Ease::InOutBounce, 0.5f, 0.5f},
+        {Ease::Flash, 0.5f, 0.5f},        {Ease::InOutElastic, 0.5f, 0.5f},
     };
     for (const KnownValue& c : cases) {
         SCOPED_TRACE(std::string(EaseName(c.ease)) + " at " + std::to_string(c.t));
@@ -137,8 +137,12 @@ TEST(EaseName, EveryEaseRoundTripsThroughItsName) {
 
 TEST(EaseName, ParsesTheNamesDataFilesUse) {
     const std::pair<std::string_view, std::optional<Ease>> cases[] = {
-        {"OutBack", Ease::OutBack}, {"InOutFlash", Ease::InOutFlash}, {"outbounce", Ease::OutBounce},
-        {"LINEAR", Ease::Linear},   {"", std::nullopt},                {"OutBackwards", std::nullopt},
+        {"OutBack", Ease::OutBack},
+        {"InOutFlash", Ease::InOutFlash},
+        {"outbounce", Ease::OutBounce},
+        {"LINEAR", Ease::Linear},
+        {"", std::nullopt},
+        {"OutBackwards", std::nullopt},
         {"Out Back", std::nullopt},
     };
     for (const auto& [text, ease] : cases) EXPECT_EQ(EaseFromName(text), ease) << text;

@@ -46,13 +46,13 @@ INSTANTIATE_TEST_SUITE_P(
                  [](TweenFixture& f) {
                      auto& t = static_cast<SequenceOrder&>(f);
                      return MakeSequence()
-                         .Append(t.Step("a", 1.f))                     // 0 .. 1
-                         .Join(t.Step("b", 0.5f))                      // 0 .. 0.5
-                         .AppendInterval(0.5f)                         // 1 .. 1.5
-                         .AppendCallback(t.Note("c"))                  // 1.5
-                         .Insert(0.25f, t.Step("d", 0.5f))             // 0.25 .. 0.75
-                         .Append(t.Step("e", 0.5f).SetDelay(0.25f))    // 1.75 .. 2.25
-                         .Join(t.Step("f", 0.25f).SetDelay(0.5f));     // 2 .. 2.25, from e's place
+                         .Append(t.Step("a", 1.f))                   // 0 .. 1
+                         .Join(t.Step("b", 0.5f))                    // 0 .. 0.5
+                         .AppendInterval(0.5f)                       // 1 .. 1.5
+                         .AppendCallback(t.Note("c"))                // 1.5
+                         .Insert(0.25f, t.Step("d", 0.5f))           // 0.25 .. 0.75
+                         .Append(t.Step("e", 0.5f).SetDelay(0.25f))  // 1.75 .. 2.25
+                         .Join(t.Step("f", 0.25f).SetDelay(0.5f));   // 2 .. 2.25, from e's place
                  },
                  {"seq+", "a+", "b+", "d+", "b-", "d-", "a-", "c", "e+", "f+", "e-", "f-", "seq-"}},
         Timeline{"NestedSequenceWithDelay",
@@ -68,16 +68,14 @@ INSTANTIATE_TEST_SUITE_P(
                      return MakeSequence().Append(t.Step("o1", 0.5f)).Join(inner).Append(t.Step("o2", 0.25f));
                  },
                  {"seq+", "o1+", "in+", "i1+", "o1-", "i1-", "ic", "i2+", "i2-", "in-", "o2+", "o2-", "seq-"}},
-        Timeline{"LoopsAndCallbacksInsideJoinedItemsInterleave",
-                 [](TweenFixture& f) {
-                     auto& t = static_cast<SequenceOrder&>(f);
-                     Sequence marks =
-                         MakeSequence().InsertCallback(0.25f, t.Note("p")).InsertCallback(0.75f, t.Note("q"));
-                     return MakeSequence()
-                         .Append(t.Step("x", 0.5f).SetLoops(2).OnStepComplete(t.Note("x~")))
-                         .Join(marks);
-                 },
-                 {"seq+", "x+", "p", "x~", "q", "x~", "x-", "seq-"}},
+        Timeline{
+            "LoopsAndCallbacksInsideJoinedItemsInterleave",
+            [](TweenFixture& f) {
+                auto& t = static_cast<SequenceOrder&>(f);
+                Sequence marks = MakeSequence().InsertCallback(0.25f, t.Note("p")).InsertCallback(0.75f, t.Note("q"));
+                return MakeSequence().Append(t.Step("x", 0.5f).SetLoops(2).OnStepComplete(t.Note("x~"))).Join(marks);
+            },
+            {"seq+", "x+", "p", "x~", "q", "x~", "x-", "seq-"}},
         Timeline{"ZeroLengthStepsAndCallbacksFireOnceInPlace",
                  [](TweenFixture& f) {
                      auto& t = static_cast<SequenceOrder&>(f);

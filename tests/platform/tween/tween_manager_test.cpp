@@ -124,11 +124,8 @@ TEST_F(TweenManagerTest, ANestedTweenWhoseTargetDiedStopsAndTheSequenceGoesOn) {
     auto target = std::make_unique<Lifetime>();
     float x = 0.f, y = 0.f;
     Tween doomed = Drive(x, 10.f, 1.f).SetTarget(*target);
-    Sequence s = MakeSequence()
-                     .Append(doomed)
-                     .Join(Drive(y, 10.f, 1.f))
-                     .AppendCallback(Note("after"))
-                     .OnComplete(Note("seq-"));
+    Sequence s =
+        MakeSequence().Append(doomed).Join(Drive(y, 10.f, 1.f)).AppendCallback(Note("after")).OnComplete(Note("seq-"));
     Run(0.5f);
     target.reset();
     s.Complete();

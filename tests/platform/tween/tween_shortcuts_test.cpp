@@ -91,16 +91,38 @@ TEST_F(TweenShortcutsTest, PunchesAndShakesEndExactlyWhereTheyStarted) {
     const auto scale = [](const Transform& t) { return t.localScale(); };
     const auto euler = [](const Transform& t) { return t.localEulerAngles(); };
     const ReturnCase cases[] = {
-        {"punch position", [](Transform& t) { return PunchPosition(t, {5, 0, 0}, 1.f); }, position},
-        {"punch position eased", [](Transform& t) { return PunchPosition(t, {0, 3, 1}, 0.7f, 2, 0.3f).SetEase(Ease::OutQuart); },
+        {"punch position",
+         [](Transform& t) {
+             return PunchPosition(t, {5, 0, 0}, 1.f);
+         },
          position},
-        {"punch scale", [](Transform& t) { return PunchScale(t, {1, 1, 0}, 2.f, 2, 5.f); }, scale},
-        {"punch rotation", [](Transform& t) { return PunchRotation(t, {0, 0, 30}, 0.5f); }, euler},
+        {"punch position eased",
+         [](Transform& t) {
+             return PunchPosition(t, {0, 3, 1}, 0.7f, 2, 0.3f).SetEase(Ease::OutQuart);
+         },
+         position},
+        {"punch scale",
+         [](Transform& t) {
+             return PunchScale(t, {1, 1, 0}, 2.f, 2, 5.f);
+         },
+         scale},
+        {"punch rotation",
+         [](Transform& t) {
+             return PunchRotation(t, {0, 0, 30}, 0.5f);
+         },
+         euler},
         {"shake position", [](Transform& t) { return ShakePosition(t, 1.2f, 6.f, 12, 90.f, true); }, position},
-        {"shake position steady", [](Transform& t) { return ShakePosition(t, 0.9f, {6, 6, 0}, 7, 30.f, false); },
+        {"shake position steady",
+         [](Transform& t) {
+             return ShakePosition(t, 0.9f, {6, 6, 0}, 7, 30.f, false);
+         },
          position},
         {"shake scale", [](Transform& t) { return ShakeScale(t, 0.5f, 0.5f); }, scale},
-        {"shake rotation", [](Transform& t) { return ShakeRotation(t, 0.5f, {0, 0, 20}); }, euler},
+        {"shake rotation",
+         [](Transform& t) {
+             return ShakeRotation(t, 0.5f, {0, 0, 20});
+         },
+         euler},
     };
     for (const ReturnCase& c : cases) {
         SCOPED_TRACE(c.name);

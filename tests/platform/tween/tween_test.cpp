@@ -55,7 +55,9 @@ TEST_F(TweenTest, DefaultEaseIsOutQuadAndEasesShapeTime) {
     To<float>([&] { return byDefault; }, [&](float v) { byDefault = v; }, 1.f, 1.f);
     To<float>([&] { return curved; }, [&](float v) { curved = v; }, 1.f, 1.f)
         .SetEase(AnimationCurve::EaseInOut(0, 0, 1, 1));
-    To<float>([&] { return custom; }, [&](float v) { custom = v; }, 1.f, 1.f).SetEase([](float t) { return t * t * t; });
+    To<float>([&] { return custom; }, [&](float v) { custom = v; }, 1.f, 1.f).SetEase([](float t) {
+        return t * t * t;
+    });
     Run(0.25f);
     EXPECT_FLOAT_EQ(byDefault, Evaluate(Ease::OutQuad, 0.25f));
     EXPECT_FLOAT_EQ(curved, 0.15625f);
@@ -108,13 +110,21 @@ TEST_P(TweenLoops, ValueAtChosenTimes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tween, TweenLoops,
-    ::testing::Values(LoopCase{"Restart", LoopType::Restart, Ease::Linear,
+    ::testing::Values(LoopCase{"Restart",
+                               LoopType::Restart,
+                               Ease::Linear,
                                {{0.5f, 5.f}, {1.f, 0.f}, {1.5f, 5.f}, {2.25f, 2.5f}, {3.f, 10.f}}},
-                      LoopCase{"Yoyo", LoopType::Yoyo, Ease::Linear,
+                      LoopCase{"Yoyo",
+                               LoopType::Yoyo,
+                               Ease::Linear,
                                {{0.5f, 5.f}, {1.f, 10.f}, {1.25f, 7.5f}, {2.f, 0.f}, {2.5f, 5.f}, {3.f, 10.f}}},
-                      LoopCase{"YoyoMirrorsEasedTime", LoopType::Yoyo, Ease::OutQuad,
+                      LoopCase{"YoyoMirrorsEasedTime",
+                               LoopType::Yoyo,
+                               Ease::OutQuad,
                                {{0.25f, 4.375f}, {1.75f, 4.375f}, {3.f, 10.f}}},
-                      LoopCase{"Incremental", LoopType::Incremental, Ease::Linear,
+                      LoopCase{"Incremental",
+                               LoopType::Incremental,
+                               Ease::Linear,
                                {{0.5f, 5.f}, {1.5f, 15.f}, {2.5f, 25.f}, {3.f, 30.f}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -141,8 +151,8 @@ TEST_F(TweenTest, EndlessLoopsNeverCompleteAndIgnoreComplete) {
 }
 
 TEST_F(TweenTest, CallbacksRunInOrderAndCompletionKillsIt) {
-    Tween t = Step("t", 0.5f).OnPlay(Note("play")).OnUpdate(Note("update")).OnStepComplete(Note("step"))
-                  .OnKill(Note("kill"));
+    Tween t =
+        Step("t", 0.5f).OnPlay(Note("play")).OnUpdate(Note("update")).OnStepComplete(Note("step")).OnKill(Note("kill"));
     EXPECT_TRUE(t.IsActive());
     EXPECT_TRUE(t.IsPlaying());
     Run(0.25f);

@@ -19,7 +19,7 @@ TEST(CanvasView, FitsTheDesignCanvasWithBars) {
         {{1920, 1080}, 1.f, {0.f, 0.f}},
         {{3840, 2160}, 2.f, {0.f, 0.f}},
         {{1280, 1024}, 1280.f / 1920.f, {0.f, (1024.f - 720.f) / 2.f}},  // bars above and below
-        {{2400, 1080}, 1.f, {240.f, 0.f}},                                // a tall phone on its side: bars at the sides
+        {{2400, 1080}, 1.f, {240.f, 0.f}},                               // a tall phone on its side: bars at the sides
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output.x);

@@ -78,8 +78,9 @@ void LayOutAndCheck(const Case& c, bool vertical) {
     g.SetSizeDelta(vertical ? glm::vec2(200.f, 500.f) : glm::vec2(500.f, 200.f));
     g.SetPivot({0.3f, 0.7f});  // the group's own pivot must not matter
     g.SetAnchoredPosition({-40.f, 25.f});
-    LinearLayoutGroup* group = vertical ? static_cast<LinearLayoutGroup*>(groupObject.AddComponent<VerticalLayoutGroup>())
-                                        : groupObject.AddComponent<HorizontalLayoutGroup>();
+    LinearLayoutGroup* group = vertical
+                                   ? static_cast<LinearLayoutGroup*>(groupObject.AddComponent<VerticalLayoutGroup>())
+                                   : groupObject.AddComponent<HorizontalLayoutGroup>();
     group->padding = c.padding;
     group->spacing = c.spacing;
     group->childAlignment = c.alignment;
@@ -164,7 +165,8 @@ TEST(LayoutGroup, PlacesChildrenAndVerticalMirrorsHorizontal) {
          .expandWidth = true,
          .expandHeight = true,
          .children = {plain, plain, plain},
-         .expected = {Place{10, 10, third, 180}, Place{20 + third, 10, third, 180}, Place{30 + 2 * third, 10, third, 180}}},
+         .expected = {Place{10, 10, third, 180}, Place{20 + third, 10, third, 180},
+                      Place{30 + 2 * third, 10, third, 180}}},
         {.name = "control without expand gives the preferred sizes, 0 when unset",
          .spacing = 5.f,
          .alignment = ChildAlignment::MiddleLeft,

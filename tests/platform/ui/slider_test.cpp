@@ -75,7 +75,9 @@ struct Panel {
         t.SetSizeDelta(sizeDelta);
         return t;
     }
-    Button* MakeButton(const char* name, glm::vec2 at) { return Place(name, *canvas, at, {200.f, 100.f}).AddComponent<Button>(); }
+    Button* MakeButton(const char* name, glm::vec2 at) {
+        return Place(name, *canvas, at, {200.f, 100.f}).AddComponent<Button>();
+    }
 
     void Frame() { runtime.RunFrame(1.0 / 60); }
     template <class Input>
@@ -88,7 +90,8 @@ struct Panel {
     // A point `t` of the way along the handle's area, left to right or bottom to top.
     glm::vec2 Along(float t, bool horizontal = true) const {
         const UIRect r = WorldRect(*handleArea);
-        return horizontal ? glm::vec2(r.min.x + t * r.size().x, r.center().y) : glm::vec2(r.center().x, r.min.y + t * r.size().y);
+        return horizontal ? glm::vec2(r.min.x + t * r.size().x, r.center().y)
+                          : glm::vec2(r.center().x, r.min.y + t * r.size().y);
     }
 };
 
@@ -177,7 +180,8 @@ TEST(Slider, FillAndHandleFollowTheDirection) {
     // On the canvas: the fill covers 30 % of its area from the left, and the handle is centred on its end.
     Panel p;
     p.slider->SetValue(0.3f);
-    const UIRect area = WorldRect(*p.fillArea), fill = WorldRect(*p.slider->fillRect), handle = WorldRect(*p.slider->handleRect);
+    const UIRect area = WorldRect(*p.fillArea), fill = WorldRect(*p.slider->fillRect),
+                 handle = WorldRect(*p.slider->handleRect);
     EXPECT_NEAR(fill.min.x, area.min.x, 1e-3f);
     EXPECT_NEAR(fill.max.x, area.min.x + 0.3f * area.size().x, 1e-3f);
     EXPECT_NEAR(handle.center().x, fill.max.x, 1e-3f);
@@ -188,8 +192,8 @@ TEST(Slider, ValueChangedIsRaisedOncePerRealChange) {
     Panel p;
     p.slider->SetValue(0.5f);
     p.slider->SetValue(0.5f);
-    p.slider->SetValue(3.f);   // clamps to 1: a change
-    p.slider->SetValue(2.f);   // still 1: none
+    p.slider->SetValue(3.f);  // clamps to 1: a change
+    p.slider->SetValue(2.f);  // still 1: none
     p.slider->SetValueWithoutNotify(0.2f);
     EXPECT_FLOAT_EQ(p.slider->value(), 0.2f);
     EXPECT_FLOAT_EQ(p.slider->fillRect->anchorMax().x, 0.2f);  // the picture follows all the same
@@ -257,27 +261,60 @@ TEST(Slider, ArrowsStepTheValueAndLeaveAtTheEnds) {
     };
     const std::vector<Case> cases = {
         {"tenths to the right end, then out and back",
-         Direction::LeftToRight, false, 1.f, 0.75f,
-         {{Key::Right, 0.85f, "Slider"}, {Key::Right, 0.95f, "Slider"}, {Key::Right, 1.f, "Slider"},
-          {Key::Right, 1.f, "Right"}, {Key::Left, 1.f, "Slider"}, {Key::Left, 0.9f, "Slider"}}},
+         Direction::LeftToRight,
+         false,
+         1.f,
+         0.75f,
+         {{Key::Right, 0.85f, "Slider"},
+          {Key::Right, 0.95f, "Slider"},
+          {Key::Right, 1.f, "Slider"},
+          {Key::Right, 1.f, "Right"},
+          {Key::Left, 1.f, "Slider"},
+          {Key::Left, 0.9f, "Slider"}}},
         {"tenths summed land on the end, so one more press leaves",
-         Direction::LeftToRight, false, 1.f, 0.6f,
-         {{Key::Left, 0.5f, "Slider"}, {Key::Left, 0.4f, "Slider"}, {Key::Left, 0.3f, "Slider"},
-          {Key::Left, 0.2f, "Slider"}, {Key::Left, 0.1f, "Slider"}, {Key::Left, 0.f, "Slider"},
+         Direction::LeftToRight,
+         false,
+         1.f,
+         0.6f,
+         {{Key::Left, 0.5f, "Slider"},
+          {Key::Left, 0.4f, "Slider"},
+          {Key::Left, 0.3f, "Slider"},
+          {Key::Left, 0.2f, "Slider"},
+          {Key::Left, 0.1f, "Slider"},
+          {Key::Left, 0.f, "Slider"},
           {Key::Left, 0.f, "Left"}}},
         {"whole numbers step by one and leave at the low end",
-         Direction::LeftToRight, true, 3.f, 2.f,
+         Direction::LeftToRight,
+         true,
+         3.f,
+         2.f,
          {{Key::Left, 1.f, "Slider"}, {Key::Left, 0.f, "Slider"}, {Key::Left, 0.f, "Left"}}},
         {"across the slider the arrows navigate",
-         Direction::LeftToRight, false, 1.f, 0.5f, {{Key::Up, 0.5f, "Top"}, {Key::Down, 0.5f, "Slider"}}},
+         Direction::LeftToRight,
+         false,
+         1.f,
+         0.5f,
+         {{Key::Up, 0.5f, "Top"}, {Key::Down, 0.5f, "Slider"}}},
         {"right to left: the left arrow raises the value",
-         Direction::RightToLeft, false, 1.f, 0.9f,
-         {{Key::Left, 1.f, "Slider"}, {Key::Left, 1.f, "Left"}, {Key::Right, 1.f, "Slider"}, {Key::Right, 0.9f, "Slider"}}},
+         Direction::RightToLeft,
+         false,
+         1.f,
+         0.9f,
+         {{Key::Left, 1.f, "Slider"},
+          {Key::Left, 1.f, "Left"},
+          {Key::Right, 1.f, "Slider"},
+          {Key::Right, 0.9f, "Slider"}}},
         {"bottom to top: up and down step, sideways navigates",
-         Direction::BottomToTop, false, 1.f, 0.5f,
+         Direction::BottomToTop,
+         false,
+         1.f,
+         0.5f,
          {{Key::Up, 0.6f, "Slider"}, {Key::Down, 0.5f, "Slider"}, {Key::Right, 0.5f, "Right"}}},
         {"top to bottom: down raises the value, up at the low end leaves",
-         Direction::TopToBottom, true, 2.f, 1.f,
+         Direction::TopToBottom,
+         true,
+         2.f,
+         1.f,
          {{Key::Down, 2.f, "Slider"}, {Key::Up, 1.f, "Slider"}, {Key::Up, 0.f, "Slider"}, {Key::Up, 0.f, "Top"}}},
     };
     for (const Case& c : cases) {
@@ -324,8 +361,10 @@ TEST(Slider, WithoutInteractionItIgnoresPointerAndArrows) {
         SCOPED_TRACE(c.name);
         Panel p;
         p.slider->SetValue(0.5f);
-        if (c.viaGroup) p.slider->transform().parent()->gameObject().AddComponent<CanvasGroup>()->interactable = false;
-        else p.slider->interactable = false;
+        if (c.viaGroup)
+            p.slider->transform().parent()->gameObject().AddComponent<CanvasGroup>()->interactable = false;
+        else
+            p.slider->interactable = false;
         p.Frame();
         EXPECT_EQ(p.slider->state(), Selectable::State::Disabled);
         EXPECT_EQ(p.slider->targetGraphic->sprite, "handle off");
