@@ -1,6 +1,7 @@
 // The game's executable: a window with sound, or headless frames rendered
 // offscreen (for screenshots, tests and CI) at a fixed step.
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@ struct Options {
     std::int64_t frames = 0;
     double dt = 0.0;
     std::optional<std::uint64_t> seed;
+    std::string machine;
     std::string prefs;
     std::string logFile;
     std::string script;
@@ -41,10 +43,10 @@ std::filesystem::path FromEnvironment(const char* variable, const char* fallback
     return fallback;
 }
 
-void RegisterScenes(Platform::SceneManager& scenes, const std::filesystem::path& data) {
+void RegisterScenes(Platform::SceneManager& scenes, const std::filesystem::path& machineFile) {
     for (const char* name : {"Lobby", "Shop", "Settings"})
         scenes.Register(name, [name](Platform::Scene& scene) { scene.world().CreateObject(name); });
-    Corvala::Slot::RegisterMachineScene(scenes, data / "machines" / "tesk.json");
+    Corvala::Slot::RegisterMachineScene(scenes, machineFile);
 }
 
 // "1920x1080" → size; none when malformed.
@@ -61,6 +63,7 @@ std::optional<glm::ivec2> ParseSize(const std::string& text) {
 
 int main(int argc, char** argv) {
     Options options;
+    options.machine = (FromEnvironment("TESK_DATA_DIR", TESK_SOURCE_DATA_DIR) / "machines" / "tesk.json").string();
     CLI::App cli{"Tesk Slots: a slot-machine game played for virtual coins"};
     cli.add_flag("--headless", options.headless, "render offscreen without a window or sound");
     cli.add_option("--frames", options.frames, "frames to run (headless default 600; a window runs until closed)")
@@ -73,9 +76,21 @@ int main(int argc, char** argv) {
                            : "expected a whole number of frames, at least 1, got \"" + value + "\"";
             },
             "FRAMES"));
+    // Not CLI::Range: NaN passes its comparisons.
     cli.add_option("--dt", options.dt, "seconds per frame, fixed (headless default 1/60)")
-        ->check(CLI::Range(0.0001, 1.0));
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                char* end = nullptr;
+                const double seconds = std::strtod(value.c_str(), &end);
+                return end != value.c_str() && *end == '\0' && std::isfinite(seconds) && seconds >= 0.0001 &&
+                               seconds <= 1.0
+                           ? std::string()
+                           : "expected seconds per frame from 0.0001 to 1, got \"" + value + "\"";
+            },
+            "SECONDS"));
     cli.add_option("--seed", options.seed, "seed for a reproducible run (default: from the system's entropy)");
+    cli.add_option("--machine", options.machine, "machine file to play (default: the data folder's machines/tesk.json)")
+        ->check(CLI::ExistingFile);
     cli.add_option("--prefs", options.prefs, "preference store file (default: the user's data folder)");
     cli.add_option("--log", options.logFile, "also write the log to this file");
     cli.add_option("--script", options.script, "timed input to play back (docs/input-scripts.md)")
@@ -146,7 +161,7 @@ int main(int argc, char** argv) {
         runtime.SetInputScript(std::make_shared<Platform::InputScript>(std::move(*script)));
     }
 
-    RegisterScenes(runtime.scenes, FromEnvironment("TESK_DATA_DIR", TESK_SOURCE_DATA_DIR));
+    RegisterScenes(runtime.scenes, options.machine);
     runtime.scenes.Load("Machine");
     return Platform::RunGameLoop(runtime, loop, std::cout, std::cerr);
 }

@@ -40,7 +40,7 @@ void Runtime::RunFrame(double rawDeltaSeconds) {
 }
 
 void Runtime::RunFrames(std::int64_t count, FrameClock& clock) {
-    for (std::int64_t i = 0; i < count; ++i) RunFrame(clock.NextDelta());
+    for (std::int64_t i = 0; i < count && !quitStatus_; ++i) RunFrame(clock.NextDelta());
 }
 
 }  // namespace Platform

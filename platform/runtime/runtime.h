@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_output.h"
@@ -38,8 +39,12 @@ public:
     static bool HasCurrent();
 
     void RunFrame(double rawDeltaSeconds);
-    // Runs `count` frames as fast as the CPU allows, never sleeping.
+    // Runs `count` frames as fast as the CPU allows, never sleeping; fewer when the game quits.
     void RunFrames(std::int64_t count, FrameClock& clock);
+
+    // Asks whatever drives the frames to stop after this one; the program exits with `status`.
+    void Quit(int status) { quitStatus_ = status; }
+    std::optional<int> quitStatus() const { return quitStatus_; }
 
     // Opens the store at `file`; an empty path keeps values in memory only.
     void OpenPrefs(const std::filesystem::path& file);
@@ -64,6 +69,7 @@ public:
 private:
     std::uint64_t seed_;
     std::shared_ptr<const InputScript> script_;
+    std::optional<int> quitStatus_;
     Runtime* previous_;
 };
 

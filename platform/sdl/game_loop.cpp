@@ -4,6 +4,7 @@
 #include <chrono>
 #include <optional>
 #include <ostream>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,24 @@ std::string Spread(std::vector<double> samples) {
     };
     return fmt::format("median {:.3f} ms, 99th percentile {:.3f} ms", at(0.5), at(0.99));
 }
+
+// Holds a window to the target frame rate where presenting does not wait
+// for the display: sleeps until each frame's deadline, and after a frame
+// that overran starts the schedule afresh instead of rushing to catch up.
+class FramePacer {
+public:
+    void Wait(int framesPerSecond) {
+        if (framesPerSecond <= 0) return;
+        const auto budget =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond));
+        const auto now = Clock::now();
+        deadline_ = std::max(deadline_ + budget, now);
+        std::this_thread::sleep_until(deadline_);
+    }
+
+private:
+    Clock::time_point deadline_ = Clock::now();
+};
 
 // SDL_image and SDL_ttf for as long as the loop runs; fonts close before TTF_Quit.
 struct Libraries {
@@ -77,6 +96,8 @@ int RunGameLoop(Runtime& runtime, const GameLoopOptions& options, std::ostream& 
     videoOptions.headless = options.headless;
     videoOptions.size = options.size;
     videoOptions.software = options.software;
+    // A profile times the present's work, not the wait for the display; the pacer holds the rate instead.
+    videoOptions.vsync = !options.profile;
     std::unique_ptr<SdlVideo> video = SdlVideo::Open(videoOptions, error);
     if (!video) {
         err << "tesk: " << error << '\n';
@@ -90,6 +111,7 @@ int RunGameLoop(Runtime& runtime, const GameLoopOptions& options, std::ostream& 
             Log::Write("[Info] " + error + "; playing silently");
         }
     }
+    int status = 0;
     {
         // Everything holding textures goes before the renderer.
         SpriteLibrary sprites(video->renderer(), options.assets);
@@ -98,7 +120,8 @@ int RunGameLoop(Runtime& runtime, const GameLoopOptions& options, std::ostream& 
         // Events (and the controllers they open) only with a window to take them from.
         std::optional<SdlEvents> events;
         if (!options.headless) events.emplace();
-        std::vector<double> updateMs, drawMs;
+        std::vector<double> updateMs, drawMs, presentMs;
+        FramePacer pacer;
         auto last = Clock::now();
         // While a resize goes on, pictures come in stepped sizes; once the
         // size has held for a moment they are made afresh at exactly the new one.
@@ -124,6 +147,10 @@ int RunGameLoop(Runtime& runtime, const GameLoopOptions& options, std::ostream& 
                 options.fixedStep > 0 ? options.fixedStep : std::chrono::duration<double>(frameStart - last).count();
             last = frameStart;
             runtime.RunFrame(dt);
+            if (runtime.quitStatus()) {
+                status = *runtime.quitStatus();
+                break;
+            }
             const auto updated = Clock::now();
 
             SDL_SetRenderDrawColor(video->renderer(), 0, 0, 0, 255);
@@ -141,30 +168,28 @@ int RunGameLoop(Runtime& runtime, const GameLoopOptions& options, std::ostream& 
                 const auto file = std::filesystem::path(options.screenshotDir) / fmt::format("frame-{:06}.png", frame);
                 if (!video->SavePng(file.string(), error)) {
                     err << "tesk: " << error << '\n';
-                    return 1;
+                    status = 1;
+                    break;
                 }
             }
             if (lastFrame && !options.screenshot.empty() && !video->SavePng(options.screenshot, error)) {
                 err << "tesk: " << error << '\n';
-                return 1;
+                status = 1;
+                break;
             }
+            const auto presentStart = Clock::now();
             video->Present();
-            // Without vsync, hold the target frame rate instead of spinning.
-            if (!options.headless && !video->vsync() && runtime.time.targetFrameRate() > 0) {
-                const auto budget = std::chrono::duration<double>(1.0 / runtime.time.targetFrameRate());
-                const auto spent = Clock::now() - frameStart;
-                if (spent < budget)
-                    SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(budget - spent).count()));
-            }
+            if (options.profile) presentMs.push_back(Milliseconds(Clock::now() - presentStart));
+            if (!options.headless && !video->vsync()) pacer.Wait(runtime.time.targetFrameRate());
         }
-        if (options.profile)
-            out << fmt::format("frame CPU time over {} frames ({} renderer, {}x{}): update {}; draw {}\n",
+        if (options.profile && status == 0)
+            out << fmt::format("frame CPU time over {} frames ({} renderer, {}x{}): update {}; draw {}; present {}\n",
                                updateMs.size(), video->rendererName(), video->outputSize().x, video->outputSize().y,
-                               Spread(updateMs), Spread(drawMs));
+                               Spread(updateMs), Spread(drawMs), Spread(presentMs));
     }
     // The device closes while SDL is still up; sources stopping later find silence.
     runtime.audio = std::make_unique<SilentAudio>();
-    return 0;
+    return status;
 }
 
 }  // namespace Platform

@@ -15,8 +15,9 @@ class Runtime;
 
 // Drives a runtime frame by frame and shows it: in a window with sound, or
 // headless into an offscreen picture at a fixed step (the same arguments
-// give the same pictures). Screenshots, a per-frame profile and frame
-// pacing when the display has no vsync.
+// give the same pictures). Screenshots, a per-frame profile (update, draw
+// and present) and, in a window that presents without vsync, frames held to
+// the runtime's target frame rate.
 struct GameLoopOptions {
     bool headless = false;
     glm::ivec2 size{1280, 720};
@@ -38,7 +39,8 @@ struct GameLoopOptions {
     static GameLoopOptions Headless(glm::ivec2 size, std::int64_t frames, std::filesystem::path assets);
 };
 
-// 0, or 1 with a line on `err` when the display, a picture or the assets fail.
+// 0; 1 with a line on `err` when the display, a picture or the assets fail;
+// or the status the runtime was asked to quit with.
 int RunGameLoop(Runtime& runtime, const GameLoopOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace Platform

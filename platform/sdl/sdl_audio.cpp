@@ -6,13 +6,38 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 namespace Platform {
 
 namespace {
+
 constexpr int kChannels = 32;
+
+#if defined(__linux__)
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// Without a sound card ALSA prints lines of its own before SDL reports the
+// failure, which the game turns into its one-line notice. ALSA is looked up
+// at run time, as SDL does, so the game needs no ALSA to build or run; the
+// library stays loaded, so SDL's use of it finds the handler in place.
+void SilenceAlsa() {
+#if defined(__linux__)
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    static void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    if (auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        setHandler(IgnoreAlsaError);
+#endif
 }
 
+}  // namespace
+
 std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& error) {
+    SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no audio: ") + SDL_GetError();
         return nullptr;

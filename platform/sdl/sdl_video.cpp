@@ -1,9 +1,27 @@
 #include "platform/sdl/sdl_video.h"
 
+#include <cstring>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 namespace Platform {
+
+namespace {
+
+constexpr const char* kHeadlessHint = "run with --headless to render offscreen without a window";
+
+// SDL_VIDEODRIVER (or its hint) names the driver to use.
+bool NamedVideoDriver() {
+    const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return named && *named;
+}
+
+bool IsInvisibleDriver(const char* driver) {
+    return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+}  // namespace
 
 std::unique_ptr<SdlVideo> SdlVideo::Open(const Options& options, std::string& error) {
     std::unique_ptr<SdlVideo> video(new SdlVideo());
@@ -18,13 +36,24 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const Options& options, std::string& er
         return video;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot start the video system: ") + SDL_GetError();
+        error = std::string("cannot start the video system: ") + SDL_GetError() + "; " + kHeadlessHint;
+        return nullptr;
+    }
+    // With no display SDL falls back to a driver that shows nothing (and
+    // renders with software GL on every core); only a driver asked for by
+    // name may be one of those.
+    if (!NamedVideoDriver() && IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {
+        error = std::string("no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?); ") + kHeadlessHint;
         return nullptr;
     }
     video->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       options.size.x, options.size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!video->window_) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        error = std::string("cannot open a window: ") + SDL_GetError() + "; " + kHeadlessHint;
+        return nullptr;
+    }
+    if ((SDL_GetWindowFlags(video->window_) & SDL_WINDOW_SHOWN) == 0) {
+        error = std::string("the window does not show; ") + kHeadlessHint;
         return nullptr;
     }
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
@@ -36,7 +65,8 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const Options& options, std::string& er
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(video->renderer_, &info);
-    video->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // The software renderer claims vsync but presents at once.
+    video->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
     return video;
 }
 

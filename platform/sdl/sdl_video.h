@@ -14,7 +14,8 @@ namespace Platform {
 // The picture's destination: a resizable window with the accelerated
 // renderer (the software one when that fails), or, headless, an offscreen
 // surface with the software renderer, whose output is the same on every
-// machine.
+// machine. A window needs a display: SDL's invisible drivers (offscreen,
+// dummy) count only when SDL_VIDEODRIVER names them.
 class SdlVideo {
 public:
     struct Options {
@@ -32,6 +33,7 @@ public:
     SdlVideo& operator=(const SdlVideo&) = delete;
 
     SDL_Renderer* renderer() const { return renderer_; }
+    // Whether Present waits for the display (the software renderer never does).
     bool vsync() const { return vsync_; }
     const char* rendererName() const;
     glm::ivec2 outputSize() const;

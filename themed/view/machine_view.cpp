@@ -121,7 +121,9 @@ Platform::ParticleSystem& AddBurst(Platform::World& world, Transform& parent, co
 }  // namespace
 
 void RegisterMachineScene(Platform::SceneManager& scenes, const std::filesystem::path& machineFile) {
-    scenes.Register("Machine", [machineFile](Platform::Scene& scene) { BuildMachineView(scene.world(), machineFile); });
+    scenes.Register("Machine", [machineFile](Platform::Scene& scene) {
+        if (!BuildMachineView(scene.world(), machineFile)) Platform::Runtime::Current().Quit(1);
+    });
 }
 
 void RegisterTeskSounds(Platform::AudioOutput& audio) {

@@ -55,7 +55,8 @@ protected:
 // scene; null, with the faults logged, when the file does not load.
 MachineView* BuildMachineView(Platform::World& world, const std::filesystem::path& machineFile);
 
-// Registers the "Machine" scene: the view of `machineFile`.
+// Registers the "Machine" scene: the view of `machineFile`. A file that does
+// not load ends the game with status 1 (its faults are logged).
 void RegisterMachineScene(Platform::SceneManager& scenes, const std::filesystem::path& machineFile);
 
 // Synthesizes the machine's sounds into `audio` under their names.

@@ -37,6 +37,26 @@ TEST(Runtime, HeadlessLoopRunsThousandsOfFramesAtAFixedStep) {
     EXPECT_EQ(runtime.time.frameCount(), 6000);
 }
 
+struct QuitOnThirdFrame : Component {
+    int updates = 0;
+    void Update() override {
+        if (++updates == 3) Runtime::Current().Quit(4);
+    }
+};
+
+TEST(Runtime, QuitEndsTheRunAfterThatFrameWithItsStatus) {
+    Runtime runtime(5);
+    runtime.scenes.Register(
+        "Lobby", [](Scene& scene) { scene.world().CreateObject("quitter").AddComponent<QuitOnThirdFrame>(); });
+    runtime.scenes.Load("Lobby");
+    EXPECT_FALSE(runtime.quitStatus());
+    FixedStepClock clock(1.0 / 60.0);
+    runtime.RunFrames(100, clock);
+    EXPECT_EQ(runtime.quitStatus(), 4);
+    EXPECT_EQ(runtime.time.frameCount(), 3);
+    EXPECT_EQ(runtime.world.FindComponent<QuitOnThirdFrame>()->updates, 3);
+}
+
 TEST(Runtime, FreeFunctionsReachTheCurrentRuntime) {
     Runtime outer(1);
     {
