@@ -7,8 +7,8 @@
 #include "engine/generator/spin_chunks.h"
 #include "engine/generator/symbol_gen.h"
 #include "engine/symbols/symbol.h"
-#include "generator/fixed_strip_machine.h"
-#include "support/small_machine.h"
+#include "fixtures/fixed_strip_machine.h"
+#include "fixtures/small_machine.h"
 
 namespace {
 

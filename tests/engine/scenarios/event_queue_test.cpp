@@ -5,7 +5,7 @@
 #include "engine/machine/slot_event.h"
 #include "engine/util/util.h"
 #include "harness/machine_harness.h"
-#include "harness/test_machine.h"
+#include "fixtures/test_machine.h"
 
 namespace {
 

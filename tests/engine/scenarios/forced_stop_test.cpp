@@ -5,7 +5,7 @@
 #include "engine/reels/row.h"
 #include "engine/reels/symbol_holder.h"
 #include "harness/machine_harness.h"
-#include "harness/test_machine.h"
+#include "fixtures/test_machine.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "harness/machine_harness.h"
-#include "harness/test_machine.h"
+#include "fixtures/test_machine.h"
 
 namespace {
 

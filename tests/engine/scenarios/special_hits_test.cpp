@@ -6,7 +6,7 @@
 #include "engine/symbols/symbol_manager.h"
 #include "engine/tools/machine_text.h"
 #include "harness/machine_harness.h"
-#include "harness/test_machine.h"
+#include "fixtures/test_machine.h"
 
 namespace {
 

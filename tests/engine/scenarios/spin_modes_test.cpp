@@ -5,7 +5,7 @@
 #include "engine/reels/reel.h"
 #include "engine/tools/machine_text.h"
 #include "harness/machine_harness.h"
-#include "harness/test_machine.h"
+#include "fixtures/test_machine.h"
 
 namespace {
 

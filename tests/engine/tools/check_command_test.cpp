@@ -5,7 +5,7 @@
 
 #include "engine/tools/check_command.h"
 #include "harness/machine_harness.h"
-#include "harness/test_machine.h"
+#include "fixtures/test_machine.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "engine/machine/slot_event.h"
 #include "engine/tools/machine_session.h"
 #include "engine/tools/round_runner.h"
-#include "harness/test_machine.h"
+#include "fixtures/test_machine.h"
 
 namespace {
 
