@@ -135,6 +135,8 @@ std::shared_ptr<SlotEvent> Ravvel::AddEvent(std::shared_ptr<SlotEvent> e) {
 }
 
 std::shared_ptr<SlotEvent> Ravvel::AddEvent(Platform::Sequence sequence) {
+    // The tween manager runs it: it must end with the machine, whose reels its callbacks reach.
+    sequence.SetTarget(*this);
     return AddEvent(std::make_shared<EventTweenSequence>(std::move(sequence)));
 }
 

@@ -20,30 +20,26 @@ std::string LineText(const LineInfo& info) {
 
 ChannelTrace::ChannelTrace(Ravvel& machine, Sink sink) : machine_(&machine), sink_(std::move(sink)) {
     Ravvel::Callbacks& c = machine.callbacks;
-    // Adds a listener and remembers how to take it off again.
-    auto listen = [this](auto& channel, auto listener) {
-        const Platform::ListenerId id = channel.AddListener(std::move(listener));
-        detach_.push_back([&channel, id] { channel.RemoveListener(id); });
-    };
     auto plain = [this](const char* name) { return [this, name] { Write(name); }; };
 
-    listen(c.onActivated, plain("onActivated"));
-    listen(c.onDeactivated, plain("onDeactivated"));
-    listen(c.onRoundStart, plain("onRoundStart"));
-    listen(c.onReelStart, [this](const ReelInfo& info) { Write("onReelStart " + ReelText(info)); });
-    listen(c.onNewSymbolAppear, plain("onNewSymbolAppear"));
-    listen(c.onReelStop, [this](const ReelInfo& info) { Write("onReelStop " + ReelText(info)); });
-    listen(c.onRoundInterval, plain("onRoundInterval"));
-    listen(c.onProcessHit, [this](HitInfo& hit) { Write("onProcessHit " + HitText(hit)); });
-    listen(c.onRoundComplete, plain("onRoundComplete"));
-    listen(c.onSlotStateChange,
-           [this] { Write(std::string("onSlotStateChange ") + std::string(StateName(machine_->state()))); });
-    listen(c.onSlotModeChange, [this](const SlotModeInfo& info) {
+    connections_.Listen(c.onActivated, plain("onActivated"));
+    connections_.Listen(c.onDeactivated, plain("onDeactivated"));
+    connections_.Listen(c.onRoundStart, plain("onRoundStart"));
+    connections_.Listen(c.onReelStart, [this](const ReelInfo& info) { Write("onReelStart " + ReelText(info)); });
+    connections_.Listen(c.onNewSymbolAppear, plain("onNewSymbolAppear"));
+    connections_.Listen(c.onReelStop, [this](const ReelInfo& info) { Write("onReelStop " + ReelText(info)); });
+    connections_.Listen(c.onRoundInterval, plain("onRoundInterval"));
+    connections_.Listen(c.onProcessHit, [this](HitInfo& hit) { Write("onProcessHit " + HitText(hit)); });
+    connections_.Listen(c.onRoundComplete, plain("onRoundComplete"));
+    connections_.Listen(c.onSlotStateChange, [this] {
+        Write(std::string("onSlotStateChange ") + std::string(StateName(machine_->state())));
+    });
+    connections_.Listen(c.onSlotModeChange, [this](const SlotModeInfo& info) {
         const Ravvel& m = *machine_;
         Write("onSlotModeChange " + std::string(ModeName(m, info.lastMode)) + " -> " +
               std::string(ModeName(m, m.currentMode())));
     });
-    listen(c.onAddBalance, [this](const BalanceInfo& info) {
+    connections_.Listen(c.onAddBalance, [this](const BalanceInfo& info) {
         std::string line = "onAddBalance " + std::to_string(info.amount);
         if (const HitInfo* hit = info.hitInfo) {
             line += " for ";
@@ -54,12 +50,9 @@ ChannelTrace::ChannelTrace(Ravvel& machine, Sink sink) : machine_(&machine), sin
         }
         Write(line);
     });
-    listen(c.onLineSwitch, [this](const LineInfo& info) { Write("onLineSwitch " + LineText(info)); });
+    connections_.Listen(c.onLineSwitch, [this](const LineInfo& info) { Write("onLineSwitch " + LineText(info)); });
 }
 
-ChannelTrace::~ChannelTrace() {
-    if (!machine_) return;  // its channels went with it
-    for (const auto& detach : detach_) detach();
-}
+ChannelTrace::~ChannelTrace() = default;
 
 }  // namespace RavvelFramework::Tools

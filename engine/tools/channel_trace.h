@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/channel.h"
 #include "platform/core/lifetime.h"
 #include "engine/machine/ravvel.h"
 
@@ -30,7 +31,7 @@ private:
 
     Platform::Weak<Ravvel> machine_;
     Sink sink_;
-    std::vector<std::function<void()>> detach_;
+    Platform::Connections connections_;
 };
 
 }  // namespace RavvelFramework::Tools

@@ -33,22 +33,16 @@ RoundRunner::RoundRunner(Platform::Runtime& runtime, Ravvel& machine, Options op
     // A machine that activated itself as it woke has nothing more to wait for.
     activated_ = machine.isInitialized();
     Ravvel::Callbacks& c = machine.callbacks;
-    onActivated_ = c.onActivated.AddListener([this] { activated_ = true; });
-    onRoundStart_ = c.onRoundStart.AddListener([this] { roundStartQueued_ = false; });
-    onRoundComplete_ = c.onRoundComplete.AddListener([this] {
+    connections_.Listen(c.onActivated, [this] { activated_ = true; });
+    connections_.Listen(c.onRoundStart, [this] { roundStartQueued_ = false; });
+    connections_.Listen(c.onRoundComplete, [this] {
         ++roundsCompleted_;
         // Read now: the next round may start in this same tick and rewrite the strips.
         completed_ = Report();
     });
 }
 
-RoundRunner::~RoundRunner() {
-    Ravvel* machine = machine_.Get();
-    if (!machine) return;
-    machine->callbacks.onActivated.RemoveListener(onActivated_);
-    machine->callbacks.onRoundStart.RemoveListener(onRoundStart_);
-    machine->callbacks.onRoundComplete.RemoveListener(onRoundComplete_);
-}
+RoundRunner::~RoundRunner() = default;
 
 RoundReport RoundRunner::Report() const {
     const Ravvel& m = *machine_;

@@ -87,7 +87,7 @@ private:
     std::optional<RoundReport> completed_;
     int roundsCompleted_ = 0;
     int presses_ = 0;
-    Platform::ListenerId onActivated_ = 0, onRoundStart_ = 0, onRoundComplete_ = 0;
+    Platform::Connections connections_;
 };
 
 }  // namespace RavvelFramework::Tools

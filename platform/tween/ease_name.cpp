@@ -1,7 +1,6 @@
 #include "platform/tween/ease_name.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <utility>
 
@@ -9,7 +8,8 @@ namespace Platform {
 
 namespace {
 
-constexpr std::array<std::pair<Ease, std::string_view>, 36> kNames{{
+// Every ease and its name; its length follows the rows.
+constexpr std::pair<Ease, std::string_view> kNames[] = {
     {Ease::Unset, "Unset"},           {Ease::Linear, "Linear"},
     {Ease::InSine, "InSine"},         {Ease::OutSine, "OutSine"},
     {Ease::InOutSine, "InOutSine"},   {Ease::InQuad, "InQuad"},
@@ -28,7 +28,7 @@ constexpr std::array<std::pair<Ease, std::string_view>, 36> kNames{{
     {Ease::OutBounce, "OutBounce"},   {Ease::InOutBounce, "InOutBounce"},
     {Ease::Flash, "Flash"},           {Ease::InFlash, "InFlash"},
     {Ease::OutFlash, "OutFlash"},     {Ease::InOutFlash, "InOutFlash"},
-}};
+};
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b,

@@ -590,94 +590,49 @@ Platform::SoundBuffer Loop(Stereo bus, float peak) {
     Normalise(bus, peak);
     return ToSoundBuffer(bus);
 }
+
+// The catalogue: one row a sound, in the order of TeskSound.
+struct SoundEntry {
+    TeskSound id;
+    const char* name;  // the machine's audio slot
+    Platform::SoundBuffer (*make)();
+};
+
+constexpr std::array<SoundEntry, kTeskSoundCount> kSounds{{
+    {TeskSound::Bgm, "bgm", [] { return Loop(Bgm(), 0.5f); }},
+    {TeskSound::Demo, "audioDemo", Demo},
+    {TeskSound::EarnSmall, "audioEarnSmall", [] { return CoinRun(8, 0.06, 0.75, 51, 0.65f); }},
+    {TeskSound::EarnBig, "audioEarnBig", EarnBig},
+    {TeskSound::Pay, "audioPay", Pay},
+    {TeskSound::Spin, "audioSpin", Spin},
+    {TeskSound::SpinLoop, "audioSpinLoop", [] { return Loop(SpinLoop(), 0.55f); }},
+    {TeskSound::ReelStop, "audioReelStop", ReelStop},
+    {TeskSound::Click, "audioClick", Click},
+    {TeskSound::WinSmall, "audioWinSmall", WinSmall},
+    {TeskSound::WinMedium, "audioWinMedium", WinMedium},
+    {TeskSound::WinBig, "audioWinBig", WinBig},
+    {TeskSound::Lose, "audioLose", Lose},
+    {TeskSound::Bet, "audioBet", Bet},
+    {TeskSound::Impact, "audioImpact", Impact},
+    {TeskSound::Beep, "audioBeep", Beep},
+    {TeskSound::Bonus, "audioBonus", Bonus},
+    {TeskSound::WinSpecial, "audioWinSpecial", WinSpecial},
+    {TeskSound::SpinBonus, "audioSpinBonus", SpinBonus},
+}};
+
+// A missing or misplaced row leaves an entry out of step with the enum.
+static_assert([] {
+    for (std::size_t i = 0; i < kSounds.size(); ++i)
+        if (kSounds[i].id != static_cast<TeskSound>(i) || !kSounds[i].name || !kSounds[i].make) return false;
+    return true;
+}());
+
+const SoundEntry& Entry(TeskSound id) { return kSounds.at(static_cast<std::size_t>(id)); }
+
 }  // namespace
 
-const char* TeskSoundName(TeskSound id) {
-    switch (id) {
-        case TeskSound::Bgm:
-            return "bgm";
-        case TeskSound::Demo:
-            return "audioDemo";
-        case TeskSound::EarnSmall:
-            return "audioEarnSmall";
-        case TeskSound::EarnBig:
-            return "audioEarnBig";
-        case TeskSound::Pay:
-            return "audioPay";
-        case TeskSound::Spin:
-            return "audioSpin";
-        case TeskSound::SpinLoop:
-            return "audioSpinLoop";
-        case TeskSound::ReelStop:
-            return "audioReelStop";
-        case TeskSound::Click:
-            return "audioClick";
-        case TeskSound::WinSmall:
-            return "audioWinSmall";
-        case TeskSound::WinMedium:
-            return "audioWinMedium";
-        case TeskSound::WinBig:
-            return "audioWinBig";
-        case TeskSound::Lose:
-            return "audioLose";
-        case TeskSound::Bet:
-            return "audioBet";
-        case TeskSound::Impact:
-            return "audioImpact";
-        case TeskSound::Beep:
-            return "audioBeep";
-        case TeskSound::Bonus:
-            return "audioBonus";
-        case TeskSound::WinSpecial:
-            return "audioWinSpecial";
-        case TeskSound::SpinBonus:
-            return "audioSpinBonus";
-    }
-    return "";
-}
+const char* TeskSoundName(TeskSound id) { return Entry(id).name; }
 
-Platform::SoundBuffer MakeTeskSound(TeskSound id) {
-    switch (id) {
-        case TeskSound::Bgm:
-            return Loop(Bgm(), 0.5f);
-        case TeskSound::Demo:
-            return Demo();
-        case TeskSound::EarnSmall:
-            return CoinRun(8, 0.06, 0.75, 51, 0.65f);
-        case TeskSound::EarnBig:
-            return EarnBig();
-        case TeskSound::Pay:
-            return Pay();
-        case TeskSound::Spin:
-            return Spin();
-        case TeskSound::SpinLoop:
-            return Loop(SpinLoop(), 0.55f);
-        case TeskSound::ReelStop:
-            return ReelStop();
-        case TeskSound::Click:
-            return Click();
-        case TeskSound::WinSmall:
-            return WinSmall();
-        case TeskSound::WinMedium:
-            return WinMedium();
-        case TeskSound::WinBig:
-            return WinBig();
-        case TeskSound::Lose:
-            return Lose();
-        case TeskSound::Bet:
-            return Bet();
-        case TeskSound::Impact:
-            return Impact();
-        case TeskSound::Beep:
-            return Beep();
-        case TeskSound::Bonus:
-            return Bonus();
-        case TeskSound::WinSpecial:
-            return WinSpecial();
-        case TeskSound::SpinBonus:
-            return SpinBonus();
-    }
-    return {};
-}
+Platform::SoundBuffer MakeTeskSound(TeskSound id) { return Entry(id).make(); }
 
 }  // namespace Corvala::Slot

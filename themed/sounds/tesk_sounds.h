@@ -1,12 +1,15 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "platform/audio/sound_buffer.h"
 
 namespace Corvala::Slot {
 
-// Every sound the Tesk machine plays, synthesized at start-up.
+// Every sound the Tesk machine plays, synthesized at start-up. A new sound
+// goes here and gets its row, in the same place, in the table of
+// tesk_sounds.cpp (its slot name and how it is made).
 enum class TeskSound {
     Bgm,         // background music, loops seamlessly
     Demo,        // machine intro jingle
@@ -27,14 +30,17 @@ enum class TeskSound {
     Bonus,       // bonus round starts
     WinSpecial,  // free-spin or bonus symbol sparkle
     SpinBonus,   // a symbol appears on the bonus machine
+    Count
 };
 
-inline constexpr std::array<TeskSound, 19> kAllTeskSounds = {
-    TeskSound::Bgm,       TeskSound::Demo,     TeskSound::EarnSmall,  TeskSound::EarnBig,   TeskSound::Pay,
-    TeskSound::Spin,      TeskSound::SpinLoop, TeskSound::ReelStop,   TeskSound::Click,     TeskSound::WinSmall,
-    TeskSound::WinMedium, TeskSound::WinBig,   TeskSound::Lose,       TeskSound::Bet,       TeskSound::Impact,
-    TeskSound::Beep,      TeskSound::Bonus,    TeskSound::WinSpecial, TeskSound::SpinBonus,
-};
+inline constexpr std::size_t kTeskSoundCount = static_cast<std::size_t>(TeskSound::Count);
+
+// Every sound, in the order above.
+inline constexpr std::array<TeskSound, kTeskSoundCount> kAllTeskSounds = [] {
+    std::array<TeskSound, kTeskSoundCount> all{};
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<TeskSound>(i);
+    return all;
+}();
 
 // The machine's name for the sound's audio slot ("bgm", "audioSpin", ...).
 const char* TeskSoundName(TeskSound id);

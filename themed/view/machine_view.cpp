@@ -133,17 +133,17 @@ void RegisterTeskSounds(Platform::AudioOutput& audio) {
 void MachineView::Awake() {
     if (!machine) return;
     auto& cb = machine->callbacks;
-    cb.onRoundStart.AddListener([this] { roundWin = 0; });
-    cb.onReelStart.AddListener([this](const RavvelFramework::ReelInfo& info) {
+    connections_.Listen(cb.onRoundStart, [this] { roundWin = 0; });
+    connections_.Listen(cb.onReelStart, [this](const RavvelFramework::ReelInfo& info) {
         if (info.isFirstReel() && effects) effects->PlayOneShot(TeskSoundName(TeskSound::Spin));
     });
-    cb.onReelStop.AddListener([this](const RavvelFramework::ReelInfo& info) {
+    connections_.Listen(cb.onReelStop, [this](const RavvelFramework::ReelInfo& info) {
         if (!effects) return;
         // Each reel lands a little higher than the one before, a rising run of thuds.
         effects->PlayOneShot(TeskSoundName(TeskSound::ReelStop), 0.8f,
                              1.f + 0.05f * static_cast<float>(info.reel ? info.reel->index : 0));
     });
-    cb.onProcessHit.AddListener([this](RavvelFramework::HitInfo& hit) {
+    connections_.Listen(cb.onProcessHit, [this](RavvelFramework::HitInfo& hit) {
         if (!effects || !hit.hitSymbol) return;
         TeskSound sound = TeskSound::WinSmall;
         if (hit.hitSymbol->payType != RavvelFramework::PayType::Normal)
@@ -155,16 +155,18 @@ void MachineView::Awake() {
         effects->PlayOneShot(TeskSoundName(sound));
         if (hit.hitSymbol->payType == RavvelFramework::PayType::Normal) Celebrate(hit);
     });
-    cb.onAddBalance.AddListener([this](const RavvelFramework::BalanceInfo& info) {
+    connections_.Listen(cb.onAddBalance, [this](const RavvelFramework::BalanceInfo& info) {
         if (info.amount > 0) roundWin += info.amount;
         if (effects && info.amount < 0) effects->PlayOneShot(TeskSoundName(TeskSound::Pay), 0.6f);
     });
-    cb.onRoundComplete.AddListener([this] {
+    connections_.Listen(cb.onRoundComplete, [this] {
         if (effects && machine->gameInfo() && machine->gameInfo()->roundHits == 0)
             effects->PlayOneShot(TeskSoundName(TeskSound::Lose), 0.7f);
     });
-    if (spinButton) spinButton->onClick.AddListener([this] { PressPlay(); });
+    if (spinButton) connections_.Listen(spinButton->onClick, [this] { PressPlay(); });
 }
+
+void MachineView::OnDestroy() { connections_.DisconnectAll(); }
 
 void MachineView::Celebrate(const RavvelFramework::HitInfo& hit) {
     // 2 a cell for three in a row, 9 for four, 28 for five.
@@ -172,7 +174,7 @@ void MachineView::Celebrate(const RavvelFramework::HitInfo& hit) {
     const int amount = (chains - 2) * (chains - 2) * (chains - 2) + 1;
     for (const RavvelFramework::SymbolHolder* holder : hit.hitHolders) {
         if (!holder) continue;
-        for (Platform::ParticleSystem* system : {winGlows, winSparkles}) {
+        for (Platform::ParticleSystem* system : {winGlows.Get(), winSparkles.Get()}) {
             if (!system) continue;
             // World space: moving on to the next cell leaves this burst where it is.
             const glm::vec2 centre = Platform::WorldRect(holder->transform()).center();
@@ -237,7 +239,7 @@ MachineView* BuildMachineView(Platform::World& world, const std::filesystem::pat
     const glm::vec4 gold{1.f, 0.93f, 0.70f, 1.f};
     const float columns[3] = {kMachineCentre.x - 350.f, kMachineCentre.x, kMachineCentre.x + 350.f};
     const char* captions[3] = {"BALANCE", "BET", "WIN"};
-    Platform::Text** texts[3] = {&view.balanceText, &view.betText, &view.winText};
+    Platform::Weak<Platform::Text>* texts[3] = {&view.balanceText, &view.betText, &view.winText};
     for (int i = 0; i < 3; ++i) {
         Label(world, c, captions[i], {columns[i], 160.f});
         *texts[i] =

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "platform/core/channel.h"
+#include "platform/core/lifetime.h"
 #include "platform/scene/component.h"
 
 namespace Platform {
@@ -25,19 +27,20 @@ namespace Corvala::Slot {
 // reel window, the frame, a spin button and the balance, bet and win
 // read-outs, with the machine's sounds. Space, Enter, the pad's A (through
 // the selected spin button), or a click or tap anywhere off other buttons
-// presses play.
+// presses play. Any of the parts may be destroyed before the view: it then
+// does without them.
 class MachineView : public Platform::Component {
 public:
-    RavvelFramework::Ravvel* machine = nullptr;
-    Platform::Button* spinButton = nullptr;
-    Platform::Text* balanceText = nullptr;
-    Platform::Text* betText = nullptr;
-    Platform::Text* winText = nullptr;
-    Platform::AudioSource* music = nullptr;
-    Platform::AudioSource* effects = nullptr;
+    Platform::Weak<RavvelFramework::Ravvel> machine;
+    Platform::Weak<Platform::Button> spinButton;
+    Platform::Weak<Platform::Text> balanceText;
+    Platform::Weak<Platform::Text> betText;
+    Platform::Weak<Platform::Text> winText;
+    Platform::Weak<Platform::AudioSource> music;
+    Platform::Weak<Platform::AudioSource> effects;
     // Bursts over each winning cell: gold glows and white sparkles.
-    Platform::ParticleSystem* winGlows = nullptr;
-    Platform::ParticleSystem* winSparkles = nullptr;
+    Platform::Weak<Platform::ParticleSystem> winGlows;
+    Platform::Weak<Platform::ParticleSystem> winSparkles;
 
     // What the last round won, for the read-out.
     int roundWin = 0;
@@ -49,6 +52,11 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void OnDestroy() override;
+
+private:
+    // On the machine's channels and the spin button's.
+    Platform::Connections connections_;
 };
 
 // Builds the view and the machine of `machineFile` into the world's active

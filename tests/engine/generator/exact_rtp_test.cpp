@@ -17,48 +17,20 @@
 #include "engine/machine/ravvel.h"
 #include "engine/reels/reel.h"
 #include "engine/symbols/symbol_manager.h"
+#include "fixtures/small_machine.h"
 
 namespace RavvelFramework {
 namespace {
 
 using nlohmann::json;
 
-// A machine from its parts, with the fewest hidden rows the loader takes
-// (one above), so strips may be one longer than the window.
-json MachineJson(int reels, int rows, const json& symbols, const json& strips, const json& lines,
-                 const json& freeSpin = json::object(), const json& bonus = json::object()) {
-    json freeMode = freeSpin, bonusMode = bonus;
-    if (!freeMode.contains("costPerLine")) freeMode["costPerLine"] = 0;
-    if (!bonusMode.contains("costPerLine")) bonusMode["costPerLine"] = 0;
-    return {{"name", "Tiny"},
-            {"config",
-             {{"reelLength", reels},
-              {"rows", rows},
-              {"hiddenTopRows", 1},
-              {"hiddenBottomRows", 0},
-              {"symbolsPerReel", strips[0].size()}}},
-            {"skin", {{"defaultSymbol", symbols[0]["name"]}}},
-            {"symbols", symbols},
-            {"reels", strips},
-            {"lines", lines},
-            {"modes", {{"default", json::object()}, {"freeSpin", freeMode}, {"bonus", bonusMode}}}};
-}
+using TestSupport::FreeModes;
+using TestSupport::MachineJson;
+using TestSupport::SameStrips;
+using TestSupport::TopRowLine;
 
-json Same(int reels, const json& strip) {
-    json strips = json::array();
-    for (int r = 0; r < reels; ++r) strips.push_back(strip);
-    return strips;
-}
-
-json OneLine() { return json::array({{{"order", 0}, {"row", 0}}}); }
-
-struct Loaded {
-    Platform::Runtime runtime{3};
-    Ravvel* machine = nullptr;
-    explicit Loaded(const json& text) {
-        auto load = MachineLoader::LoadText(text.dump(), "tiny.json", runtime.world);
-        if (!load.errors.empty()) throw std::runtime_error(load.errors.front());
-        machine = load.machine;
+struct Loaded : TestSupport::SmallMachine {
+    explicit Loaded(const json& text) : SmallMachine(text, 3) {
         if (!machine->isInitialized()) machine->Initialize();
     }
     CompiledMachine Compile() const { return CompileMachine(*machine); }
@@ -69,7 +41,7 @@ TEST(CompiledMachine, WindowReadsDownwardFromTheStopAndWraps) {
         2, 2,
         json::array(
             {{{"name", "A"}, {"sprite", "a"}}, {{"name", "B"}, {"sprite", "b"}}, {{"name", "C"}, {"sprite", "c"}}}),
-        json::array({json::array({"A", "B", "C"}), json::array({"C", "B", "A"})}), OneLine()));
+        json::array({json::array({"A", "B", "C"}), json::array({"C", "B", "A"})}), TopRowLine()));
     const CompiledMachine c = m.Compile();
     struct Case {
         std::vector<int> stops;
@@ -99,7 +71,8 @@ TEST(CompiledMachine, SwapsApplyInRuleOrderAndCostCountsEveryLine) {
                            {"symbolSwaps", json::array({{{"from", "A"}, {"to", "B"}}, {{"from", "B"}, {"to", "C"}}})}};
     const json bonus = {{"costPerLine", 2},
                         {"symbolSwaps", json::array({{{"from", "B"}, {"to", "C"}}, {{"from", "A"}, {"to", "B"}}})}};
-    Loaded m(MachineJson(3, 2, symbols, Same(3, json::array({"A", "B", "C"})), lines, freeSpin, bonus));
+    Loaded m(
+        MachineJson(3, 2, symbols, SameStrips(3, json::array({"A", "B", "C"})), lines, FreeModes(freeSpin, bonus)));
     const CompiledMachine c = m.Compile();
     using Strip = std::vector<CompiledMachine::Id>;
     EXPECT_EQ(c.modes[0].strips[1], (Strip{0, 1, 2}));
@@ -120,7 +93,7 @@ TEST(CompiledMachine, SwapsApplyInRuleOrderAndCostCountsEveryLine) {
 TEST(ExactRtp, PlainLineCountedByHand) {
     const json symbols =
         json::array({{{"name", "A"}, {"sprite", "a"}, {"pays", "0,5,10"}}, {{"name", "B"}, {"sprite", "b"}}});
-    Loaded m(MachineJson(3, 1, symbols, Same(3, json::array({"A", "B"})), OneLine()));
+    Loaded m(MachineJson(3, 1, symbols, SameStrips(3, json::array({"A", "B"})), TopRowLine()));
     const RtpFigures f = ExactRtp(m.Compile());
     const ModeFigures& d = f.modes[0];
     EXPECT_EQ(d.combinations, 8u);
@@ -144,7 +117,7 @@ TEST(ExactRtp, WildsTakeTheFirstNonWildSymbol) {
     const json symbols = json::array({{{"name", "A"}, {"sprite", "a"}, {"pays", "0,0,10"}},
                                       {{"name", "W"}, {"sprite", "w"}, {"pays", "0,0,50"}, {"matchType", "Wild"}},
                                       {{"name", "B"}, {"sprite", "b"}, {"pays", "0,0,4"}}});
-    Loaded m(MachineJson(3, 1, symbols, Same(3, json::array({"A", "W", "B"})), OneLine()));
+    Loaded m(MachineJson(3, 1, symbols, SameStrips(3, json::array({"A", "W", "B"})), TopRowLine()));
     const ModeFigures d = EnumerateMode(m.Compile(), CompiledMachine::kDefault);
     EXPECT_EQ(d.combinations, 27u);
     EXPECT_EQ(d.coins, 50 + 7 * 10 + 7 * 4);
@@ -160,7 +133,7 @@ TEST(ExactRtp, WildsTakeTheFirstNonWildSymbol) {
 TEST(ExactRtp, ScatterCountsTheWholeWindow) {
     const json symbols = json::array({{{"name", "A"}, {"sprite", "a"}},
                                       {{"name", "S"}, {"sprite", "s"}, {"pays", "0,2,10"}, {"matchType", "Scatter"}}});
-    Loaded m(MachineJson(3, 2, symbols, Same(3, json::array({"S", "A", "A"})), OneLine()));
+    Loaded m(MachineJson(3, 2, symbols, SameStrips(3, json::array({"S", "A", "A"})), TopRowLine()));
     const ModeFigures d = EnumerateMode(m.Compile(), CompiledMachine::kDefault);
     // Three showing: 2^3 = 8 combinations; exactly two: 3 x 2 x 2 x 1 = 12.
     EXPECT_EQ(d.coins, 8 * 10 + 12 * 2);
@@ -177,7 +150,7 @@ json FreeSpinMachine(const std::string& freePays) {
          {{"name", "Y"}, {"sprite", "y"}, {"pays", "0,0,16"}},
          {{"name", "F"}, {"sprite", "f"}, {"pays", freePays}, {"matchType", "Scatter"}, {"payType", "FreesSpin"}}});
     const json freeSpin = {{"symbolSwaps", json::array({{{"from", "X"}, {"to", "Y"}}})}};
-    return MachineJson(3, 1, symbols, Same(3, json::array({"F", "X"})), OneLine(), freeSpin);
+    return MachineJson(3, 1, symbols, SameStrips(3, json::array({"F", "X"})), TopRowLine(), FreeModes(freeSpin));
 }
 
 TEST(ExactRtp, FreeSpinsRetriggerThroughTheLinearSystem) {
@@ -232,7 +205,7 @@ TEST(SpinMix, SolvesTheAwardSystem) {
 TEST(ExactRtp, IntervalNarrowsWithTheSquareRootOfSpins) {
     const json symbols =
         json::array({{{"name", "A"}, {"sprite", "a"}, {"pays", "0,5,10"}}, {{"name", "B"}, {"sprite", "b"}}});
-    Loaded m(MachineJson(3, 1, symbols, Same(3, json::array({"A", "B"})), OneLine()));
+    Loaded m(MachineJson(3, 1, symbols, SameStrips(3, json::array({"A", "B"})), TopRowLine()));
     const RtpFigures f = ExactRtp(m.Compile());
     const auto a = RtpInterval(f, 100), b = RtpInterval(f, 10000);
     ASSERT_TRUE(a && b);
@@ -352,7 +325,7 @@ json RandomMachine(std::uint32_t seed) {
     const json freeSpin = {{"costPerLine", 0},
                            {"symbolSwaps", json::array({{{"from", "N"}, {"to", "W"}}, {{"from", "C"}, {"to", "A"}}})}};
     const json bonus = {{"costPerLine", 1}, {"symbolSwaps", json::array({{{"from", "B"}, {"to", "G"}}})}};
-    return MachineJson(4, 3, symbols, strips, lines, freeSpin, bonus);
+    return MachineJson(4, 3, symbols, strips, lines, FreeModes(freeSpin, bonus));
 }
 
 TEST(ExactRtp, AgreesWithAPlainEvaluationOfEveryCombination) {

@@ -7,15 +7,15 @@
 #include "engine/generator/spin_chunks.h"
 #include "engine/generator/symbol_gen.h"
 #include "engine/symbols/symbol.h"
-#include "generator/fixed_strip_machine.h"
-#include "support/small_machine.h"
+#include "fixtures/machines.h"
+#include "fixtures/small_machine.h"
 
 namespace {
 
 using RavvelFramework::SymbolGen;
 namespace SpinChunks = RavvelFramework::SpinChunks;
 using TestSupport::FixedStripMachineJson;
-using TestSupport::PlainModes;
+using TestSupport::FreeModes;
 using TestSupport::SmallMachine;
 using json = nlohmann::json;
 
@@ -62,7 +62,7 @@ TEST(SymbolGen, ReportOfAMachineCountedByHand) {
       {"name": "B", "sprite": "b", "pays": "0,0,10"},
       {"name": "N", "sprite": "n", "pays": "0"}
     ])");
-    Simulation sim(FixedStripMachineJson({{"A", "A", "B"}}, symbols, PlainModes()), 10);
+    Simulation sim(FixedStripMachineJson({{"A", "A", "B"}}, symbols, FreeModes()), 10);
     EXPECT_EQ(sim.gen.log->name, "Summary   ( Result of 10 spins )");
     EXPECT_EQ(sim.summary(),
               "Win rate:  2    ( Final balance: 10  Profit: 20  Cost: 10 )\n"
@@ -88,7 +88,7 @@ TEST(SymbolGen, NothingHitsGivesNoChainLinesAndNotANumberShares) {
       {"name": "A", "sprite": "a", "pays": "0,0,5"},
       {"name": "B", "sprite": "b", "pays": "0,0,5", "minCountPerReel": 1}
     ])");
-    Simulation sim(FixedStripMachineJson({{"A", "B", "A"}}, symbols, PlainModes()), 7);
+    Simulation sim(FixedStripMachineJson({{"A", "B", "A"}}, symbols, FreeModes()), 7);
     EXPECT_EQ(sim.summary(),
               "Win rate:  0    ( Final balance: -7  Profit: 0  Cost: 7 )\n"
               "Hit rate:  0   ( Total Hits: 0 )\n"
@@ -163,7 +163,7 @@ TEST(SymbolGen, AwardsThatNeverRunOutAreDroppedWithAWarning) {
     const json symbols = json::parse(R"([
       {"name": "F", "sprite": "f", "pays": "0,0,2", "payType": "FreesSpin"}
     ])");
-    SmallMachine machine(FixedStripMachineJson({{"F", "F", "F"}}, symbols, PlainModes()));
+    SmallMachine machine(FixedStripMachineJson({{"F", "F", "F"}}, symbols, FreeModes()));
     SymbolGen gen(*machine.machine);
     gen.engine = SymbolGen::Engine::Fast;
     gen.setting.spinsPerTry = 1;
@@ -182,8 +182,7 @@ TEST(SymbolGen, ThreeScattersAnywhereAreOneHitOfChainThree) {
       {"name": "N", "sprite": "n", "pays": "0"},
       {"name": "S", "sprite": "s", "pays": "0,0,4", "matchType": "Scatter"}
     ])");
-    Simulation sim(FixedStripMachineJson({{"S", "N", "N"}, {"N", "S", "N"}, {"N", "N", "S"}}, symbols, PlainModes()),
-                   5);
+    Simulation sim(FixedStripMachineJson({{"S", "N", "N"}, {"N", "S", "N"}, {"N", "N", "S"}}, symbols, FreeModes()), 5);
     const RavvelFramework::SymbolLog& scatter = *sim.machine.Symbol("S")->log;
     EXPECT_EQ(scatter.hits, 5);
     EXPECT_EQ(scatter.chainMap[3], 5);
@@ -201,12 +200,12 @@ TEST(SymbolGen, WarnsOnlyUnguaranteedSymbolsThatNeverReachTheLongestChain) {
       {"name": "B", "sprite": "b", "pays": "0,0,5,10,20"},
       {"name": "C", "sprite": "c", "pays": "0,0,5,10,20", "minCountPerReel": 1}
     ])");
-    Simulation five(FixedStripMachineJson({{"A", "A", "A", "A", "A"}}, symbols, PlainModes()), 3);
+    Simulation five(FixedStripMachineJson({{"A", "A", "A", "A", "A"}}, symbols, FreeModes()), 3);
     EXPECT_EQ(five.gen.log->warning, "B never scored max chains[x5]");
     EXPECT_NE(five.summary().find("[x5] 100%   ( Total Hits: 3 )\n"), std::string::npos);
 
     // Chains of 9 and longer share the last slot, which is then the longest chain.
-    Simulation ten(FixedStripMachineJson({std::vector<std::string>(10, "A")}, symbols, PlainModes()), 3);
+    Simulation ten(FixedStripMachineJson({std::vector<std::string>(10, "A")}, symbols, FreeModes()), 3);
     EXPECT_EQ(ten.gen.log->chainMap[9], 3);
     EXPECT_EQ(ten.gen.log->warning, "B never scored max chains[x9]");
 }
@@ -230,7 +229,7 @@ TEST(SymbolGen, SortsTheSymbolRows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.sort));
-        Simulation sim(FixedStripMachineJson({{"B", "B", "A"}}, symbols, PlainModes()), 4, 1, c.sort);
+        Simulation sim(FixedStripMachineJson({{"B", "B", "A"}}, symbols, FreeModes()), 4, 1, c.sort);
         const std::vector<std::string> rows = TableRows(sim.summary());
         ASSERT_EQ(rows.size(), c.order.size());
         for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i][0], c.order[i]) << rows[i];
@@ -244,7 +243,7 @@ TEST(SymbolGen, AlternativeLineCheckPaysEachCellPathOnce) {
       {"name": "A", "sprite": "a", "pays": "0,2,5"},
       {"name": "B", "sprite": "b", "pays": "0,0,5"}
     ])");
-    json machine = FixedStripMachineJson({{"A", "A", "B"}, {"A", "A", "B"}}, symbols, PlainModes());
+    json machine = FixedStripMachineJson({{"A", "A", "B"}, {"A", "A", "B"}}, symbols, FreeModes());
     machine["lines"] = json::array();
     int order = 0;
     for (int r0 = 0; r0 < 2; ++r0)

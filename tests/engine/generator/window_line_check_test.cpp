@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/generator/window_line_check.h"
-#include "support/small_machine.h"
+#include "fixtures/small_machine.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/lines/line_manager.h"
 #include "engine/reels/row.h"
 #include "engine/reels/symbol_holder.h"
-#include "support/small_machine.h"
+#include "fixtures/small_machine.h"
 
 using namespace RavvelFramework;
 using TestSupport::SmallMachine;

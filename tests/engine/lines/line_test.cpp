@@ -4,7 +4,7 @@
 #include "engine/layout/skin_manager.h"
 #include "engine/lines/line.h"
 #include "engine/lines/line_manager.h"
-#include "support/small_machine.h"
+#include "fixtures/small_machine.h"
 
 using namespace RavvelFramework;
 using TestSupport::SmallMachine;

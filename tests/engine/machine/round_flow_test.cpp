@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/lines/line_manager.h"
-#include "support/small_machine.h"
+#include "fixtures/small_machine.h"
 
 using namespace RavvelFramework;
 using TestSupport::SmallMachine;

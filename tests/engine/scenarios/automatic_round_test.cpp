@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "harness/machine_harness.h"
-#include "harness/test_machine.h"
+#include "fixtures/machines.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ using Lines = std::vector<std::string>;
 // 0, the only line switched on.
 TEST(AutomaticRound, RaisesTheChannelsInTheDocumentedOrder) {
     MachineHarness h;
-    ASSERT_TRUE(h.LoadText(TeskTest::TestMachineJson([](nlohmann::json& m) {
+    ASSERT_TRUE(h.LoadText(TestSupport::TestMachineJson([](nlohmann::json& m) {
         for (auto& symbol : m["reels"][4])
             if (symbol == "A" || symbol == "W") symbol = "B";
     })));
@@ -60,7 +60,7 @@ TEST(AutomaticRound, RaisesTheChannelsInTheDocumentedOrder) {
 
 TEST(AutomaticRound, TheFirstRoundStartsAfterActivation) {
     MachineHarness h;
-    ASSERT_TRUE(h.LoadText(TeskTest::TestMachineJson()));
+    ASSERT_TRUE(h.LoadText(TestSupport::TestMachineJson()));
     ASSERT_TRUE(h.RunUntilState(State::Idle));
     const Lines trace = h.Trace();
     // Start-up switches every line off, last first; the first line stays on.
@@ -71,7 +71,7 @@ TEST(AutomaticRound, TheFirstRoundStartsAfterActivation) {
 
 TEST(AutomaticRound, NewSymbolsAppearOnlyWhileReelsMoveOrValidate) {
     MachineHarness h;
-    ASSERT_TRUE(h.LoadText(TeskTest::TestMachineJson()));
+    ASSERT_TRUE(h.LoadText(TestSupport::TestMachineJson()));
     // Validation fills 5 holders on each of 5 reels.
     const Lines filled = h.Trace(true);
     EXPECT_EQ(std::count(filled.begin(), filled.end(), "onNewSymbolAppear"), 25);
@@ -98,7 +98,7 @@ TEST(AutomaticRound, NewSymbolsAppearOnlyWhileReelsMoveOrValidate) {
 // The state switch raises its channel even when the state stays the same.
 TEST(AutomaticRound, RepeatedStateSwitchesStillRaise) {
     MachineHarness h;
-    ASSERT_TRUE(h.LoadText(TeskTest::TestMachineJson()));
+    ASSERT_TRUE(h.LoadText(TestSupport::TestMachineJson()));
     ASSERT_TRUE(h.RunUntilIdle());
     h.ClearTrace();
     h.machine().Play();
@@ -114,7 +114,7 @@ TEST(AutomaticRound, RepeatedStateSwitchesStillRaise) {
 TEST(AutomaticRound, AlwaysMaxLinesChargesForEveryLine) {
     MachineHarness h;
     ASSERT_TRUE(
-        h.LoadText(TeskTest::TestMachineJson(), [](RavvelFramework::Ravvel& m) { m.debug.alwaysMaxLines = true; }));
+        h.LoadText(TestSupport::TestMachineJson(), [](RavvelFramework::Ravvel& m) { m.debug.alwaysMaxLines = true; }));
     ASSERT_TRUE(h.RunUntilIdle());
     h.ClearTrace();
     h.machine().Play();

@@ -5,7 +5,7 @@
 #include "engine/machine/slot_event.h"
 #include "engine/util/util.h"
 #include "harness/machine_harness.h"
-#include "harness/test_machine.h"
+#include "fixtures/machines.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ struct Queue {
 
     explicit Queue(const std::function<void(nlohmann::json&)>& change = {}) {
         // A machine that starts its own rounds is waited for until it is idle.
-        if (h.LoadText(TeskTest::TestMachineJson(change)) && h.machine().config.autoStartRound) h.RunUntilIdle();
+        if (h.LoadText(TestSupport::TestMachineJson(change)) && h.machine().config.autoStartRound) h.RunUntilIdle();
     }
     std::string At(const std::string& what, std::int64_t frame) const { return what + "@" + std::to_string(frame); }
     std::function<void()> Mark(std::string what) {

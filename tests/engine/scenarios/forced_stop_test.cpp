@@ -5,7 +5,7 @@
 #include "engine/reels/row.h"
 #include "engine/reels/symbol_holder.h"
 #include "harness/machine_harness.h"
-#include "harness/test_machine.h"
+#include "fixtures/machines.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ struct Forced {
     std::vector<int> topIndexes;
 
     explicit Forced(int stopDistance = 1) {
-        const bool loaded = h.LoadText(TeskTest::TestMachineJson([stopDistance](nlohmann::json& m) {
+        const bool loaded = h.LoadText(TestSupport::TestMachineJson([stopDistance](nlohmann::json& m) {
             for (const char* key : {"default", "freeSpin", "bonus"}) m["modes"][key]["reelStopDistance"] = stopDistance;
         }));
         if (!loaded) return;
@@ -60,7 +60,8 @@ TEST(ForcedStop, LandsTheSymbolOnTheWantedRow) {
             EXPECT_EQ(f.atRest[static_cast<std::size_t>(c.rowOffset)][reel], c.symbol) << "reel " << reel;
             // The strip reads upward: the top row shows rowOffset entries past a symbol found once.
             if (std::string(c.symbol) != "A") {
-                EXPECT_EQ(f.topIndexes[reel], (TeskTest::StripIndexOf(c.symbol) + c.rowOffset) % 20) << "reel " << reel;
+                EXPECT_EQ(f.topIndexes[reel], (TestSupport::StripIndexOf(c.symbol) + c.rowOffset) % 20)
+                    << "reel " << reel;
             }
         }
         EXPECT_TRUE(f.restFaults.empty()) << f.restFaults.front();

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "harness/machine_harness.h"
-#include "harness/test_machine.h"
+#include "fixtures/machines.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ std::int64_t FrameOf(const MachineHarness& h, const std::string& line) {
 TEST(ScriptedInput, PressesOnChosenFrames) {
     MachineHarness h;
     ASSERT_TRUE(h.LoadText(
-        TeskTest::TestMachineJson([](nlohmann::json& m) { m["modes"]["default"]["spinMode"] = "ManualStopAll"; })));
+        TestSupport::TestMachineJson([](nlohmann::json& m) { m["modes"]["default"]["spinMode"] = "ManualStopAll"; })));
     ASSERT_TRUE(h.RunUntilIdle());
     h.ClearTrace();
     const std::int64_t start = h.frame();
@@ -40,7 +40,7 @@ TEST(ScriptedInput, PressesOnChosenFrames) {
 TEST(ScriptedInput, DebugKeysActOnlyWhenIdle) {
     MachineHarness h;
     ASSERT_TRUE(
-        h.LoadText(TeskTest::TestMachineJson(), [](RavvelFramework::Ravvel& m) { m.debug.useDebugKeys = true; }));
+        h.LoadText(TestSupport::TestMachineJson(), [](RavvelFramework::Ravvel& m) { m.debug.useDebugKeys = true; }));
     ASSERT_TRUE(h.RunUntilIdle());
     h.ClearTrace();
     h.PressKeyAt(h.frame(), Platform::Key::F11);

@@ -6,7 +6,7 @@
 #include "engine/symbols/symbol_manager.h"
 #include "engine/tools/machine_text.h"
 #include "harness/machine_harness.h"
-#include "harness/test_machine.h"
+#include "fixtures/machines.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ using Lines = std::vector<std::string>;
 struct Hits {
     MachineHarness h;
     Hits() {
-        if (h.LoadText(TeskTest::TestMachineJson())) h.RunUntilIdle();
+        if (h.LoadText(TestSupport::TestMachineJson())) h.RunUntilIdle();
     }
     // Plays one round with `names` forced onto the middle row, reel by reel,
     // and returns the lines raised for its hits.

@@ -5,7 +5,7 @@
 #include "engine/reels/reel.h"
 #include "engine/tools/machine_text.h"
 #include "harness/machine_harness.h"
-#include "harness/test_machine.h"
+#include "fixtures/machines.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ using Lines = std::vector<std::string>;
 struct Spinner {
     MachineHarness h;
     explicit Spinner(SpinMode mode, bool fastSpin = false) {
-        const bool loaded = h.LoadText(TeskTest::TestMachineJson([mode, fastSpin](nlohmann::json& m) {
+        const bool loaded = h.LoadText(TestSupport::TestMachineJson([mode, fastSpin](nlohmann::json& m) {
             for (const char* key : {"default", "freeSpin", "bonus"})
                 m["modes"][key]["spinMode"] = std::string(RavvelFramework::Tools::SpinModeName(mode));
             m["debug"]["fastSpin"] = fastSpin;

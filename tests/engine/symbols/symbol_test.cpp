@@ -4,7 +4,7 @@
 
 #include "engine/reels/reel.h"
 #include "engine/symbols/symbol_manager.h"
-#include "support/small_machine.h"
+#include "fixtures/small_machine.h"
 
 using namespace RavvelFramework;
 using TestSupport::SmallMachine;

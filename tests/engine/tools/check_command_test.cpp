@@ -5,7 +5,7 @@
 
 #include "engine/tools/check_command.h"
 #include "harness/machine_harness.h"
-#include "harness/test_machine.h"
+#include "fixtures/machines.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ TEST(CheckCommand, SummaryNamesShapeLinesSymbolsAndSwitches) {
     };
     for (const Case& c : cases) {
         TeskTest::MachineHarness h;
-        ASSERT_TRUE(h.LoadText(TeskTest::TestMachineJson(c.change)));
+        ASSERT_TRUE(h.LoadText(TestSupport::TestMachineJson(c.change)));
         EXPECT_EQ(Tools::MachineSummary("t.json", h.machine()), c.summary);
     }
 }
@@ -51,7 +51,7 @@ TEST(CheckCommand, SummaryNamesShapeLinesSymbolsAndSwitches) {
 TEST(CheckCommand, FaultsGoToErrorsOneLineEach) {
     const std::filesystem::path file = TeskTest::ScratchDir("check_command") / "check_faults.json";
     {
-        nlohmann::json machine = nlohmann::json::parse(TeskTest::TestMachineJson());
+        nlohmann::json machine = nlohmann::json::parse(TestSupport::TestMachineJson());
         machine["symbols"][0]["pays"] = "1,x";
         machine["symbols"][3]["frequency"] = -1;
         std::ofstream(file) << machine.dump();

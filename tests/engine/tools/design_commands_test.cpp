@@ -12,7 +12,7 @@
 #include "engine/symbols/symbol_manager.h"
 #include "engine/tools/design_commands.h"
 #include "harness/machine_harness.h"
-#include "support/small_machine.h"
+#include "fixtures/small_machine.h"
 
 using namespace RavvelFramework;
 using TestSupport::SmallMachine;

@@ -3,7 +3,7 @@
 #include "engine/machine/slot_event.h"
 #include "engine/tools/machine_session.h"
 #include "engine/tools/round_runner.h"
-#include "harness/test_machine.h"
+#include "fixtures/machines.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ TEST(RoundRunner, RoundLineFormat) {
 // A machine held by an event nobody ends must not hang the runner.
 TEST(RoundRunner, StuckRoundEndsWithAnError) {
     Tools::MachineSession session(3);
-    ASSERT_TRUE(session.LoadText(TeskTest::TestMachineJson(), "test.json"));
+    ASSERT_TRUE(session.LoadText(TestSupport::TestMachineJson(), "test.json"));
     Tools::RoundRunner::Options options;
     options.dt = 0.1;
     options.maxRoundSeconds = 20.0;
@@ -44,7 +44,7 @@ TEST(RoundRunner, StuckRoundEndsWithAnError) {
 // A press comes some frames after it became possible, never before.
 TEST(RoundRunner, PressesWaitAHumanMoment) {
     Tools::MachineSession session(3);
-    ASSERT_TRUE(session.LoadText(TeskTest::TestMachineJson(), "test.json"));
+    ASSERT_TRUE(session.LoadText(TestSupport::TestMachineJson(), "test.json"));
     RavvelFramework::Ravvel& machine = *session.machine();
     std::int64_t idleSince = -1, pressed = -1;
     machine.callbacks.onSlotStateChange.AddListener([&] {

@@ -16,7 +16,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/canvas_root.h"
-#include "render_support.h"
+#include "fixtures/render_support.h"
 
 namespace {
 

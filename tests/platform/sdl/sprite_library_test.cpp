@@ -6,7 +6,7 @@
 #include <SDL.h>
 
 #include "platform/sdl/sprite_library.h"
-#include "render_support.h"
+#include "fixtures/render_support.h"
 
 namespace {
 

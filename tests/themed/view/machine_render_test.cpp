@@ -12,7 +12,7 @@
 #include "engine/symbols/symbol_manager.h"
 #include "platform/ui/ui_rect.h"
 #include "themed/view/machine_view.h"
-#include "render_support.h"
+#include "fixtures/render_support.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/ui/canvas_view.h"
 #include "platform/ui/image.h"
 #include "platform/ui/canvas_root.h"
-#include "render_support.h"
+#include "fixtures/render_support.h"
 
 namespace {
 
