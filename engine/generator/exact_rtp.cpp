@@ -220,6 +220,7 @@ private:
         f_.customSpins += custom ? k : 0;
         f_.freeSpinsAwarded += count * fs;
         f_.bonusesAwarded += count * bo;
+        f_.AddAwardProducts(coins, fs, bo, k);
     }
 
     // The last reel: every stop closes one combination. Sums stay in locals
@@ -316,6 +317,7 @@ private:
             customSpins += custom;
             freeSpins += fs;
             bonuses += bo;
+            if (fs != 0 || bo != 0) f_.AddAwardProducts(coins, fs, bo, 1);
         }
         f_.coins += sum;
         f_.coinsSquared += squares;
@@ -400,6 +402,7 @@ ModeFigures EnumerateWhole(const CompiledMachine& m, int mode) {
         f.customSpins += custom;
         f.freeSpinsAwarded += freeSpins;
         f.bonusesAwarded += bonuses;
+        f.AddAwardProducts(coins, freeSpins, bonuses, 1);
         // Next combination, the last reel turning fastest.
         more = false;
         for (int r = m.reels - 1; r >= 0 && !more; --r) {
@@ -435,36 +438,103 @@ ModeFigures EnumerateMode(const CompiledMachine& machine, int mode) {
     return figures;
 }
 
-std::optional<std::array<double, 2>> SolveSpinMix(const std::array<double, 3>& q, const std::array<double, 3>& b) {
-    // Only modes that can be reached matter: a bonus mode that nothing
-    // awards cannot make the free spins endless.
+namespace {
+
+constexpr double kEps = 1e-12;
+
+// Whether the free-spin and the bonus mode can be reached from default spins:
+// a mode nothing awards cannot make the others endless.
+std::array<bool, 2> Reachable(const std::array<double, 3>& q, const std::array<double, 3>& b) {
     bool reachF = q[0] > 0, reachB = b[0] > 0;
     for (int i = 0; i < 2; ++i) {
         reachF |= reachB && q[2] > 0;
         reachB |= reachF && b[1] > 0;
     }
-    constexpr double kEps = 1e-12;
-    if (!reachF && !reachB) return std::array<double, 2>{0.0, 0.0};
-    if (reachF && !reachB) {
-        if (1.0 - q[1] <= kEps) return std::nullopt;
-        return std::array<double, 2>{q[0] / (1.0 - q[1]), 0.0};
-    }
-    if (!reachF && reachB) {
-        if (1.0 - b[2] <= kEps) return std::nullopt;
-        return std::array<double, 2>{0.0, b[0] / (1.0 - b[2])};
-    }
-    const double a11 = 1.0 - q[1], a12 = -q[2], a21 = -b[1], a22 = 1.0 - b[2];
-    const double det = a11 * a22 - a12 * a21;
-    // A finite mix needs the award matrix to shrink: both diagonals and the
-    // determinant of I - A positive.
-    if (a11 <= kEps || a22 <= kEps || det <= kEps) return std::nullopt;
-    const double xF = (q[0] * a22 - a12 * b[0]) / det;
-    const double xB = (a11 * b[0] - a21 * q[0]) / det;
-    if (xF < 0 || xB < 0) return std::nullopt;
-    return std::array<double, 2>{xF, xB};
+    return {reachF, reachB};
 }
 
-RtpFigures ExactRtp(const CompiledMachine& machine) {
+// Solves (I - A) v = r for the reachable modes, A = [[aFF, aFB], [aBF, aBB]];
+// a finite answer needs A to shrink: both diagonals and the determinant of
+// I - A positive.
+std::optional<std::array<double, 2>> SolveAwards(std::array<bool, 2> reach, double aFF, double aFB, double aBF,
+                                                 double aBB, double rF, double rB) {
+    const auto [reachF, reachB] = reach;
+    if (!reachF && !reachB) return std::array<double, 2>{0.0, 0.0};
+    if (reachF && !reachB) {
+        if (1.0 - aFF <= kEps) return std::nullopt;
+        return std::array<double, 2>{rF / (1.0 - aFF), 0.0};
+    }
+    if (!reachF && reachB) {
+        if (1.0 - aBB <= kEps) return std::nullopt;
+        return std::array<double, 2>{0.0, rB / (1.0 - aBB)};
+    }
+    const double a11 = 1.0 - aFF, a12 = -aFB, a21 = -aBF, a22 = 1.0 - aBB;
+    const double det = a11 * a22 - a12 * a21;
+    if (a11 <= kEps || a22 <= kEps || det <= kEps) return std::nullopt;
+    return std::array<double, 2>{(rF * a22 - a12 * rB) / det, (a11 * rB - a21 * rF) / det};
+}
+
+double Mean(RtpInt128 sum, std::uint64_t combinations) {
+    return combinations ? double(sum) / double(combinations) : 0.0;
+}
+
+// The variance of Z = Σ (coins − rtp × cost) over a default spin and every
+// spin it brings. A spin of mode m pays X, awards N free spins and K bonuses;
+// each awarded spin starts a cycle of its own, independent of the rest, so
+// with Y = X − rtp × c_m, the means μ_m and second moments s_m of a cycle
+// from mode m solve the same system as the awards:
+//   μ_m = E[Y] + E[N] μ_F + E[K] μ_B
+//   s_m = E[Y²] + E[N] (s_F − μ_F²) + E[N²] μ_F² + E[K] (s_B − μ_B²) + E[K²] μ_B²
+//         + 2 μ_F E[YN] + 2 μ_B E[YK] + 2 μ_F μ_B E[NK]
+// (a sum of N cycles has mean E[N] μ and second moment E[N] var + E[N²] μ²).
+std::optional<double> CycleVariance(const std::array<ModeFigures, 3>& modes, double rtp) {
+    std::array<double, 3> q{}, b{}, y{}, y2{}, n2{}, k2{}, yn{}, yk{}, nk{};
+    for (std::size_t m = 0; m < 3; ++m) {
+        const ModeFigures& f = modes[m];
+        const double c = double(f.costPerSpin), x = f.MeanCoins();
+        q[m] = f.FreeSpinsPerSpin();
+        b[m] = f.BonusesPerSpin();
+        y[m] = x - rtp * c;
+        y2[m] = f.MeanSquare() - 2.0 * rtp * c * x + rtp * rtp * c * c;
+        n2[m] = Mean(f.freeSpinsSquared, f.combinations);
+        k2[m] = Mean(f.bonusesSquared, f.combinations);
+        yn[m] = Mean(f.coinsTimesFreeSpins, f.combinations) - rtp * c * q[m];
+        yk[m] = Mean(f.coinsTimesBonuses, f.combinations) - rtp * c * b[m];
+        nk[m] = Mean(f.freeSpinsTimesBonuses, f.combinations);
+    }
+    const auto reach = Reachable(q, b);
+    const auto mean = SolveAwards(reach, q[1], b[1], q[2], b[2], y[1], y[2]);
+    if (!mean) return std::nullopt;
+    const auto [muF, muB] = *mean;
+    std::array<double, 3> a{};
+    for (std::size_t m = 0; m < 3; ++m)
+        a[m] = y2[m] + (n2[m] - q[m]) * muF * muF + (k2[m] - b[m]) * muB * muB + 2.0 * muF * yn[m] + 2.0 * muB * yk[m] +
+               2.0 * muF * muB * nk[m];
+    const auto second = SolveAwards(reach, q[1], b[1], q[2], b[2], a[1], a[2]);
+    if (!second) return std::nullopt;
+    const double muD = y[0] + q[0] * muF + b[0] * muB;
+    const double sD = a[0] + q[0] * (*second)[0] + b[0] * (*second)[1];
+    return std::max(0.0, sD - muD * muD);
+}
+
+}  // namespace
+
+std::optional<std::array<double, 2>> SolveSpinMix(const std::array<double, 3>& q, const std::array<double, 3>& b) {
+    // x = (I - A^T)^-1 (q_D, b_D): the spins each mode brings, counted from the default spin.
+    const auto x = SolveAwards(Reachable(q, b), q[1], q[2], b[1], b[2], q[0], b[0]);
+    if (x && ((*x)[0] < 0 || (*x)[1] < 0)) return std::nullopt;
+    return x;
+}
+
+CompiledMachine WithLiveWindow(const CompiledMachine& machine) {
+    CompiledMachine live = machine;
+    for (auto& mode : live.modes)
+        for (auto& strip : mode.strips) std::reverse(strip.begin(), strip.end());
+    return live;
+}
+
+RtpFigures ExactRtp(const CompiledMachine& machine, RtpWindow window) {
+    if (window == RtpWindow::Live) return ExactRtp(WithLiveWindow(machine), RtpWindow::Simulator);
     RtpFigures out;
     for (int m = 0; m < 3; ++m) {
         int same = -1;
@@ -510,16 +580,14 @@ RtpFigures ExactRtp(const CompiledMachine& machine) {
     if (cost <= 0) return out;
     const double rtp = coins / cost;
     out.rtp = rtp;
-    // The measured RTP is a ratio of sums; its spread per spin is that of
-    // (win - rtp * cost) over the mean cost, taking spins as independent.
-    double spread = 0;
-    for (std::size_t m = 0; m < 3; ++m) {
-        const auto& f = out.modes[m];
-        const double c = double(f.costPerSpin);
-        spread += w[m] * (f.MeanSquare() - 2.0 * rtp * c * f.MeanCoins() + rtp * rtp * c * c);
-    }
-    const double meanCost = cost / spins;
-    out.mixStdDevPerCost = std::sqrt(std::max(0.0, spread / spins)) / meanCost;
+    // The measured RTP is a ratio of sums over whole cycles (a default spin
+    // and what it brings), which are independent: N spins hold N / spins
+    // cycles of mean cost `cost`, so the ratio's spread is √(var × spins / N) / cost.
+    const auto variance = CycleVariance(out.modes, rtp);
+    if (!variance) return out;
+    out.stdDevWithAwards = std::sqrt(*variance);
+    if (D.costPerSpin > 0) out.stdDevWithAwardsPerCost = *out.stdDevWithAwards / double(D.costPerSpin);
+    out.mixStdDevPerCost = std::sqrt(*variance * spins) / cost;
     return out;
 }
 

@@ -12,6 +12,13 @@
 namespace RavvelFramework {
 
 __extension__ typedef unsigned __int128 RtpUInt128;
+__extension__ typedef __int128 RtpInt128;
+
+// The window a reel shows at rest. The game's reels show strip indexes
+// falling downward (top row p, then p − 1, …); the simulator reads them
+// rising (p, p + 1, …). The return is the same either way; the largest win,
+// the hit rate and the award odds are not.
+enum class RtpWindow { Live, Simulator };
 
 // Chains and scatter counts of this length or more share the last slot, as in the report.
 inline constexpr int kRtpChainSlots = SymbolLog::maxLoggedChains;
@@ -35,6 +42,10 @@ struct ModeFigures {
     std::int64_t freeSpinsAwarded = 0;
     std::int64_t bonusesAwarded = 0;
     std::int64_t maxWin = 0;
+    // Sums over combinations of the per-spin products of coins, free spins
+    // and bonuses, for the spread of a spin together with what it awards.
+    RtpInt128 coinsTimesFreeSpins = 0, coinsTimesBonuses = 0;
+    RtpInt128 freeSpinsSquared = 0, bonusesSquared = 0, freeSpinsTimesBonuses = 0;
     // [symbol id][chain slot]
     std::vector<std::array<std::int64_t, kRtpChainSlots>> symbolCoins;
     std::vector<std::array<std::uint64_t, kRtpChainSlots>> symbolHits;
@@ -44,6 +55,17 @@ struct ModeFigures {
     double HitRate() const { return combinations ? double(hitSpins) / double(combinations) : 0.0; }
     double FreeSpinsPerSpin() const { return combinations ? double(freeSpinsAwarded) / double(combinations) : 0.0; }
     double BonusesPerSpin() const { return combinations ? double(bonusesAwarded) / double(combinations) : 0.0; }
+
+    // `k` combinations whose spins each paid `coins` and awarded `freeSpins` and `bonuses`.
+    void AddAwardProducts(std::int64_t coins, std::int64_t freeSpins, std::int64_t bonuses, std::uint64_t k) {
+        if (freeSpins == 0 && bonuses == 0) return;
+        const auto n = static_cast<RtpInt128>(k);
+        coinsTimesFreeSpins += n * coins * freeSpins;
+        coinsTimesBonuses += n * coins * bonuses;
+        freeSpinsSquared += n * freeSpins * freeSpins;
+        bonusesSquared += n * bonuses * bonuses;
+        freeSpinsTimesBonuses += n * freeSpins * bonuses;
+    }
 };
 
 struct RtpFigures {
@@ -59,7 +81,13 @@ struct RtpFigures {
     // Per default spin, in coins and in units of the default spin's cost.
     double stdDevCoins = 0;
     std::optional<double> stdDevPerCost;
-    // Std-dev of coins over cost per spin of the mix, for the interval.
+    // Std-dev of coins − rtp × cost over a default spin together with the
+    // free spins and bonuses it brings, retriggers included (when those
+    // spins cost nothing: of the coins they all pay), and that over the cost.
+    std::optional<double> stdDevWithAwards;
+    std::optional<double> stdDevWithAwardsPerCost;
+    // What one spin of the mix adds to the spread of the measured RTP, in
+    // units of cost: the interval of N spins is rtp ± 1.96 × this / √N.
     std::optional<double> mixStdDevPerCost;
     std::optional<double> freeSpinOdds;  // 1 in X default spins
     std::optional<double> bonusOdds;
@@ -73,16 +101,23 @@ std::optional<std::string> WhyNotCountable(const CompiledMachine& machine);
 // Figures of one mode of `machine`.
 ModeFigures EnumerateMode(const CompiledMachine& machine, int mode);
 
+// `machine` with every strip turned round: its simulator's window at stop q
+// is the live window whose top row shows strip index L − 1 − q, so counting
+// it counts what the game shows.
+CompiledMachine WithLiveWindow(const CompiledMachine& machine);
+
 // Whole-cycle figures of all three modes, combined through the free-spin and
-// bonus award rates. Modes with identical strips are counted once.
-RtpFigures ExactRtp(const CompiledMachine& machine);
+// bonus award rates, over the windows `window` shows. Modes with identical
+// strips are counted once.
+RtpFigures ExactRtp(const CompiledMachine& machine, RtpWindow window = RtpWindow::Simulator);
 
 // Solves x_F = q_D + x_F q_F + x_B q_B, x_B = b_D + x_F b_F + x_B b_B for the
 // modes that can be reached; empty when the awards never run out.
+// (q: free spins and b: bonuses awarded per spin of each mode.)
 std::optional<std::array<double, 2>> SolveSpinMix(const std::array<double, 3>& q, const std::array<double, 3>& b);
 
 // The approximate 95% range [low, high] of the RTP measured over `spins`
-// simulated spins of the mix.
+// simulated spins (normal approximation, from mixStdDevPerCost).
 std::optional<std::array<double, 2>> RtpInterval(const RtpFigures& figures, std::int64_t spins);
 
 }  // namespace RavvelFramework

@@ -6,18 +6,13 @@
 #include "engine/generator/report_number.h"
 #include "engine/generator/spin_chunks.h"
 #include "engine/generator/symbol_gen.h"
+#include "engine/generator/text_columns.h"
 #include "engine/symbols/symbol.h"
 #include "engine/symbols/symbol_manager.h"
 
 namespace RavvelFramework {
 
 namespace {
-
-// Left-aligned in `width` characters; longer text is kept whole.
-std::string PadRight(std::string text, std::size_t width) {
-    if (text.size() < width) text.append(width - text.size(), ' ');
-    return text;
-}
 
 int Times(int a, int b) { return WrapInt(static_cast<std::int64_t>(a) * b); }
 

@@ -9,6 +9,7 @@
 #include "engine/machine/ravvel.h"
 #include "engine/reels/reel.h"
 #include "engine/symbols/symbol_manager.h"
+#include "engine/tools/exit_status.h"
 #include "engine/tools/machine_session.h"
 #include "engine/tools/machine_text.h"
 
@@ -55,7 +56,7 @@ std::string MachineSummary(const std::string& file, const Ravvel& machine) {
 
 int CheckMachine(const std::string& file, std::ostream& out, std::ostream& err) {
     MachineSession session(1);
-    if (!session.LoadFileOrReport(file, err)) return 1;
+    if (!session.LoadFileOrReport(file, err)) return kExitFileFault;
     Ravvel& machine = *session.machine();
     std::vector<std::string> logged = session.loadLog;
     {
@@ -66,7 +67,7 @@ int CheckMachine(const std::string& file, std::ostream& out, std::ostream& err) 
     }
     if (!logged.empty()) {
         for (const std::string& line : logged) err << file << ": " << line << '\n';
-        return 1;
+        return kExitFileFault;
     }
     out << MachineSummary(file, machine) << '\n';
     return 0;

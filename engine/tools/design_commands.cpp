@@ -8,6 +8,7 @@
 #include "engine/machine/ravvel.h"
 #include "engine/paytable/pay_table_cells.h"
 #include "engine/symbols/symbol_manager.h"
+#include "engine/tools/exit_status.h"
 #include "engine/tools/machine_file_edit.h"
 #include "engine/tools/machine_session.h"
 
@@ -35,9 +36,9 @@ int GenerateStrips(const std::string& file, std::uint64_t seed, const std::strin
                    std::ostream& err) {
     MachineSession session(seed);
     Ravvel* machine = session.LoadFileOrReport(file, err);
-    if (!machine) return 1;
+    if (!machine) return kExitFileFault;
     auto document = ReadMachineDocument(file, err);
-    if (!document) return 1;
+    if (!document) return kExitFileFault;
     const SlotConfig& config = machine->config;
     const auto strips = MakeNewReels(*machine->symbolManager, config.reelLength, config.symbolsPerReel);
     nlohmann::ordered_json reels = nlohmann::ordered_json::array();
@@ -47,7 +48,7 @@ int GenerateStrips(const std::string& file, std::uint64_t seed, const std::strin
         reels.push_back(names);
     }
     (*document)["reels"] = reels;
-    if (!WriteMachineDocument(*document, file, out, err)) return 1;
+    if (!WriteMachineDocument(*document, file, out, err)) return kExitFileFault;
     cout << (out.empty() ? file : out) << ": new strips for " << config.reelLength << " reels of "
          << config.symbolsPerReel << " (seed " << seed << ")\n";
     return 0;
@@ -56,7 +57,7 @@ int GenerateStrips(const std::string& file, std::uint64_t seed, const std::strin
 int PrintPayTable(const std::string& file, std::ostream& cout, std::ostream& err) {
     MachineSession session(0);
     Ravvel* machine = session.LoadFileOrReport(file, err);
-    if (!machine) return 1;
+    if (!machine) return kExitFileFault;
     for (const Symbol* symbol : machine->symbolManager->symbols) {
         const auto cells = PayTableCells(*symbol, static_cast<int>(machine->reels.size()));
         cout << symbol->name() << ":";
@@ -73,14 +74,14 @@ int PrintPayTable(const std::string& file, std::ostream& cout, std::ostream& err
 int WriteWaysLines(const std::string& file, const std::string& out, std::ostream& cout, std::ostream& err) {
     MachineSession session(0);
     Ravvel* machine = session.LoadFileOrReport(file, err);
-    if (!machine) return 1;
+    if (!machine) return kExitFileFault;
     if (machine->config.reelLength < 2) {
         err << file << ": /config/reelLength: expected at least 2 reels for ways lines, got "
             << machine->config.reelLength << "\n";
-        return 1;
+        return kExitFileFault;
     }
     auto document = ReadMachineDocument(file, err);
-    if (!document) return 1;
+    if (!document) return kExitFileFault;
     machine->lineManager->CreateLinesForWayGame();
     machine->Validate();
     nlohmann::ordered_json lines = nlohmann::ordered_json::array();
@@ -93,7 +94,7 @@ int WriteWaysLines(const std::string& file, const std::string& out, std::ostream
         lines.push_back(entry);
     }
     (*document)["lines"] = lines;
-    if (!WriteMachineDocument(*document, file, out, err)) return 1;
+    if (!WriteMachineDocument(*document, file, out, err)) return kExitFileFault;
     cout << (out.empty() ? file : out) << ": " << lines.size() << " ways lines\n";
     return 0;
 }

@@ -10,7 +10,9 @@
 
 #include "engine/generator/compiled_machine.h"
 #include "engine/generator/exact_rtp.h"
+#include "engine/generator/text_columns.h"
 #include "engine/machine/ravvel.h"
+#include "engine/tools/exit_status.h"
 #include "engine/tools/machine_session.h"
 
 namespace RavvelFramework::Tools {
@@ -18,6 +20,17 @@ namespace RavvelFramework::Tools {
 namespace {
 
 const char* kModeNames[] = {"default", "freeSpin", "bonus"};
+const char* kWindowWords[] = {"live", "simulator"};
+
+const char* WindowWord(RtpWindow window) { return kWindowWords[window == RtpWindow::Live ? 0 : 1]; }
+
+std::string WindowText(RtpWindow window) {
+    return window == RtpWindow::Live
+               ? "live, as the game's reels show it (strip indexes falling down the rows); --window simulator "
+                 "counts what `simulate` reads"
+               : "simulator, as `ravvel simulate` reads it (strip indexes rising down the rows); the game's reels "
+                 "show them falling, so its hit rate, odds and largest win differ";
+}
 
 std::string Odds(const std::optional<double>& odds) { return odds ? fmt::format("1 in {:.1f}", *odds) : "in no"; }
 
@@ -33,7 +46,7 @@ std::string Fraction(std::int64_t coins, std::uint64_t combinations, std::int64_
     return fmt::format("{}/{}", coins / (g ? g : 1), denominator / (g ? g : 1));
 }
 
-std::vector<std::string> Caveats(const CompiledMachine& m, const Ravvel& machine) {
+std::vector<std::string> Caveats(const CompiledMachine& m) {
     std::vector<std::string> notes;
     for (const auto& s : m.symbols)
         if (s.payType == PayType::Custom && s.minChains != -1)
@@ -41,10 +54,6 @@ std::vector<std::string> Caveats(const CompiledMachine& m, const Ravvel& machine
                 fmt::format("{} pays Custom: its hits are counted, but the round it starts is not paid by "
                             "the engine, so its value is not in the RTP",
                             s.name));
-    if (machine.config.alternativeLineCheck)
-        notes.push_back(
-            "the alternative line check is judged on the simulator's window (rows read the strip "
-            "downward in rising order), as the simulator plays it");
     for (const auto& line : m.lines)
         if (!line.valid) {
             notes.push_back("some lines leave the visible rows and never win; they still count in the cost");
@@ -87,9 +96,15 @@ nlohmann::json OrNull(const std::optional<T>& v) {
 
 }  // namespace
 
+std::vector<std::string> RtpWindowOptions() { return {std::begin(kWindowWords), std::end(kWindowWords)}; }
+
+RtpWindow RtpWindowFromOption(const std::string& word) {
+    return word == kWindowWords[1] ? RtpWindow::Simulator : RtpWindow::Live;
+}
+
 int PrintRtp(const RtpOptions& options, std::ostream& out, std::ostream& err) {
     MachineSession session(1);
-    if (!session.LoadFileOrReport(options.file, err)) return 1;
+    if (!session.LoadFileOrReport(options.file, err)) return kExitFileFault;
     Ravvel& machine = *session.machine();
     if (!machine.isInitialized()) machine.Initialize();
     CompiledMachine compiled;
@@ -97,18 +112,19 @@ int PrintRtp(const RtpOptions& options, std::ostream& out, std::ostream& err) {
     try {
         compiled = CompileMachine(machine);
         if (const auto why = WhyNotCountable(compiled)) throw std::runtime_error(*why);
-        f = ExactRtp(compiled);
+        f = ExactRtp(compiled, options.window);
     } catch (const std::exception& e) {
         err << options.file << ": " << e.what() << '\n';
-        return 1;
+        return kExitFileFault;
     }
     const auto interval = RtpInterval(f, options.spins);
-    const auto caveats = Caveats(compiled, machine);
+    const auto caveats = Caveats(compiled);
     const ModeFigures& D = f.modes[0];
 
     if (options.json) {
         nlohmann::json j = {
             {"file", options.file},
+            {"window", WindowWord(options.window)},
             {"reels", compiled.reels},
             {"rows", compiled.rows},
             {"stripLength", compiled.stripLength},
@@ -121,6 +137,8 @@ int PrintRtp(const RtpOptions& options, std::ostream& out, std::ostream& err) {
             {"overallHitRate", OrNull(f.overallHitRate)},
             {"stdDevCoins", f.stdDevCoins},
             {"stdDevPerCost", OrNull(f.stdDevPerCost)},
+            {"stdDevWithAwards", OrNull(f.stdDevWithAwards)},
+            {"stdDevWithAwardsPerCost", OrNull(f.stdDevWithAwardsPerCost)},
             {"freeSpinsPerBaseSpin", OrNull(f.freeSpinsPerBase)},
             {"bonusesPerBaseSpin", OrNull(f.bonusesPerBase)},
             {"freeSpinOdds", OrNull(f.freeSpinOdds)},
@@ -136,6 +154,7 @@ int PrintRtp(const RtpOptions& options, std::ostream& out, std::ostream& err) {
 
     out << fmt::format("{}: exact over every stop combination ({}^{} = {} per mode, {} lines)\n", options.file,
                        compiled.stripLength, compiled.reels, D.combinations, compiled.lines.size());
+    out << "Window:      " << WindowText(options.window) << '\n';
     if (f.endless)
         out << "RTP:         endless (free spins or bonuses retrigger forever on average)\n";
     else
@@ -156,7 +175,16 @@ int PrintRtp(const RtpOptions& options, std::ostream& out, std::ostream& err) {
     out << '\n';
     out << fmt::format("Std-dev:     {:.2f} coins per default spin", f.stdDevCoins);
     if (f.stdDevPerCost) out << fmt::format(" = {:.2f} x the spin's cost", *f.stdDevPerCost);
-    out << fmt::format("; largest win {} coins\n", D.maxWin);
+    if (f.stdDevWithAwards) {
+        out << fmt::format("; {:.2f}", *f.stdDevWithAwards);
+        if (f.stdDevWithAwardsPerCost) out << fmt::format(" = {:.2f} x", *f.stdDevWithAwardsPerCost);
+        out << " with the free spins and bonuses it brings";
+    }
+    out << '\n';
+    out << fmt::format("Largest win: {} coins in a default spin", D.maxWin);
+    if (f.freeSpinsPerBase.value_or(0) > 0) out << fmt::format(", {} in a free spin", f.modes[1].maxWin);
+    if (f.bonusesPerBase.value_or(0) > 0) out << fmt::format(", {} in a bonus spin", f.modes[2].maxWin);
+    out << '\n';
     out << fmt::format("Free spins:  awarded {} default spins, {:.4f} per default spin", Odds(f.freeSpinOdds),
                        D.FreeSpinsPerSpin());
     if (f.freeSpinsPerBase) out << fmt::format("; {:.4f} played per default spin with retriggers", *f.freeSpinsPerBase);
@@ -168,8 +196,8 @@ int PrintRtp(const RtpOptions& options, std::ostream& out, std::ostream& err) {
     if (f.customOdds) out << fmt::format("Custom hits: {} default spins\n", Odds(f.customOdds));
     if (interval)
         out << fmt::format(
-            "Simulation:  {} spins should land between {:.2f}% and {:.2f}% (95%, approximate: spins taken as "
-            "independent)\n",
+            "Simulation:  {} spins should land between {:.2f}% and {:.2f}% (95%, from the spread of a default spin "
+            "with the free spins and bonuses it brings)\n",
             options.spins, (*interval)[0] * 100.0, (*interval)[1] * 100.0);
 
     out << "\nMode        cost/spin   coins/spin   hit rate   free spins/spin   bonuses/spin\n";
@@ -187,8 +215,8 @@ int PrintRtp(const RtpOptions& options, std::ostream& out, std::ostream& err) {
             hits += D.symbolHits[s][static_cast<std::size_t>(c)];
         }
         if (!hits) continue;
-        std::string row = fmt::format("  {:<12} {:>7.2f}%  ", compiled.symbols[s].name,
-                                      D.coins ? 100.0 * double(total) / double(D.coins) : 0.0);
+        std::string row = "  " + PadRight(compiled.symbols[s].name, 12) +
+                          fmt::format(" {:>7.2f}%  ", D.coins ? 100.0 * double(total) / double(D.coins) : 0.0);
         for (int c = kRtpChainSlots - 1; c >= 0; --c)
             if (D.symbolHits[s][static_cast<std::size_t>(c)])
                 row += fmt::format(

@@ -6,6 +6,7 @@
 #include "engine/lines/line_manager.h"
 #include "engine/machine/ravvel.h"
 #include "engine/tools/channel_trace.h"
+#include "engine/tools/exit_status.h"
 #include "engine/tools/machine_session.h"
 #include "engine/tools/round_runner.h"
 
@@ -30,15 +31,21 @@ int RunMachine(const RunOptions& options, std::ostream& out, std::ostream& err) 
     });
     if (!loaded) {
         session.ReportErrors(err);
-        return 1;
+        return kExitFileFault;
     }
     for (const std::string& line : session.loadLog) err << line << '\n';
 
     Ravvel& machine = *session.machine();
+    const int lineCount = static_cast<int>(machine.lineManager->lines.size());
+    if (options.lines && (*options.lines < 1 || *options.lines > lineCount)) {
+        err << "ravvel run: --lines: expected a whole number from 1 to " << lineCount << " (the lines of "
+            << options.file << "), got " << *options.lines << '\n';
+        return kExitUsage;
+    }
     RoundRunner::Options play;
     play.dt = options.dt;
     play.spinMode = options.spinMode;
-    play.activeLines = options.lines.value_or(static_cast<int>(machine.lineManager->lines.size()));
+    play.activeLines = options.lines.value_or(lineCount);
     play.maxRoundSeconds = options.maxRoundSeconds;
     play.playerSeed = options.seed ^ kPlayerStream;
     RoundRunner runner(session.runtime, machine, play);
@@ -48,11 +55,11 @@ int RunMachine(const RunOptions& options, std::ostream& out, std::ostream& err) 
         if (!runner.PlayRound(report, error)) {
             out.flush();
             err << options.file << ": " << error << '\n';
-            return 1;
+            return kExitFileFault;
         }
         out << RoundLine(report) << '\n';
     }
-    return 0;
+    return kExitOk;
 }
 
 }  // namespace RavvelFramework::Tools

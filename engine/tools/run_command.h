@@ -16,7 +16,7 @@ struct RunOptions {
     bool trace = false;
     std::optional<SlotMode::SpinMode> spinMode;
     double dt = 1.0 / 60.0;
-    // Lines switched on before the first spin; none: all of them.
+    // Lines switched on before the first spin (1 to the machine's lines); none: all of them.
     std::optional<int> lines;
     double maxRoundSeconds = 600.0;
 };
@@ -24,8 +24,9 @@ struct RunOptions {
 // `ravvel run`: plays the machine's rounds headless and prints one
 // RoundLine per round; with `trace`, every channel raise as it happens,
 // indented and numbered by frame ("  [123] onReelStop 2"). The same options
-// give the same output byte for byte. Returns 0, or 1 with a line on `err`
-// when the file does not load or a round gets stuck.
+// give the same output byte for byte. Returns 0; kExitFileFault with a line
+// on `err` when the file does not load or a round gets stuck; kExitUsage when
+// `lines` is not from 1 to the machine's lines.
 int RunMachine(const RunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace RavvelFramework::Tools

@@ -20,6 +20,7 @@
 #include "engine/generator/report_number.h"
 #include "engine/machine/ravvel.h"
 #include "engine/symbols/symbol.h"
+#include "engine/tools/exit_status.h"
 #include "engine/tools/machine_session.h"
 #include "engine/tools/progress_bar.h"
 #include "engine/tools/rtp_plot.h"
@@ -78,18 +79,10 @@ std::optional<double> QuickExactRtp(Ravvel& machine) {
     }
 }
 
-bool WritePlot(const std::string& path, const std::string& machineFile, Ravvel& machine, const RtpTrace& trace,
-               std::ostream& err) {
+void WritePlot(std::ofstream& file, const std::string& machineFile, Ravvel& machine, const RtpTrace& trace) {
     const std::string title = std::filesystem::path(machineFile).stem().string() + ": running return to player";
-    const std::string svg = RtpPlotSvg(title, trace, QuickExactRtp(machine));
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << svg;
+    file << RtpPlotSvg(title, trace, QuickExactRtp(machine));
     file.close();
-    if (!file) {
-        err << "ravvel simulate: cannot write the plot to " << path << ": " << std::strerror(errno) << '\n';
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -106,11 +99,21 @@ SymbolGen::SortMode SortFromOption(const std::string& word) {
 
 int SimulateMachine(const SimulateOptions& options, std::ostream& out, std::ostream& err) {
     const std::uint64_t seed = options.seed ? *options.seed : Platform::Random::EntropySeed();
-    if (!options.seed) err << "seed " << seed << '\n';
-
     MachineSession session(seed);
-    if (!session.LoadFileOrReport(options.file, err)) return 1;
+    if (!session.LoadFileOrReport(options.file, err)) return kExitFileFault;
+    if (!options.seed) err << "seed " << seed << '\n';
     for (const std::string& line : session.loadLog) err << line << '\n';
+
+    // The plot's file is opened before the run, so a path that cannot be
+    // written costs no simulation and loses no report.
+    std::ofstream plot;
+    if (!options.plot.empty()) {
+        plot.open(options.plot, std::ios::binary | std::ios::trunc);
+        if (!plot) {
+            err << "ravvel simulate: cannot write the plot to " << options.plot << ": " << std::strerror(errno) << '\n';
+            return kExitFileFault;
+        }
+    }
 
     SymbolGen gen(*session.machine());
     gen.setting.spinsPerTry = options.spins;
@@ -120,7 +123,7 @@ int SimulateMachine(const SimulateOptions& options, std::ostream& out, std::ostr
     gen.threads =
         options.threads > 0 ? options.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (gen.engine == SymbolGen::Engine::Reference) gen.threads = 1;
-    if (!options.plot.empty()) gen.traceStep = RtpTrace::StepFor(options.spins);
+    if (plot.is_open()) gen.traceStep = RtpTrace::StepFor(options.spins);
     std::optional<ProgressBar> bar;
     if (options.progressBar) {
         bar.emplace(err);
@@ -132,7 +135,12 @@ int SimulateMachine(const SimulateOptions& options, std::ostream& out, std::ostr
     } catch (const std::exception& e) {
         if (bar) bar->Finish();
         err << options.file << ": " << e.what() << '\n';
-        return 1;
+        if (plot.is_open()) {
+            plot.close();
+            std::error_code ignored;
+            std::filesystem::remove(options.plot, ignored);
+        }
+        return kExitFileFault;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (bar) bar->Finish();
@@ -140,14 +148,19 @@ int SimulateMachine(const SimulateOptions& options, std::ostream& out, std::ostr
                        seconds > 0 ? gen.log->spins / seconds / 1e6 : 0.0, options.engine, gen.threads,
                        gen.threads == 1 ? "" : "s");
 
-    if (!options.plot.empty() && !WritePlot(options.plot, options.file, *session.machine(), gen.trace, err)) return 1;
-
     if (options.json) {
         out << ReportJson(gen, seed).dump(2) << '\n';
     } else {
         out << gen.log->name << SymbolGenLog::newLine << gen.log->summary << SymbolGenLog::newLine;
     }
-    return 0;
+    if (plot.is_open()) {
+        WritePlot(plot, options.file, *session.machine(), gen.trace);
+        if (!plot) {
+            err << "ravvel simulate: cannot write the plot to " << options.plot << '\n';
+            return kExitFileFault;
+        }
+    }
+    return kExitOk;
 }
 
 }  // namespace RavvelFramework::Tools

@@ -12,6 +12,8 @@
 #include "platform/runtime/runtime.h"
 #include "engine/data/machine_loader.h"
 #include "engine/generator/compiled_machine.h"
+#include "engine/generator/symbol_gen.h"
+#include "engine/generator/symbol_gen_log.h"
 #include "engine/lines/line.h"
 #include "engine/lines/line_manager.h"
 #include "engine/machine/ravvel.h"
@@ -219,12 +221,15 @@ TEST(ExactRtp, IntervalNarrowsWithTheSquareRootOfSpins) {
 struct Brute {
     std::int64_t coins = 0;
     RtpUInt128 squares = 0;
+    RtpInt128 coinsFreeSpins = 0, coinsBonuses = 0, freeSpinsSquared = 0, bonusesSquared = 0, freeSpinsBonuses = 0;
     std::uint64_t hitSpins = 0, coinSpins = 0, hits = 0, freeSpinSpins = 0, bonusSpins = 0, customSpins = 0;
     std::int64_t freeSpins = 0, bonuses = 0, maxWin = 0;
     std::map<std::pair<const Symbol*, int>, std::int64_t> shares;
 };
 
-Brute BruteForce(const Ravvel& machine, const SlotMode& mode) {
+// `step` 1 reads the simulator's window (strip indexes rising down the rows),
+// -1 the live reel's (falling).
+Brute BruteForce(const Ravvel& machine, const SlotMode& mode, int step = 1) {
     const int R = static_cast<int>(machine.reels.size()), rows = machine.config.rows;
     std::vector<std::vector<Symbol*>> strips;
     for (const Reel* reel : machine.reels) {
@@ -255,7 +260,7 @@ Brute BruteForce(const Ravvel& machine, const SlotMode& mode) {
         };
         auto cell = [&](int r, int row) {
             return strips[static_cast<std::size_t>(r)]
-                         [static_cast<std::size_t>((stops[static_cast<std::size_t>(r)] + row) % L)];
+                         [static_cast<std::size_t>((stops[static_cast<std::size_t>(r)] + step * row + L * rows) % L)];
         };
         for (const Symbol* s : scatters) {
             int count = 0;
@@ -287,6 +292,11 @@ Brute BruteForce(const Ravvel& machine, const SlotMode& mode) {
         out.customSpins += custom;
         out.freeSpins += fs;
         out.bonuses += bo;
+        out.coinsFreeSpins += RtpInt128(coins) * fs;
+        out.coinsBonuses += RtpInt128(coins) * bo;
+        out.freeSpinsSquared += RtpInt128(fs) * fs;
+        out.bonusesSquared += RtpInt128(bo) * bo;
+        out.freeSpinsBonuses += RtpInt128(fs) * bo;
         int r = 0;
         while (r < R && ++stops[static_cast<std::size_t>(r)] == L) stops[static_cast<std::size_t>(r++)] = 0;
         if (r == R) break;
@@ -333,42 +343,143 @@ TEST(ExactRtp, AgreesWithAPlainEvaluationOfEveryCombination) {
     std::uint64_t freeSpinSpins = 0, bonusSpins = 0, customSpins = 0;
     for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
         Loaded m(RandomMachine(seed));
-        const CompiledMachine c = m.Compile();
         const SlotMode* modes[] = {&m.machine->modes.defaultMode, &m.machine->modes.freeSpinMode,
                                    &m.machine->modes.bonusMode};
-        for (int mode = 0; mode < 3; ++mode) {
-            const ModeFigures f = EnumerateMode(c, mode);
-            const Brute b = BruteForce(*m.machine, *modes[mode]);
-            const std::string where = "seed " + std::to_string(seed) + " mode " + std::to_string(mode);
-            EXPECT_EQ(f.combinations, 7u * 7u * 7u * 7u) << where;
-            EXPECT_EQ(f.coins, b.coins) << where;
-            EXPECT_TRUE(f.coinsSquared == b.squares) << where;
-            EXPECT_EQ(f.hits, b.hits) << where;
-            EXPECT_EQ(f.hitSpins, b.hitSpins) << where;
-            EXPECT_EQ(f.coinSpins, b.coinSpins) << where;
-            EXPECT_EQ(f.freeSpinSpins, b.freeSpinSpins) << where;
-            EXPECT_EQ(f.bonusSpins, b.bonusSpins) << where;
-            EXPECT_EQ(f.customSpins, b.customSpins) << where;
-            EXPECT_EQ(f.freeSpinsAwarded, b.freeSpins) << where;
-            EXPECT_EQ(f.bonusesAwarded, b.bonuses) << where;
-            EXPECT_EQ(f.maxWin, b.maxWin) << where;
-            std::int64_t shareTotal = 0;
-            for (std::size_t s = 0; s < c.symbols.size(); ++s)
-                for (int k = 0; k < kRtpChainSlots; ++k) {
-                    const auto it = b.shares.find({c.symbols[s].source, k});
-                    EXPECT_EQ(f.symbolCoins[s][static_cast<std::size_t>(k)], it == b.shares.end() ? 0 : it->second)
-                        << where << " " << c.symbols[s].name << " x" << k;
-                    shareTotal += f.symbolCoins[s][static_cast<std::size_t>(k)];
-                }
-            EXPECT_EQ(shareTotal, f.coins) << where;
-            freeSpinSpins += f.freeSpinSpins;
-            bonusSpins += f.bonusSpins;
-            customSpins += f.customSpins;
+        for (const RtpWindow window : {RtpWindow::Simulator, RtpWindow::Live}) {
+            const bool live = window == RtpWindow::Live;
+            const CompiledMachine c = live ? WithLiveWindow(m.Compile()) : m.Compile();
+            for (int mode = 0; mode < 3; ++mode) {
+                const ModeFigures f = EnumerateMode(c, mode);
+                const Brute b = BruteForce(*m.machine, *modes[mode], live ? -1 : 1);
+                const std::string where =
+                    "seed " + std::to_string(seed) + " mode " + std::to_string(mode) + (live ? " live" : "");
+                EXPECT_EQ(f.combinations, 7u * 7u * 7u * 7u) << where;
+                EXPECT_EQ(f.coins, b.coins) << where;
+                EXPECT_TRUE(f.coinsSquared == b.squares) << where;
+                EXPECT_EQ(f.hits, b.hits) << where;
+                EXPECT_EQ(f.hitSpins, b.hitSpins) << where;
+                EXPECT_EQ(f.coinSpins, b.coinSpins) << where;
+                EXPECT_EQ(f.freeSpinSpins, b.freeSpinSpins) << where;
+                EXPECT_EQ(f.bonusSpins, b.bonusSpins) << where;
+                EXPECT_EQ(f.customSpins, b.customSpins) << where;
+                EXPECT_EQ(f.freeSpinsAwarded, b.freeSpins) << where;
+                EXPECT_EQ(f.bonusesAwarded, b.bonuses) << where;
+                EXPECT_EQ(f.maxWin, b.maxWin) << where;
+                EXPECT_TRUE(f.coinsTimesFreeSpins == b.coinsFreeSpins) << where;
+                EXPECT_TRUE(f.coinsTimesBonuses == b.coinsBonuses) << where;
+                EXPECT_TRUE(f.freeSpinsSquared == b.freeSpinsSquared) << where;
+                EXPECT_TRUE(f.bonusesSquared == b.bonusesSquared) << where;
+                EXPECT_TRUE(f.freeSpinsTimesBonuses == b.freeSpinsBonuses) << where;
+                std::int64_t shareTotal = 0;
+                for (std::size_t s = 0; s < c.symbols.size(); ++s)
+                    for (int k = 0; k < kRtpChainSlots; ++k) {
+                        const auto it = b.shares.find({c.symbols[s].source, k});
+                        EXPECT_EQ(f.symbolCoins[s][static_cast<std::size_t>(k)], it == b.shares.end() ? 0 : it->second)
+                            << where << " " << c.symbols[s].name << " x" << k;
+                        shareTotal += f.symbolCoins[s][static_cast<std::size_t>(k)];
+                    }
+                EXPECT_EQ(shareTotal, f.coins) << where;
+                freeSpinSpins += f.freeSpinSpins;
+                bonusSpins += f.bonusSpins;
+                customSpins += f.customSpins;
+            }
         }
     }
     EXPECT_GT(freeSpinSpins, 0u);
     EXPECT_GT(bonusSpins, 0u);
     EXPECT_GT(customSpins, 0u);
+}
+
+// Two rows, strips A B C, a line on the top row and two on the bottom one:
+// the simulator's reel at stop p shows strip p over p + 1, the live one p
+// over p − 1. Only equal stops pay (AAA 10, BBB 1 a line); the top row is
+// the same either way, the bottom one is not, so the return is the same
+// while the largest win differs: the simulator's best is C over A (20), the
+// live reel's B over A (1 + 20).
+TEST(ExactRtp, LiveWindowReadsTheStripUpward) {
+    const json symbols = json::array({{{"name", "A"}, {"sprite", "a"}, {"pays", "0,0,10"}},
+                                      {{"name", "B"}, {"sprite", "b"}, {"pays", "0,0,1"}},
+                                      {{"name", "C"}, {"sprite", "c"}}});
+    const json lines =
+        json::array({{{"order", 0}, {"row", 0}}, {{"order", 1}, {"row", 1}}, {{"order", 2}, {"row", 1}}});
+    Loaded m(MachineJson(3, 2, symbols, SameStrips(3, json::array({"A", "B", "C"})), lines));
+    const RtpFigures simulator = ExactRtp(m.Compile(), RtpWindow::Simulator);
+    const RtpFigures live = ExactRtp(m.Compile(), RtpWindow::Live);
+    for (const RtpFigures* f : {&simulator, &live}) {
+        EXPECT_EQ(f->modes[0].coins, 3 * 11);
+        EXPECT_EQ(f->modes[0].hitSpins, 3u);
+    }
+    EXPECT_EQ(simulator.modes[0].maxWin, 20);
+    EXPECT_EQ(live.modes[0].maxWin, 21);
+    // Stop q of the turned strips is the live window with strip index 2 − q on top.
+    const auto w = WithLiveWindow(m.Compile()).Window(CompiledMachine::kDefault, {2, 1, 0});
+    EXPECT_EQ(w[0], (std::vector<CompiledMachine::Id>{0, 2}));
+    EXPECT_EQ(w[1], (std::vector<CompiledMachine::Id>{1, 0}));
+    EXPECT_EQ(w[2], (std::vector<CompiledMachine::Id>{2, 1}));
+}
+
+// FreeSpinMachine("0,0,5"), with rtp 13/3: Y = coins − rtp × cost is 11/3
+// (XXX) or −13/3 in a default spin, 16 (YYY) or 0 in a free one; FFF (1 in 8)
+// awards 5. A free spin with all it brings has mean 2 / (3/8) = 16/3 and
+// second moment (32 + (25/8 − 5/8) (16/3)²) / (3/8) = 7424/27; a default
+// spin with all it brings has mean 0 and second moment
+// 163/9 + (20/8) (16/3)² + 2 (16/3) (−65/24) + (5/8) (7424/27) = 6269/27.
+TEST(ExactRtp, SpreadOfASpinWithTheFreeSpinsItBringsCountedByHand) {
+    Loaded m(FreeSpinMachine("0,0,5"));
+    const RtpFigures f = ExactRtp(m.Compile());
+    ASSERT_TRUE(f.stdDevWithAwards && f.mixStdDevPerCost && f.stdDevWithAwardsPerCost);
+    EXPECT_NEAR(*f.stdDevWithAwards * *f.stdDevWithAwards, 6269.0 / 27.0, 1e-9);
+    EXPECT_NEAR(*f.stdDevWithAwardsPerCost, *f.stdDevWithAwards, 1e-12);
+    // A cycle is 8/3 spins on average and costs 1.
+    EXPECT_NEAR(*f.mixStdDevPerCost, std::sqrt(6269.0 / 27.0 * 8.0 / 3.0), 1e-9);
+    const auto range = RtpInterval(f, 10000);
+    ASSERT_TRUE(range);
+    EXPECT_NEAR((*range)[1] - *f.rtp, 1.96 * std::sqrt(6269.0 / 27.0 * 8.0 / 3.0) / 100.0, 1e-9);
+}
+
+// A machine whose spins pay coins, free spins and bonuses together (so every
+// cross term of the spread counts), with retriggers in both award modes.
+json AwardsTogetherMachine() {
+    const json symbols = json::array(
+        {{{"name", "X"}, {"sprite", "x"}, {"pays", "0,4,30"}},
+         {{"name", "F"}, {"sprite", "f"}, {"pays", "0,3,5"}, {"matchType", "Scatter"}, {"payType", "FreesSpin"}},
+         {{"name", "G"}, {"sprite", "g"}, {"pays", "0,1,2"}, {"matchType", "Scatter"}, {"payType", "Bonus"}},
+         {{"name", "N"}, {"sprite", "n"}}});
+    const json freeSpin = {{"symbolSwaps", json::array({{{"from", "N"}, {"to", "X"}}})}};
+    const json bonus = {{"costPerLine", 1}, {"symbolSwaps", json::array({{{"from", "G"}, {"to", "X"}}})}};
+    return MachineJson(3, 1, symbols, SameStrips(3, json::array({"X", "F", "G", "N"})), TopRowLine(), FreeModes(freeSpin, bonus));
+}
+
+// The range of N spins must hold what simulations of N spins show: the
+// spread of many seeded runs against the exact figure.
+TEST(ExactRtp, SimulatedRunsSpreadAsTheRangeSays) {
+    Loaded m(AwardsTogetherMachine());
+    const RtpFigures exact = ExactRtp(m.Compile(), RtpWindow::Simulator);
+    ASSERT_TRUE(exact.rtp && exact.mixStdDevPerCost);
+    // Free spins bring more free spins and bonuses: the range is 1.37 times
+    // what spins taken as independent would give.
+    ASSERT_GT(*exact.freeSpinsPerBase, 1.0);
+    ASSERT_GT(*exact.bonusesPerBase, 0.3);
+    constexpr int kRuns = 400, kSpins = 4000;
+    double sum = 0, squares = 0, spins = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        SymbolGen gen(*m.machine);
+        gen.engine = SymbolGen::Engine::Fast;
+        gen.threads = 1;
+        gen.setting.spinsPerTry = kSpins;
+        gen.seed = static_cast<std::uint64_t>(run) + 1;
+        gen.Simulate();
+        const double measured = double(gen.log->income) / double(gen.log->totalCost);
+        sum += measured;
+        squares += measured * measured;
+        spins += gen.log->spins;
+    }
+    const double mean = sum / kRuns;
+    const double observed = std::sqrt((squares - kRuns * mean * mean) / (kRuns - 1));
+    const double predicted = *exact.mixStdDevPerCost / std::sqrt(spins / kRuns);
+    // 400 runs know a spread to about 4% (one standard error).
+    EXPECT_NEAR(observed / predicted, 1.0, 0.15) << "observed " << observed << ", predicted " << predicted;
+    EXPECT_NEAR(mean, *exact.rtp, 4 * predicted / std::sqrt(double(kRuns)));
 }
 
 }  // namespace

@@ -129,6 +129,9 @@ TEST(SimulateCommand, PlotsTheRunningReturnWithTheExactLine) {
     const Output failed = Simulate(options);
     EXPECT_EQ(failed.code, 1);
     EXPECT_NE(failed.err.find("cannot write the plot to " + options.plot), std::string::npos) << failed.err;
+    // Refused before the run: no spins played, nothing half-written.
+    EXPECT_EQ(failed.err.find(" spins in "), std::string::npos) << failed.err;
+    EXPECT_EQ(failed.out, "");
 }
 
 TEST(SimulateCommand, JsonCarriesTheSameFigures) {
