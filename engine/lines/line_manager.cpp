@@ -46,6 +46,10 @@ void LineManager::OnStartRound() {
 }
 
 bool LineManager::SwitchLine(int index, bool enable, bool instant, bool force) {
+    return SwitchLine(index, enable, instant, force, true);
+}
+
+bool LineManager::SwitchLine(int index, bool enable, bool instant, bool force, bool raiseUnchanged) {
     if (index < 0 || index >= static_cast<int>(lines.size())) return false;
     if (!force) {
         const Ravvel::State state = slot->state();
@@ -58,18 +62,19 @@ bool LineManager::SwitchLine(int index, bool enable, bool instant, bool force) {
         if (line.isLineEnabled()) return false;
         e = true;
     }
+    const bool changed = line.isLineEnabled() != e;
     line.SwitchLine(e, instant);
     currentIndex_ = e ? index + 1 : index;
-    slot->callbacks.onLineSwitch.Raise(LineInfo{&line});
+    if (changed || raiseUnchanged) slot->callbacks.onLineSwitch.Raise(LineInfo{&line});
     return true;
 }
 
 void LineManager::SwitchAllLines(bool enable, bool instant, bool force) {
     const int count = static_cast<int>(lines.size());
     if (enable) {
-        for (int i = 0; i < count; ++i) SwitchLine(i, true, instant, force);
+        for (int i = 0; i < count; ++i) SwitchLine(i, true, instant, force, false);
     } else {
-        for (int i = count - 1; i >= 0; --i) SwitchLine(i, false, instant, force);
+        for (int i = count - 1; i >= 0; --i) SwitchLine(i, false, instant, force, false);
     }
     currentIndex_ = enable ? count : (slot->config.firstLineAlwaysActive ? 1 : 0);
 }

@@ -41,9 +41,14 @@ public:
     void Validate(Ravvel* machine);
     void OnRefreshLayout();
     void OnStartRound();
+    // A single switch always raises onLineSwitch, so a press that changes
+    // nothing (alwaysMaxLines) is still answered.
     bool SwitchLine(int index, bool enable, bool instant, bool force);
     bool EnableNextLine() { return SwitchLine(currentIndex_, true, false, false); }
     bool DisableCurrentLine() { return SwitchLine(currentIndex_ - 1, false, false, false); }
+    // Raises onLineSwitch only for the lines whose state changes: a ways
+    // machine has hundreds, switched at every start-up and, with
+    // alwaysMaxLines, at every spin.
     void SwitchAllLines(bool enable, bool instant, bool force);
     void EnableAllLines() { SwitchAllLines(true, false, false); }
     void DisableAllLines() { SwitchAllLines(false, false, false); }
@@ -51,6 +56,7 @@ public:
     void CreateLinesForWayGame();
 
 private:
+    bool SwitchLine(int index, bool enable, bool instant, bool force, bool raiseUnchanged);
     int currentIndex_ = 0;
 };
 

@@ -132,6 +132,7 @@ private:
     void _Deactivate(bool destroy);
     void OnIntroComplete();
     Platform::Routine StopSpinCoroutine();
+    void SkipUnstartedReels();
     void StartPlaybackResult();
     void ClearManipulation();
     void ProcessHits();

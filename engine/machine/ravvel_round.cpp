@@ -102,9 +102,11 @@ void Ravvel::StopSpin() {
 
 Platform::Routine Ravvel::StopSpinCoroutine() {
     const float delay = debug.fastSpin ? 0.f : currentMode()->spinStopDelay + Platform::Rng().Value() * 0.2f;
+    SkipUnstartedReels();
     while (currentReelIndex_ < static_cast<int>(reels.size())) {
         StopReel();
         Reel* stopped = reels[static_cast<std::size_t>(currentReelIndex_ - 1)];
+        SkipUnstartedReels();
         while (stopped->isSearchingForSymbol) co_await Platform::WaitFrame{};
         // Done once the last reel is stopped: a wait after it could outlast the
         // round and stop the first reel of the next spin.
@@ -115,6 +117,16 @@ Platform::Routine Ravvel::StopSpinCoroutine() {
             co_await Platform::WaitFrame{};
         }
     }
+}
+
+void Ravvel::SkipUnstartedReels() {
+    // Reels that never started (a timed stop in ManualStartOne) are left as
+    // they rest: a stop would move them after the round had read its grid.
+    const auto count = static_cast<int>(reels.size());
+    if (currentReelIndex_ >= count || reels[static_cast<std::size_t>(currentReelIndex_)]->isSpinning) return;
+    while (currentReelIndex_ < count && !reels[static_cast<std::size_t>(currentReelIndex_)]->isSpinning)
+        ++currentReelIndex_;
+    if (currentReelIndex_ >= count) SwitchState(State::SpinStopping);
 }
 
 void Ravvel::ProcessHit(HitInfo& info) {

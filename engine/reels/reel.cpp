@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "platform/core/log.h"
 #include "platform/runtime/runtime.h"
@@ -30,17 +31,43 @@ void Reel::Spin() {
 }
 
 void Reel::Update() {
-    const float dt = Platform::Time().deltaTime();
     const float bottom = maxY();
+    if (!(bottom < 0.f)) return;
+    const float column = -bottom;
+    const float dt = Platform::Time().deltaTime();
+    // A frame that carries a reel past its whole strip shows nothing a shorter one would not.
+    const float farthest = column * static_cast<float>(symbols.size() + 1);
+    const auto mostPasses = static_cast<int>(symbols.size()) + 2;
+    // Every pass below the bottom takes the next strip entry. A long frame or
+    // a fast reel may bring several passes, of several holders and of one
+    // holder more than once: they take their entries in the order the holders
+    // reach the bottom, as many short frames would give them.
+    struct Pass {
+        float at;  // the part of the frame gone by when it happens
+        SymbolHolder* holder;
+    };
+    std::vector<Pass> passes;
     for (SymbolHolder* holder : holders) {
         if (!holder->isSpinning) continue;
-        float y = holder->y() - holder->speed * dt;
-        if (y < bottom) {
-            holder->SetNextItem();
-            y -= bottom;
+        const float from = holder->y();
+        const float travel = std::min(holder->speed * dt, farthest);
+        float y = from - travel;
+        for (int n = 0; y < bottom && n < mostPasses; ++n) {
+            passes.push_back({travel > 0.f ? (from - bottom + column * static_cast<float>(n)) / travel : 0.f, holder});
+            y += column;
         }
         holder->SetY(y);
     }
+    std::stable_sort(passes.begin(), passes.end(), [](const Pass& a, const Pass& b) { return a.at < b.at; });
+    for (const Pass& pass : passes) pass.holder->SetNextItem();
+}
+
+int Reel::NextEntry(int after) const { return after + 1 < static_cast<int>(symbols.size()) ? after + 1 : 0; }
+
+bool Reel::RowOffsetAllowed(int rowOffset) const { return !slot || (rowOffset >= 0 && rowOffset < slot->config.rows); }
+
+int Reel::StopRows() const {
+    return std::clamp(slot->currentMode()->reelStopDistance - 1, 0, std::max(slot->config.totalRows() - 2, 0));
 }
 
 bool Reel::ManipulationReachable() const {
@@ -60,6 +87,12 @@ void Reel::Stop() {
         _Stop(true);
         return;
     }
+    if (!RowOffsetAllowed(manipulation->rowOffset)) {
+        Platform::Log::Write("Forced stop of reel " + std::to_string(index) + " asks for row offset " +
+                             std::to_string(manipulation->rowOffset) + ", not a visible row; it stops freely");
+        _Stop(true);
+        return;
+    }
     StartRoutine("StopCoroutine", StopCoroutine());
 }
 
@@ -74,42 +107,100 @@ void Reel::StopAt(int desiredSymbolIndex, int rowOffset) {
 }
 
 void Reel::SetManipulation(Symbol* desiredSymbol, int desiredIndex, int rowOffset) {
+    if (!RowOffsetAllowed(rowOffset)) {
+        Platform::Log::Write("Forced stop of reel " + std::to_string(index) + " refused: row offset " +
+                             std::to_string(rowOffset) + " is outside 0 to " + std::to_string(slot->config.rows - 1) +
+                             " (the visible rows)");
+        return;
+    }
     manipulation = std::make_shared<Manipulation>(Manipulation{rowOffset, desiredIndex, desiredSymbol});
 }
 
-void Reel::_Stop(bool smoothenDistance) {
-    isSearchingForSymbol = false;
+void Reel::_Stop(bool smoothenDistance) { StartStop(PlanStop(smoothenDistance, 0)); }
+
+Reel::StopPlan Reel::PlanStop(bool smoothenDistance, int extraRows) const {
+    StopPlan plan;
+    plan.lastSymbol = lastSymbol;
+    if (holders.empty()) return plan;
     const float s = spacing();
-    const int d = std::clamp(slot->currentMode()->reelStopDistance - 1, 0, std::max(slot->config.totalRows() - 2, 0));
-    for (SymbolHolder* holder : holders) {
-        const float y = holder->y();
-        const int c = y >= 0.f ? 1 : 0;
-        const float f = std::fmod(-y, s);
-        const int m = smoothenDistance && f > s * 0.5f ? 2 : 1;
-        const int k = static_cast<int>(y / s + static_cast<float>(c - d));
-        holder->Stop(s * static_cast<float>(k) - s * static_cast<float>(m));
+    const int d = StopRows();
+    // Worked out on one holder and shared by all: worked out on each, rounding
+    // could send two holders that straddle a row line onto one row.
+    const float y = holders.front()->y();
+    const int c = y >= 0.f ? 1 : 0;
+    const float f = std::fmod(-y, s);
+    const int m = smoothenDistance && f > s * 0.5f ? 2 : 1;
+    const int k = static_cast<int>(y / s + static_cast<float>(c - d));
+    const float travel =
+        y - (s * static_cast<float>(k) - s * static_cast<float>(m)) + s * static_cast<float>(extraRows);
+
+    const std::size_t count = holders.size();
+    plan.destY.resize(count);
+    plan.wrapIndex.assign(count, -1);
+    for (std::size_t i = 0; i < count; ++i) plan.destY[i] = s * std::nearbyint((holders[i]->y() - travel) / s);
+    // Holders that sink past the bottom on the way wrap in the order they
+    // reach it, lowest first, each taking the next entry; their tweens may
+    // report it in any order within a frame, so the entries are given here.
+    std::vector<std::size_t> lowestFirst(count);
+    std::iota(lowestFirst.begin(), lowestFirst.end(), std::size_t{0});
+    std::stable_sort(lowestFirst.begin(), lowestFirst.end(),
+                     [this](std::size_t a, std::size_t b) { return holders[a]->y() < holders[b]->y(); });
+    const float wrapLine = maxY() - slot->config.magrinBottomRow;
+    for (std::size_t i : lowestFirst) {
+        if (!(plan.destY[i] < wrapLine)) continue;
+        plan.lastSymbol = NextEntry(plan.lastSymbol);
+        plan.wrapIndex[i] = plan.lastSymbol;
     }
+    return plan;
+}
+
+void Reel::StartStop(const StopPlan& plan) {
+    isSearchingForSymbol = false;
+    lastSymbol = plan.lastSymbol;
+    for (std::size_t i = 0; i < holders.size(); ++i) holders[i]->Stop(plan.destY[i], plan.wrapIndex[i]);
     slot->callbacks.onReelStop.Raise(ReelInfo{this});
+}
+
+int Reel::EntryLandingOn(const StopPlan& plan, int row) const {
+    const float s = spacing();
+    for (std::size_t i = 0; i < holders.size(); ++i) {
+        const bool wraps = plan.wrapIndex[i] >= 0;
+        const float y = wraps ? plan.destY[i] - maxY() : plan.destY[i];
+        if (static_cast<int>(std::nearbyint(-y / s)) == row) return wraps ? plan.wrapIndex[i] : holders[i]->symbolIndex;
+    }
+    return -1;
+}
+
+bool Reel::MatchesManipulation(int stripIndex) const {
+    if (stripIndex < 0) return false;
+    return manipulation->symbol ? symbols[static_cast<std::size_t>(stripIndex)] == manipulation->symbol
+                                : stripIndex == manipulation->index;
 }
 
 Platform::Routine Reel::StopCoroutine() {
     isSearchingForSymbol = true;
-    const int rowsAtRest = static_cast<int>(holders.size());
+    const int row = slot->config.hiddenTopRows + manipulation->rowOffset;
+    int previous = -1;
     for (int frame = 0;; ++frame) {
-        std::vector<SymbolHolder*> sorted = holders;
-        std::sort(sorted.begin(), sorted.end(),
-                  [](const SymbolHolder* a, const SymbolHolder* b) { return static_cast<int>(b->y() - a->y()) < 0; });
-        const int t =
-            std::clamp(slot->config.hiddenTopRows + manipulation->rowOffset - slot->currentMode()->reelStopDistance, 0,
-                       std::max(rowsAtRest - 1, 0));
-        const SymbolHolder& candidate = *sorted[static_cast<std::size_t>(t)];
-        const bool match = manipulation->symbol ? candidate.symbol() == manipulation->symbol
-                                                : candidate.symbolIndex == manipulation->index;
-        if (match || frame >= kMaxSearchFrames) {
-            if (!match)
-                Platform::Log::Write("Forced stop of reel " + std::to_string(index) +
-                                     " found no match in time; it stops freely");
-            _Stop(match ? false : true);
+        // A stop begun now lands a known entry on the row: wait for the wanted one.
+        const int landing = EntryLandingOn(PlanStop(false, 0), row);
+        // A fast reel or a long frame carries several entries past the row
+        // between two looks; a stop a few rows longer catches those the next
+        // look would miss, as long as no holder has to wrap twice.
+        const int passing = previous >= 0 && landing >= 0 ? GetNormalizedIndex(landing - previous) : 1;
+        previous = landing;
+        const int spareRows = std::max(slot->config.totalRows() - 2 - StopRows(), 0);
+        for (int extra = 0; extra <= std::min(passing - 1, spareRows); ++extra) {
+            const StopPlan plan = PlanStop(false, extra);
+            if (MatchesManipulation(EntryLandingOn(plan, row))) {
+                StartStop(plan);
+                co_return;
+            }
+        }
+        if (frame >= kMaxSearchFrames) {
+            Platform::Log::Write("Forced stop of reel " + std::to_string(index) +
+                                 " found no match in time; it stops freely");
+            _Stop(true);
             co_return;
         }
         co_await Platform::WaitFrame{};

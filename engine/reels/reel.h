@@ -47,6 +47,8 @@ public:
     void SetManipulation(Symbol* desiredSymbol, int desiredIndex, int rowOffset);
     void ClearManipulation() { manipulation.reset(); }
     void RefreshHolders();
+    // The strip entry a wrapping holder takes after `after`.
+    int NextEntry(int after) const;
     int GetNormalizedIndex(int stripIndex) const;
     void SwapSymbolAt(int stripIndex, Symbol* symbol);
     int GetTopSymbolIndex() const;
@@ -61,6 +63,23 @@ protected:
     void RemapReferences(const Platform::CloneMap& map) override;
 
 private:
+    // Forced stops name a visible row: 0 to rows - 1.
+    bool RowOffsetAllowed(int rowOffset) const;
+    // Rows a free stop adds to the row line below each holder: reelStopDistance - 1, as far as the rows allow.
+    int StopRows() const;
+    // Where a stop begun now would leave each holder, in list order.
+    struct StopPlan {
+        std::vector<float> destY;
+        // The strip entry a holder takes when it wraps on the way; -1 when it does not wrap.
+        std::vector<int> wrapIndex;
+        int lastSymbol = -1;
+    };
+    // The stop that `_Stop` makes, `extraRows` rows longer.
+    StopPlan PlanStop(bool smoothenDistance, int extraRows) const;
+    void StartStop(const StopPlan& plan);
+    // The strip entry that `plan` leaves on `row`; -1 when no holder lands there.
+    int EntryLandingOn(const StopPlan& plan, int row) const;
+    bool MatchesManipulation(int stripIndex) const;
     Platform::Routine StopCoroutine();
     // Whether the forced stop can ever be met by this strip.
     bool ManipulationReachable() const;

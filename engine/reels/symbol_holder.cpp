@@ -1,5 +1,6 @@
 #include "engine/reels/symbol_holder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/scene/clone_map.h"
@@ -25,10 +26,13 @@ Symbol* SymbolHolder::symbol() const {
 }
 
 void SymbolHolder::SetNextItem() {
-    int next = reel->lastSymbol + 1;
-    if (next >= static_cast<int>(reel->symbols.size())) next = 0;
-    symbolIndex = next;
+    const int next = reel->NextEntry(reel->lastSymbol);
     reel->lastSymbol = next;
+    ShowEntry(next);
+}
+
+void SymbolHolder::ShowEntry(int stripIndex) {
+    symbolIndex = stripIndex;
     RefreshImage();
     switch (slot()->config.sortSymbolTransform) {
         case HolderSortMode::AppearAsFirstSibling:
@@ -65,8 +69,10 @@ void SymbolHolder::Accelerate(float destSpeed) {
         .SetTarget(*this);
 }
 
-void SymbolHolder::Stop(float destY) {
+void SymbolHolder::Stop(float destY, int wrapIndex) {
     isSpinning = false;
+    isStopping_ = true;
+    wrapIndex_ = wrapIndex;
     const SlotMode& mode = *slot()->currentMode();
     stopReplaced_ = false;
     Platform::Weak<SymbolHolder> self(this);
@@ -87,7 +93,11 @@ void SymbolHolder::OnStopUpdate(float destY) {
     // from there, in the time the first tween had left.
     stopReplaced_ = true;
     SetY(y() - maxY);
-    SetNextItem();
+    if (wrapIndex_ >= 0) {
+        ShowEntry(wrapIndex_);
+    } else {
+        SetNextItem();
+    }
     const SlotMode& mode = *machine.currentMode();
     const float left = mode.reelStopTime - stopTween_.Elapsed(true);
     Platform::Tween first = stopTween_;
@@ -112,7 +122,10 @@ void SymbolHolder::SnapToRow() {
         if (reel->index < static_cast<int>(row.holders.size()))
             row.holders[static_cast<std::size_t>(reel->index)] = this;
     }
-    reel->isSpinning = false;
+    isStopping_ = false;
+    // The reel rests once its last holder has snapped, not its first.
+    reel->isSpinning = std::any_of(reel->holders.begin(), reel->holders.end(),
+                                   [](const SymbolHolder* h) { return h->isSpinning || h->isStopping_; });
 }
 
 Platform::Tween SymbolHolder::HighlightBorder(float duration) {

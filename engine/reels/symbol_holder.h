@@ -38,7 +38,11 @@ public:
     void SetNextItem();
     void RefreshImage();
     void Accelerate(float destSpeed);
-    void Stop(float destY);
+    // Tweens to `destY`; should the holder sink past the bottom on the way it
+    // wraps and shows strip entry `wrapIndex` (-1: the reel's next entry).
+    void Stop(float destY, int wrapIndex = -1);
+    // From Stop until the holder has snapped onto a row.
+    bool isStopping() const { return isStopping_; }
     virtual void SnapToRow();
     // The border flash of a win (filled by the effects).
     virtual Platform::Tween HighlightBorder(float duration);
@@ -49,9 +53,13 @@ protected:
     void RemapReferences(const Platform::CloneMap& map) override;
 
 private:
+    // Shows strip entry `stripIndex` as a newly appeared symbol.
+    void ShowEntry(int stripIndex);
     void OnStopUpdate(float destY);
     Platform::Tween stopTween_;
     bool stopReplaced_ = false;
+    bool isStopping_ = false;
+    int wrapIndex_ = -1;
 };
 
 }  // namespace RavvelFramework

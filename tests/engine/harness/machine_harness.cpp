@@ -172,6 +172,26 @@ std::vector<std::string> MachineHarness::RestFaults() const {
     return faults;
 }
 
+std::vector<std::string> MachineHarness::StripFaults() const {
+    const Ravvel& m = machine();
+    std::vector<std::string> faults;
+    for (const Reel* reel : m.reels) {
+        const auto r = static_cast<std::size_t>(reel->index);
+        const SymbolHolder* above = nullptr;
+        for (const Row* row : m.rows) {
+            const SymbolHolder* holder = r < row->holders.size() ? row->holders[r] : nullptr;
+            // A row remembers the last holder that snapped onto it; only one resting there counts.
+            if (!holder || holder->y() != -reel->spacing() * static_cast<float>(row->index)) continue;
+            if (above && holder->symbolIndex != reel->GetNormalizedIndex(above->symbolIndex - 1))
+                faults.push_back("reel " + std::to_string(reel->index) + ": row " + std::to_string(row->index) +
+                                 " shows strip entry " + std::to_string(holder->symbolIndex) + " below entry " +
+                                 std::to_string(above->symbolIndex));
+            above = holder;
+        }
+    }
+    return faults;
+}
+
 std::vector<std::string> MachineHarness::Trace(bool withNewSymbolAppear) const {
     std::vector<std::string> lines;
     for (const Raise& raise : raises_)

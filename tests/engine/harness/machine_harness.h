@@ -73,6 +73,9 @@ public:
     // Where the reels rest wrongly: a holder off a row line, a row that no
     // holder or the wrong holder is registered on. Empty when all is well.
     std::vector<std::string> RestFaults() const;
+    // Where a reel rests on strip entries that do not follow each other (the
+    // strip index falls by one per row downward). Empty when all is well.
+    std::vector<std::string> StripFaults() const;
 
     const std::vector<Raise>& raises() const { return raises_; }
     // The recorded lines; onNewSymbolAppear only when asked for.

@@ -136,6 +136,21 @@ TEST_F(LineSwitching, AlwaysMaxLinesKeepsLinesOnButStillRaises) {
     EXPECT_EQ(raised, 1);
 }
 
+// Switching all lines announces only the lines whose state changes.
+TEST_F(LineSwitching, SwitchingAllRaisesOnlyForChangedLines) {
+    manager().EnableAllLines();
+    EXPECT_EQ(raised, 2);
+    manager().EnableAllLines();
+    EXPECT_EQ(raised, 2);
+    small.machine->debug.alwaysMaxLines = true;
+    manager().SwitchAllLines(true, true, true);
+    EXPECT_EQ(raised, 2);
+    small.machine->debug.alwaysMaxLines = false;
+    manager().DisableAllLines();  // the first line stays on
+    EXPECT_EQ(raised, 4);
+    EXPECT_EQ(manager().currentIndex(), 1);
+}
+
 TEST_F(LineSwitching, RefusedWhileTheMachineIsBusyUnlessForced) {
     small.machine->AddEvent(std::make_shared<SlotEvent>());  // holds the machine
     EXPECT_FALSE(manager().EnableNextLine());

@@ -107,6 +107,27 @@ TEST(Reel, ForcedStopLandsTheSymbolOnTheRow) {
     }
 }
 
+// The reel rests when its last holder has snapped, not its first. A holder
+// that sinks past the bottom margin in the last step of its stop finishes on
+// a tween of its own, a frame after the others.
+TEST(Reel, SpinsUntilEveryHolderHasSnapped) {
+    auto machine = DefaultShape();
+    machine["config"]["magrinBottomRow"] = 140;
+    machine["modes"]["default"] = {{"reelStopTime", 0.1}, {"reelStopEase", "Linear"}};
+    SmallMachine small(machine);
+    small.Frames(5);
+    Reel& reel = *small.machine->reels[0];
+    reel.Spin();
+    reel.Stop();  // the bottom holder goes from -750 to -900, past -890 only at the end
+    for (int frame = 0; frame < 10 && reel.isSpinning; ++frame) small.Frames(1, 0.05);
+    ASSERT_FALSE(reel.isSpinning);
+    for (const SymbolHolder* holder : reel.holders) {
+        EXPECT_FALSE(holder->isStopping());
+        const auto row = static_cast<std::size_t>(-holder->y() / 150.f);
+        EXPECT_EQ(small.machine->rows[row]->holders[0], holder) << "row " << row << " waits for its holder";
+    }
+}
+
 TEST(Reel, ForcedStopTheStripCannotMeetStopsFreely) {
     SmallMachine small(DefaultShape());
     small.Frames(5);

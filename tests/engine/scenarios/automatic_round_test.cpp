@@ -63,9 +63,9 @@ TEST(AutomaticRound, TheFirstRoundStartsAfterActivation) {
     ASSERT_TRUE(h.LoadText(TestSupport::TestMachineJson()));
     ASSERT_TRUE(h.RunUntilState(State::Idle));
     const Lines trace = h.Trace();
-    // Start-up switches every line off, last first; the first line stays on.
-    const Lines expected{"onLineSwitch 4 off", "onLineSwitch 3 off", "onLineSwitch 2 off",     "onLineSwitch 1 off",
-                         "onLineSwitch 0 on",  "onActivated",        "onSlotStateChange Idle", "onRoundStart"};
+    // Start-up switches every line off, last first; the first line stays on,
+    // and it is the only one whose state changes, so the only one announced.
+    const Lines expected{"onLineSwitch 0 on", "onActivated", "onSlotStateChange Idle", "onRoundStart"};
     EXPECT_EQ(trace, expected);
 }
 
@@ -113,22 +113,28 @@ TEST(AutomaticRound, RepeatedStateSwitchesStillRaise) {
 
 TEST(AutomaticRound, AlwaysMaxLinesChargesForEveryLine) {
     MachineHarness h;
-    ASSERT_TRUE(
-        h.LoadText(TestSupport::TestMachineJson(), [](RavvelFramework::Ravvel& m) { m.debug.alwaysMaxLines = true; }));
+    ASSERT_TRUE(h.LoadText(TestSupport::TestMachineJson()));
     ASSERT_TRUE(h.RunUntilIdle());
-    h.ClearTrace();
-    h.machine().Play();
-    const Lines trace = h.Trace();
-    // The lines go on before the charge, so all five are paid for; the
-    // first line, on already and never off, is not switched again.
-    const Lines expected{"onSlotStateChange SpinStarting",
-                         "onLineSwitch 1 on",
-                         "onLineSwitch 2 on",
-                         "onLineSwitch 3 on",
-                         "onLineSwitch 4 on",
-                         "onAddBalance -5"};
-    ASSERT_GE(trace.size(), expected.size());
-    EXPECT_EQ(Lines(trace.begin(), trace.begin() + static_cast<long>(expected.size())), expected);
+    h.machine().debug.alwaysMaxLines = true;
+    for (int spin = 0; spin < 2; ++spin) {
+        SCOPED_TRACE("spin " + std::to_string(spin));
+        ASSERT_TRUE(h.RunUntilIdle());
+        h.ClearTrace();
+        h.machine().Play();
+        // The lines go on before the charge, so all five are paid for; only
+        // lines that were off are announced: the first, never off, is not,
+        // and the next spin, with every line on already, announces none.
+        Lines expected{"onSlotStateChange SpinStarting"};
+        if (spin == 0)
+            for (const char* line :
+                 {"onLineSwitch 1 on", "onLineSwitch 2 on", "onLineSwitch 3 on", "onLineSwitch 4 on"})
+                expected.push_back(line);
+        expected.push_back("onAddBalance -5");
+        const Lines trace = h.Trace();
+        ASSERT_GE(trace.size(), expected.size());
+        EXPECT_EQ(Lines(trace.begin(), trace.begin() + static_cast<long>(expected.size())), expected);
+        ASSERT_TRUE(h.RunUntilRoundComplete());
+    }
 }
 
 }  // namespace

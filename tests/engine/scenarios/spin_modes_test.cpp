@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/reels/reel.h"
 #include "engine/tools/machine_text.h"
@@ -14,6 +15,7 @@ using TeskTest::MachineHarness;
 using SpinMode = SlotMode::SpinMode;
 using State = RavvelFramework::Ravvel::State;
 using Lines = std::vector<std::string>;
+using Grid = RavvelFramework::Tools::Grid;
 
 // A machine whose modes all play in `mode`, idle and ready for a press.
 struct Spinner {
@@ -174,6 +176,32 @@ TEST(SpinModes, ManualStartOneStopsTheRunningReelAndStartsTheNext) {
                   (Lines{"onReelStop " + std::to_string(reel), "onReelStart " + next, "onSlotStateChange Spinning"}));
     }
     ASSERT_TRUE(s.h.RunUntilRoundComplete());
+}
+
+// A timed stop in ManualStartOne comes while only the first reel spins: it
+// stops that reel and leaves the others as they rest, so the grid that the
+// round pays is the grid that stays.
+TEST(SpinModes, ManualStartOneTimedStopLeavesReelsThatNeverStarted) {
+    Spinner s(SpinMode::ManualStartOne);
+    const Grid before = s.h.VisibleGrid();
+    Grid paid;
+    s.h.machine().callbacks.onRoundInterval.AddListener([&] { paid = s.h.VisibleGrid(); });
+    const std::size_t mark = s.Mark();
+    s.h.machine().StartSpin(1.f);
+    ASSERT_TRUE(s.h.RunUntilRoundComplete());
+    s.h.RunFrames(180);  // a stop routine left running would move reels meanwhile
+    const Lines trace = s.Since(mark);
+    const auto interval = std::find(trace.begin(), trace.end(), "onRoundInterval");
+    ASSERT_NE(interval, trace.end());
+    Lines stops;
+    std::copy_if(trace.begin(), trace.end(), std::back_inserter(stops),
+                 [](const std::string& line) { return line.rfind("onReelStop", 0) == 0; });
+    EXPECT_EQ(stops, Lines{"onReelStop 0"});
+    EXPECT_EQ(s.h.VisibleGrid(), paid) << "the grid changed after it was paid";
+    for (std::size_t row = 0; row < paid.size(); ++row)
+        for (std::size_t reel = 1; reel < 5; ++reel)
+            EXPECT_EQ(paid[row][reel], before[row][reel]) << row << "," << reel;
+    EXPECT_TRUE(s.h.RestFaults().empty()) << s.h.RestFaults().front();
 }
 
 // Frames of the lines that start with `prefix`.

@@ -100,3 +100,26 @@ TEST(WaysCheck, PaysEachSetOfCellsOnceAndOnlyItsLongestChain) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ways machine plays with alwaysMaxLines: its 243 lines are all on from
+// start-up, so the spins that switch them on again announce none of them.
+TEST(WaysCheck, AlwaysMaxLinesAnnouncesNoLineThatIsOnAlready) {
+    MachineHarness h;
+    ASSERT_TRUE(h.LoadFile("data/machines/ways.json"));
+    ASSERT_TRUE(h.machine().debug.alwaysMaxLines);
+    ASSERT_TRUE(h.RunUntilIdle());
+    for (int spin = 0; spin < 3; ++spin) {
+        h.ClearTrace();
+        ASSERT_TRUE(h.AdvanceRound());
+        const auto trace = h.Trace();
+        EXPECT_EQ(std::count_if(trace.begin(), trace.end(),
+                                [](const std::string& line) { return line.rfind("onLineSwitch", 0) == 0; }),
+                  0)
+            << "spin " << spin;
+        EXPECT_EQ(h.machine().lineManager->activeLines(), 243);
+    }
+}
+
+}  // namespace
