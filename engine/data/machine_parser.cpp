@@ -2,7 +2,7 @@
 #include <set>
 
 #include "engine/data/json_reader.h"
-#include "engine/data/machine_spec.h"
+#include "engine/data/machine_file.h"
 #include "engine/util/util.h"
 
 namespace RavvelFramework {
@@ -85,7 +85,7 @@ void ReadLayout(JsonReader& reader, const json& value, const std::string& path, 
         reader.Fail(o.PathOf("sizeSymbol"), "expected a width and height above 0");
 }
 
-void ReadSymbol(JsonReader& reader, const json& value, const std::string& path, MachineSpec::SymbolSpec& s) {
+void ReadSymbol(JsonReader& reader, const json& value, const std::string& path, MachineFile::SymbolEntry& s) {
     Object o(reader, value, path);
     o.Read("name", s.name, true);
     o.Read("sprite", s.sprite, true);
@@ -104,7 +104,7 @@ void ReadSymbol(JsonReader& reader, const json& value, const std::string& path, 
     if (s.minCountPerReel < 0) reader.Fail(o.PathOf("minCountPerReel"), "expected 0 or more");
 }
 
-void ReadLine(JsonReader& reader, const json& value, const std::string& path, MachineSpec::LineSpec& l) {
+void ReadLine(JsonReader& reader, const json& value, const std::string& path, MachineFile::LineEntry& l) {
     Object o(reader, value, path);
     o.Read("order", l.order);
     o.Read("row", l.row);
@@ -115,10 +115,10 @@ void ReadLine(JsonReader& reader, const json& value, const std::string& path, Ma
                     "expected comma-separated row steps such as \"1,1,-1,-1\", got \"" + l.path + "\"");
 }
 
-void ReadMode(JsonReader& reader, const json& value, const std::string& path, MachineSpec::ModeSpec& spec,
+void ReadMode(JsonReader& reader, const json& value, const std::string& path, MachineFile::ModeEntry& entry,
               int visibleRows) {
     Object o(reader, value, path);
-    SlotMode& m = spec.mode;
+    SlotMode& m = entry.mode;
     o.ReadEnum("spinMode", m.spinMode, kSpinModes);
     o.Read("forcePlay", m.forcePlay);
     o.Read("costPerLine", m.costPerLine);
@@ -137,7 +137,7 @@ void ReadMode(JsonReader& reader, const json& value, const std::string& path, Ma
                   std::string from, to;
                   swap.Read("from", from, true);
                   swap.Read("to", to, true);
-                  spec.swaps.emplace_back(from, to);
+                  entry.swaps.emplace_back(from, to);
               });
     if (m.reelStopDistance < 1 || m.reelStopDistance > visibleRows)
         reader.Fail(o.PathOf("reelStopDistance"), "expected 1 to the visible row count (" +
@@ -162,9 +162,9 @@ void ReadTransition(JsonReader& reader, Object& parent, std::string_view key, Ef
     o.ReadEase("rotationEase", t.rotationEase);
 }
 
-void ReadEffects(JsonReader& reader, const json& value, const std::string& path, MachineSpec& spec) {
+void ReadEffects(JsonReader& reader, const json& value, const std::string& path, MachineFile& parsed) {
     Object o(reader, value, path);
-    SlotEffectManager& e = spec.effects;
+    SlotEffectManager& e = parsed.effects;
     o.Read("changeParentOfHitSymbol", e.changeParentOfHitSymbol);
     ReadTransition(reader, o, "transitionIn", e.transitionIn);
     ReadTransition(reader, o, "transitionOut", e.transitionOut);
@@ -201,7 +201,7 @@ void ReadEffects(JsonReader& reader, const json& value, const std::string& path,
     ReadArray(reader, o, "symbolHitEffects", false, "a list of symbol hit effects",
               [&](const json& item, const std::string& p) {
                   Object h(reader, item, p);
-                  MachineSpec::HitEffectSpec effect;
+                  MachineFile::HitEffectEntry effect;
                   SymbolHitEffect& s = effect.effect;
                   h.Read("id", s.id);
                   h.Read("ifChainsAtLeast", s.ifChainsAtLeast);
@@ -212,7 +212,7 @@ void ReadEffects(JsonReader& reader, const json& value, const std::string& path,
                   h.ReadEase("scaleEase", s.scaleEase);
                   h.Read("rotation", s.rotation);
                   h.ReadEase("rotationEase", s.rotationEase);
-                  spec.symbolHitEffects.push_back(effect);
+                  parsed.symbolHitEffects.push_back(effect);
               });
 }
 
@@ -225,10 +225,10 @@ void ReadDebug(JsonReader& reader, const json& value, const std::string& path, S
 }
 
 // Cross-checks that need the whole file: names, strips, lines.
-void CheckReferences(JsonReader& reader, const MachineSpec& spec) {
+void CheckReferences(JsonReader& reader, const MachineFile& parsed) {
     std::set<std::string> names;
-    for (std::size_t i = 0; i < spec.symbols.size(); ++i) {
-        const std::string& name = spec.symbols[i].name;
+    for (std::size_t i = 0; i < parsed.symbols.size(); ++i) {
+        const std::string& name = parsed.symbols[i].name;
         if (!name.empty() && !names.insert(name).second)
             reader.Fail("/symbols/" + std::to_string(i) + "/name",
                         "expected a name no other symbol has, got \"" + name + "\" again");
@@ -236,15 +236,15 @@ void CheckReferences(JsonReader& reader, const MachineSpec& spec) {
     auto known = [&](const std::string& path, const std::string& name) {
         if (!names.count(name)) reader.Fail(path, "expected the name of a symbol in /symbols, got \"" + name + "\"");
     };
-    if (!spec.defaultSymbol.empty()) known("/skin/defaultSymbol", spec.defaultSymbol);
+    if (!parsed.defaultSymbol.empty()) known("/skin/defaultSymbol", parsed.defaultSymbol);
 
-    const SlotConfig& c = spec.config;
-    if (static_cast<int>(spec.strips.size()) != c.reelLength)
+    const SlotConfig& c = parsed.config;
+    if (static_cast<int>(parsed.strips.size()) != c.reelLength)
         reader.Fail("/reels", "expected " + std::to_string(c.reelLength) + " strips (config.reelLength), got " +
-                                  std::to_string(spec.strips.size()));
-    for (std::size_t r = 0; r < spec.strips.size(); ++r) {
+                                  std::to_string(parsed.strips.size()));
+    for (std::size_t r = 0; r < parsed.strips.size(); ++r) {
         const std::string path = "/reels/" + std::to_string(r);
-        const auto& strip = spec.strips[r];
+        const auto& strip = parsed.strips[r];
         if (static_cast<int>(strip.size()) < c.totalRows()) {
             reader.Fail(path, "expected a strip of at least the total rows including hidden ones (" +
                                   std::to_string(c.totalRows()) + "), got " + std::to_string(strip.size()) +
@@ -256,9 +256,9 @@ void CheckReferences(JsonReader& reader, const MachineSpec& spec) {
         for (std::size_t j = 0; j < strip.size(); ++j) known(path + "/" + std::to_string(j), strip[j]);
     }
 
-    if (spec.lines.empty()) reader.Fail("/lines", "expected at least one line");
-    for (std::size_t i = 0; i < spec.lines.size(); ++i) {
-        const MachineSpec::LineSpec& line = spec.lines[i];
+    if (parsed.lines.empty()) reader.Fail("/lines", "expected at least one line");
+    for (std::size_t i = 0; i < parsed.lines.size(); ++i) {
+        const MachineFile::LineEntry& line = parsed.lines[i];
         const std::vector<int> rows = PathRows(line.path, line.row, line.loopMode, c.reelLength, 0);
         for (std::size_t reel = 0; reel < rows.size(); ++reel) {
             if (rows[reel] >= 0 && rows[reel] < c.rows) continue;
@@ -268,18 +268,18 @@ void CheckReferences(JsonReader& reader, const MachineSpec& spec) {
             break;
         }
     }
-    const std::pair<const char*, const MachineSpec::ModeSpec*> modes[] = {
-        {"default", &spec.defaultMode}, {"freeSpin", &spec.freeSpinMode}, {"bonus", &spec.bonusMode}};
+    const std::pair<const char*, const MachineFile::ModeEntry*> modes[] = {
+        {"default", &parsed.defaultMode}, {"freeSpin", &parsed.freeSpinMode}, {"bonus", &parsed.bonusMode}};
     for (const auto& [key, mode] : modes)
         for (std::size_t i = 0; i < mode->swaps.size(); ++i) {
             const std::string path = std::string("/modes/") + key + "/symbolSwaps/" + std::to_string(i);
             known(path + "/from", mode->swaps[i].first);
             known(path + "/to", mode->swaps[i].second);
         }
-    for (std::size_t i = 0; i < spec.symbolHitEffects.size(); ++i)
-        if (!spec.symbolHitEffects[i].ifSymbolMatches.empty())
+    for (std::size_t i = 0; i < parsed.symbolHitEffects.size(); ++i)
+        if (!parsed.symbolHitEffects[i].ifSymbolMatches.empty())
             known("/effects/symbolHitEffects/" + std::to_string(i) + "/ifSymbolMatches",
-                  spec.symbolHitEffects[i].ifSymbolMatches);
+                  parsed.symbolHitEffects[i].ifSymbolMatches);
 }
 
 std::string LineAndColumn(std::string_view text, std::size_t byte) {
@@ -297,8 +297,8 @@ std::string LineAndColumn(std::string_view text, std::size_t byte) {
 
 }  // namespace
 
-MachineSpec ParseMachine(std::string_view text, const std::string& source, std::vector<std::string>& errors) {
-    MachineSpec spec;
+MachineFile ParseMachineFile(std::string_view text, const std::string& source, std::vector<std::string>& errors) {
+    MachineFile parsed;
     json document;
     try {
         document = json::parse(text);
@@ -306,45 +306,45 @@ MachineSpec ParseMachine(std::string_view text, const std::string& source, std::
         std::string what = e.what();
         if (auto cut = what.find("syntax error"); cut != std::string::npos) what = what.substr(cut);
         errors.push_back(source + ":" + LineAndColumn(text, e.byte ? e.byte - 1 : 0) + ": not valid JSON: " + what);
-        return spec;
+        return parsed;
     }
     JsonReader reader(source, errors);
     {
         Object root(reader, document, "");
-        if (!root.valid()) return spec;
-        root.Read("name", spec.name, true);
-        if (const json* v = root.Get("config")) ReadConfig(reader, *v, "/config", spec.config);
-        if (const json* v = root.Get("layout")) ReadLayout(reader, *v, "/layout", spec.layout);
+        if (!root.valid()) return parsed;
+        root.Read("name", parsed.name, true);
+        if (const json* v = root.Get("config")) ReadConfig(reader, *v, "/config", parsed.config);
+        if (const json* v = root.Get("layout")) ReadLayout(reader, *v, "/layout", parsed.layout);
         if (const json* v = root.Get("skin", true)) {
             Object skin(reader, *v, "/skin");
-            skin.Read("defaultSymbol", spec.defaultSymbol, true);
+            skin.Read("defaultSymbol", parsed.defaultSymbol, true);
         }
         if (const json* v = root.Get("symbolManager")) {
             Object manager(reader, *v, "/symbolManager");
-            manager.ReadEnum("sortMode", spec.sortMode, kSortModes);
+            manager.ReadEnum("sortMode", parsed.sortMode, kSortModes);
         }
         ReadArray(reader, root, "symbols", true, "a list of symbols", [&](const json& item, const std::string& path) {
-            spec.symbols.emplace_back();
-            ReadSymbol(reader, item, path, spec.symbols.back());
+            parsed.symbols.emplace_back();
+            ReadSymbol(reader, item, path, parsed.symbols.back());
         });
         ReadArray(reader, root, "reels", true, "a list of strips, one list of symbol names per reel",
                   [&](const json& strip, const std::string& path) {
-                      spec.strips.emplace_back();
+                      parsed.strips.emplace_back();
                       if (!strip.is_array()) {
                           reader.Expected(path, "a list of symbol names", strip);
                           return;
                       }
                       for (std::size_t j = 0; j < strip.size(); ++j) {
                           if (strip[j].is_string()) {
-                              spec.strips.back().push_back(strip[j].get<std::string>());
+                              parsed.strips.back().push_back(strip[j].get<std::string>());
                           } else {
                               reader.Expected(path + "/" + std::to_string(j), "a symbol name", strip[j]);
                           }
                       }
                   });
         ReadArray(reader, root, "lines", true, "a list of lines", [&](const json& item, const std::string& path) {
-            spec.lines.emplace_back();
-            ReadLine(reader, item, path, spec.lines.back());
+            parsed.lines.emplace_back();
+            ReadLine(reader, item, path, parsed.lines.back());
         });
         if (const json* v = root.Get("lineManager")) {
             Object manager(reader, *v, "/lineManager");
@@ -354,22 +354,22 @@ MachineSpec ParseMachine(std::string_view text, const std::string& source, std::
                           ColorGradient::Key k;
                           key.Read("time", k.time, true);
                           key.ReadColor("color", k.color, true);
-                          spec.gradient.keys.push_back(k);
+                          parsed.gradient.keys.push_back(k);
                       });
         }
         if (const json* v = root.Get("modes", true)) {
             Object modes(reader, *v, "/modes");
-            const std::pair<const char*, MachineSpec::ModeSpec*> all[] = {
-                {"default", &spec.defaultMode}, {"freeSpin", &spec.freeSpinMode}, {"bonus", &spec.bonusMode}};
+            const std::pair<const char*, MachineFile::ModeEntry*> all[] = {
+                {"default", &parsed.defaultMode}, {"freeSpin", &parsed.freeSpinMode}, {"bonus", &parsed.bonusMode}};
             for (const auto& [key, mode] : all)
                 if (const json* m = modes.Get(key, true))
-                    ReadMode(reader, *m, modes.PathOf(key), *mode, spec.config.rows);
+                    ReadMode(reader, *m, modes.PathOf(key), *mode, parsed.config.rows);
         }
-        if (const json* v = root.Get("effects")) ReadEffects(reader, *v, "/effects", spec);
-        if (const json* v = root.Get("debug")) ReadDebug(reader, *v, "/debug", spec.debug);
+        if (const json* v = root.Get("effects")) ReadEffects(reader, *v, "/effects", parsed);
+        if (const json* v = root.Get("debug")) ReadDebug(reader, *v, "/debug", parsed.debug);
     }
-    if (reader.ok()) CheckReferences(reader, spec);
-    return spec;
+    if (reader.ok()) CheckReferences(reader, parsed);
+    return parsed;
 }
 
 }  // namespace RavvelFramework

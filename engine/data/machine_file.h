@@ -16,9 +16,10 @@
 
 namespace RavvelFramework {
 
-// A machine file after parsing and checking, with symbols still by name.
-struct MachineSpec {
-    struct SymbolSpec {
+// A machine file as parsed and checked, before a machine is built from it;
+// symbols are still referred to by name.
+struct MachineFile {
+    struct SymbolEntry {
         std::string name;
         std::string sprite;
         std::string backgroundSprite;
@@ -28,17 +29,17 @@ struct MachineSpec {
         float frequency = 50.f;
         int minCountPerReel = 0;
     };
-    struct LineSpec {
+    struct LineEntry {
         int order = 0;
         int row = 0;
         std::string path = "0";
         LoopMode loopMode = LoopMode::Stay;
     };
-    struct ModeSpec {
+    struct ModeEntry {
         SlotMode mode;
         std::vector<std::pair<std::string, std::string>> swaps;  // from, to
     };
-    struct HitEffectSpec {
+    struct HitEffectEntry {
         SymbolHitEffect effect;
         std::string ifSymbolMatches;
     };
@@ -48,17 +49,17 @@ struct MachineSpec {
     SlotLayouter layout;
     std::string defaultSymbol;
     SortMode sortMode = SortMode::None;
-    std::vector<SymbolSpec> symbols;
+    std::vector<SymbolEntry> symbols;
     std::vector<std::vector<std::string>> strips;
-    std::vector<LineSpec> lines;
+    std::vector<LineEntry> lines;
     ColorGradient gradient;
-    ModeSpec defaultMode, freeSpinMode, bonusMode;
+    ModeEntry defaultMode, freeSpinMode, bonusMode;
     SlotEffectManager effects;
-    std::vector<HitEffectSpec> symbolHitEffects;
+    std::vector<HitEffectEntry> symbolHitEffects;
     SlotDebug debug;
 };
 
 // Parses and checks a machine file's text; faults go to `errors`.
-MachineSpec ParseMachine(std::string_view text, const std::string& source, std::vector<std::string>& errors);
+MachineFile ParseMachineFile(std::string_view text, const std::string& source, std::vector<std::string>& errors);
 
 }  // namespace RavvelFramework
