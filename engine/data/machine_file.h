@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,24 +17,27 @@
 
 namespace RavvelFramework {
 
+// The largest machine a file may describe (docs/machine-format.md, "Limits"):
+// every machine the loader accepts is small enough to build, play, simulate
+// and draw.
+struct MachineFileLimits {
+    static constexpr std::size_t kFileBytes = std::size_t{16} << 20;
+    static constexpr int kReels = 16;
+    // Visible rows, and each of the two hidden row counts.
+    static constexpr int kRows = 16;
+    static constexpr int kStripLength = 1000;
+    static constexpr int kSymbols = 256;
+    static constexpr int kLines = 20000;
+    // Pay entries, path steps, symbol swaps, hit effects, gradient keys.
+    static constexpr int kListEntries = 256;
+};
+
 // A machine file as parsed and checked, before a machine is built from it;
 // symbols are still referred to by name.
 struct MachineFile {
     struct SymbolEntry {
         std::string name;
-        std::string sprite;
-        std::string backgroundSprite;
-        std::string pays = "0,0,0,0,0";
-        PayType payType = PayType::Normal;
-        MatchType matchType = MatchType::Normal;
-        float frequency = 50.f;
-        int minCountPerReel = 0;
-    };
-    struct LineEntry {
-        int order = 0;
-        int row = 0;
-        std::string path = "0";
-        LoopMode loopMode = LoopMode::Stay;
+        SymbolDefinition definition;
     };
     struct ModeEntry {
         SlotMode mode;
@@ -51,7 +55,7 @@ struct MachineFile {
     SortMode sortMode = SortMode::None;
     std::vector<SymbolEntry> symbols;
     std::vector<std::vector<std::string>> strips;
-    std::vector<LineEntry> lines;
+    std::vector<LineDefinition> lines;
     ColorGradient gradient;
     ModeEntry defaultMode, freeSpinMode, bonusMode;
     SlotEffectManager effects;

@@ -1,8 +1,7 @@
 #include "engine/data/machine_loader.h"
 
 #include <fstream>
-#include <map>
-#include <sstream>
+#include <system_error>
 
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/grid_layout_group.h"
@@ -79,15 +78,9 @@ Ravvel* Build(const MachineFile& parsed, World& world, Transform* parent) {
     SceneObject& symbolsObject = Child(world, root, "Symbols");
     SymbolManager& symbols = *symbolsObject.AddComponent<SymbolManager>();
     symbols.sortMode = parsed.sortMode;
-    for (const MachineFile::SymbolEntry& s : parsed.symbols) {
-        Symbol& symbol = *Child(world, symbolsObject, s.name).AddComponent<Symbol>();
-        symbol.sprite = s.sprite;
-        symbol.backgroundSprite = s.backgroundSprite;
-        symbol._pays = s.pays;
-        symbol.payType = s.payType;
-        symbol.matchType = s.matchType;
-        symbol.frequency = s.frequency;
-        symbol.minCountPerReel = s.minCountPerReel;
+    for (const MachineFile::SymbolEntry& entry : parsed.symbols) {
+        Symbol& symbol = *Child(world, symbolsObject, entry.name).AddComponent<Symbol>();
+        static_cast<SymbolDefinition&>(symbol) = entry.definition;
         symbol.Validate();
     }
     machine.symbolManager = &symbols;
@@ -120,13 +113,9 @@ Ravvel* Build(const MachineFile& parsed, World& world, Transform* parent) {
     lines.slot = &machine;
     machine.lineManager = &lines;
     for (std::size_t i = 0; i < parsed.lines.size(); ++i) {
-        const MachineFile::LineEntry& l = parsed.lines[i];
         Line& line = world.Instantiate(*skin.line, &linesObject.transform());
         line.gameObject().SetName("Line " + std::to_string(i + 1));
-        line.order = l.order;
-        line.row = l.row;
-        line._path = l.path;
-        line.pathLoopMode = l.loopMode;
+        static_cast<LineDefinition&>(line) = parsed.lines[i];
         line.lineManager = &lines;
         if (line.textIndex) line.textIndex->text = std::to_string(i + 1);
     }
@@ -170,15 +159,29 @@ MachineLoad MachineLoader::LoadText(std::string_view text, std::string_view sour
 }
 
 MachineLoad MachineLoader::LoadFile(const std::filesystem::path& file, World& world, Transform* parent) {
+    MachineLoad result;
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        result.errors.push_back(file.string() + ": is a folder; expected a machine file");
+        return result;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        MachineLoad result;
         result.errors.push_back(file.string() + ": cannot read the machine file");
         return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return LoadText(text.str(), file.string(), world, parent);
+    // One byte more than a machine file may have, so that a larger one (or
+    // an endless device) is refused without reading all of it.
+    std::string text;
+    std::vector<char> chunk(std::size_t{1} << 16);
+    while (text.size() <= MachineFileLimits::kFileBytes &&
+           (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0))
+        text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) {
+        result.errors.push_back(file.string() + ": cannot read the machine file");
+        return result;
+    }
+    return LoadText(text, file.string(), world, parent);
 }
 
 }  // namespace RavvelFramework
