@@ -189,9 +189,10 @@ std::string FormatNumber(double x) {
         return text;
     }
     // A float's shortest text, when the number is one: 0.1f reads 0.1, not 0.10000000149.
-    const auto narrow = static_cast<float>(x);
-    const auto [end, ec] = static_cast<double>(narrow) == x ? std::to_chars(text, text + sizeof text, narrow)
-                                                            : std::to_chars(text, text + sizeof text, x);
+    const bool isFloat = std::fabs(x) <= static_cast<double>(std::numeric_limits<float>::max()) &&
+                         static_cast<double>(static_cast<float>(x)) == x;
+    const auto [end, ec] = isFloat ? std::to_chars(text, text + sizeof text, static_cast<float>(x))
+                                   : std::to_chars(text, text + sizeof text, x);
     return ec == std::errc{} ? std::string(text, end) : std::string("?");
 }
 

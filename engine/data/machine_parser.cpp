@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
+#include <type_traits>
 
 #include "engine/data/json_reader.h"
 #include "engine/data/machine_file.h"
@@ -40,6 +42,14 @@ constexpr Limits kLineOrder{-1000000000, 1000000000};
 constexpr Limits kReelSpeed{0, 100000, true};
 
 std::string Text(int n) { return std::to_string(n); }
+
+// The three modes with their keys under /modes, of a file or of a const one.
+template <class File>
+auto Modes(File& parsed) {
+    using Entry = std::conditional_t<std::is_const_v<File>, const MachineFile::ModeEntry, MachineFile::ModeEntry>;
+    return std::array<std::pair<const char*, Entry*>, 3>{
+        {{"default", &parsed.defaultMode}, {"freeSpin", &parsed.freeSpinMode}, {"bonus", &parsed.bonusMode}}};
+}
 
 // Reads an array member of at most `most` entries; each element goes to `each(element, path)`.
 template <class Each>
@@ -270,11 +280,9 @@ float EaseOvershoot(Platform::Ease ease) {
 void CheckStops(JsonReader& reader, const MachineFile& parsed) {
     const float pitch = parsed.layout.sizeSymbol.y + parsed.layout.spacingSymbol.y;
     const float margin = parsed.config.magrinBottomRow;
-    const std::pair<const char*, const MachineFile::ModeEntry*> modes[] = {
-        {"default", &parsed.defaultMode}, {"freeSpin", &parsed.freeSpinMode}, {"bonus", &parsed.bonusMode}};
     float largest = 0.f;
     std::string largestMode;
-    for (const auto& [key, entry] : modes) {
+    for (const auto& [key, entry] : Modes(parsed)) {
         const SlotMode& m = entry->mode;
         const float travelRows = static_cast<float>(m.reelStopDistance) + 0.5f;
         const float overshoot = EaseOvershoot(m.reelStopEase) * travelRows * pitch;
@@ -347,9 +355,7 @@ void CheckReferences(JsonReader& reader, const MachineFile& parsed) {
             break;
         }
     }
-    const std::pair<const char*, const MachineFile::ModeEntry*> modes[] = {
-        {"default", &parsed.defaultMode}, {"freeSpin", &parsed.freeSpinMode}, {"bonus", &parsed.bonusMode}};
-    for (const auto& [key, mode] : modes)
+    for (const auto& [key, mode] : Modes(parsed))
         for (std::size_t i = 0; i < mode->swaps.size(); ++i) {
             const std::string path = std::string("/modes/") + key + "/symbolSwaps/" + std::to_string(i);
             known(path + "/from", mode->swaps[i].first);
@@ -419,9 +425,7 @@ void ReadFile(JsonReader& reader, const json& document, MachineFile& parsed) {
     }
     if (const json* v = root.Get("modes", true)) {
         Object modes(reader, *v, "/modes");
-        const std::pair<const char*, MachineFile::ModeEntry*> all[] = {
-            {"default", &parsed.defaultMode}, {"freeSpin", &parsed.freeSpinMode}, {"bonus", &parsed.bonusMode}};
-        for (const auto& [key, mode] : all)
+        for (const auto& [key, mode] : Modes(parsed))
             if (const json* m = modes.Get(key, true))
                 ReadMode(reader, *m, modes.PathOf(key), *mode, parsed.config.rows);
     }
