@@ -1,5 +1,7 @@
 #pragma once
 
+#include <climits>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +16,36 @@
 
 namespace RavvelFramework {
 
+// Deeper nesting is refused before parsing: error texts and the library's
+// own writer walk a document recursively.
+inline constexpr int kMaxJsonDepth = 32;
+
+// Parses a JSON document. Every fault, from the text or from the JSON
+// library, becomes one line "<source>:<line>:<column>: <what>" in `errors`.
+std::optional<nlohmann::json> ParseJson(std::string_view text, const std::string& source,
+                                        std::vector<std::string>& errors);
+
+// The values a number key accepts, from `least` to `most`; with
+// `aboveLeast`, `least` itself is refused. A value is checked in the type
+// it is stored in, so a number that a float cannot hold, or that narrows to
+// a refused value (1e-50 for a key above 0), is refused too.
+struct Limits {
+    double least;
+    double most;
+    bool aboveLeast = false;
+};
+inline constexpr Limits kAnyWholeNumber{INT_MIN, INT_MAX};
+
+// 60, 0.5, -2147483648: a number as the errors write it.
+std::string FormatNumber(double x);
+
+// What `limits` allow, as the errors word it: "from 1 to 16", "above 0, at most 60".
+std::string DescribeLimits(const Limits& limits);
+
+// A file's text for an error line: quoted, escaped, and cut after about
+// `limit` bytes (at a character boundary).
+std::string Quote(std::string_view text, std::size_t limit = 40);
+
 // Reads typed values out of a parsed JSON document and collects one error
 // line per fault: "<source>: <JSON path>: expected <what>, got <value>".
 class JsonReader {
@@ -23,6 +55,7 @@ public:
     void Fail(const std::string& path, const std::string& message);
     void Expected(const std::string& path, const std::string& what, const nlohmann::json& got);
     bool ok() const { return errors_.empty(); }
+    std::size_t errorCount() const { return errors_.size(); }
 
     // One JSON object: every key must be read (or known) before the object
     // closes, so a misspelt key is reported instead of silently ignored.
@@ -35,16 +68,17 @@ public:
 
         bool valid() const { return value_ != nullptr; }
         const std::string& path() const { return path_; }
-        std::string PathOf(std::string_view key) const { return path_ + "/" + std::string(key); }
+        std::string PathOf(std::string_view key) const;
         // The raw value of a key (marked as known), or null when absent.
         const nlohmann::json* Get(std::string_view key, bool required = false);
 
         void Read(std::string_view key, bool& out, bool required = false);
-        void Read(std::string_view key, int& out, bool required = false);
-        void Read(std::string_view key, float& out, bool required = false);
+        void Read(std::string_view key, int& out, const Limits& limits, bool required = false);
+        void Read(std::string_view key, float& out, const Limits& limits, bool required = false);
         void Read(std::string_view key, std::string& out, bool required = false);
-        void Read(std::string_view key, glm::vec2& out, bool required = false);
-        void Read(std::string_view key, glm::vec3& out, bool required = false);
+        // Every component within `limits`.
+        void Read(std::string_view key, glm::vec2& out, const Limits& limits);
+        void Read(std::string_view key, glm::vec3& out, const Limits& limits);
         void ReadColor(std::string_view key, glm::vec4& out, bool required = false);
         void ReadEase(std::string_view key, Platform::Ease& out);
         // An enumeration by name: `names[i]` is the text of value i.
@@ -56,6 +90,8 @@ public:
 
     private:
         bool ReadChoice(std::string_view key, int& index, const std::vector<std::string_view>& names);
+        template <class Vector>
+        void ReadVector(std::string_view key, Vector& out, const Limits& limits, const char* what);
 
         JsonReader& reader_;
         const nlohmann::json* value_;

@@ -1,15 +1,14 @@
 #include "engine/data/machine_loader.h"
 
 #include <fstream>
-#include <map>
-#include <sstream>
+#include <system_error>
 
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/templates.h"
 #include "platform/ui/text.h"
-#include "engine/data/machine_spec.h"
+#include "engine/data/machine_file.h"
 #include "engine/layout/skin_manager.h"
 #include "engine/lines/line.h"
 #include "engine/lines/line_manager.h"
@@ -52,21 +51,21 @@ void BuildSkin(World& world, SceneObject& root, SkinManager& skin) {
     skin.symbolBorder = Child(world, root, "Border").AddComponent<Platform::Image>();
 }
 
-SlotMode ResolveMode(const MachineSpec::ModeSpec& spec, const SymbolManager& symbols) {
-    SlotMode mode = spec.mode;
-    for (const auto& [from, to] : spec.swaps)
+SlotMode ResolveMode(const MachineFile::ModeEntry& entry, const SymbolManager& symbols) {
+    SlotMode mode = entry.mode;
+    for (const auto& [from, to] : entry.swaps)
         mode.symbolSwaps.push_back({symbols.GetSymbol(from), symbols.GetSymbol(to)});
     return mode;
 }
 
-Ravvel* Build(const MachineSpec& spec, World& world, Transform* parent) {
+Ravvel* Build(const MachineFile& parsed, World& world, Transform* parent) {
     World::BuildScope build(world);  // nothing wakes before it is wired
-    SceneObject& root = world.CreateObject(spec.name, parent);
+    SceneObject& root = world.CreateObject(parsed.name, parent);
     Ravvel& machine = *root.AddComponent<Ravvel>();
-    machine.config = spec.config;
-    machine.layout = spec.layout;
+    machine.config = parsed.config;
+    machine.layout = parsed.layout;
     machine.layout.slot = &machine;
-    machine.debug = spec.debug;
+    machine.debug = parsed.debug;
     machine.debug.slot = &machine;
 
     SceneObject& skinObject = Child(world, root, "Skin");
@@ -78,26 +77,20 @@ Ravvel* Build(const MachineSpec& spec, World& world, Transform* parent) {
 
     SceneObject& symbolsObject = Child(world, root, "Symbols");
     SymbolManager& symbols = *symbolsObject.AddComponent<SymbolManager>();
-    symbols.sortMode = spec.sortMode;
-    for (const MachineSpec::SymbolSpec& s : spec.symbols) {
-        Symbol& symbol = *Child(world, symbolsObject, s.name).AddComponent<Symbol>();
-        symbol.sprite = s.sprite;
-        symbol.backgroundSprite = s.backgroundSprite;
-        symbol._pays = s.pays;
-        symbol.payType = s.payType;
-        symbol.matchType = s.matchType;
-        symbol.frequency = s.frequency;
-        symbol.minCountPerReel = s.minCountPerReel;
+    symbols.sortMode = parsed.sortMode;
+    for (const MachineFile::SymbolEntry& entry : parsed.symbols) {
+        Symbol& symbol = *Child(world, symbolsObject, entry.name).AddComponent<Symbol>();
+        static_cast<SymbolDefinition&>(symbol) = entry.definition;
         symbol.Validate();
     }
     machine.symbolManager = &symbols;
     symbols.symbols = symbolsObject.GetComponentsInChildren<Symbol>(true);
-    skin.defaultSymbol = symbols.GetSymbol(spec.defaultSymbol);
+    skin.defaultSymbol = symbols.GetSymbol(parsed.defaultSymbol);
 
     SceneObject& screen = Child(world, root, "Main Screen");
     machine.mainScreen = &screen.transform();
-    const SlotConfig& c = spec.config;
-    const glm::vec2 cell = spec.layout.sizeSymbol + spec.layout.spacingSymbol;
+    const SlotConfig& c = parsed.config;
+    const glm::vec2 cell = parsed.layout.sizeSymbol + parsed.layout.spacingSymbol;
     auto makeGrid = [&](const char* name, Platform::GridLayoutGroup::Constraint constraint, glm::vec2 size) {
         SceneObject& object = Child(world, screen, name);
         Transform& t = object.transform();
@@ -116,30 +109,26 @@ Ravvel* Build(const MachineSpec& spec, World& world, Transform* parent) {
 
     SceneObject& linesObject = Child(world, root, "Lines");
     LineManager& lines = *linesObject.AddComponent<LineManager>();
-    lines.gradientColor = spec.gradient;
+    lines.gradientColor = parsed.gradient;
     lines.slot = &machine;
     machine.lineManager = &lines;
-    for (std::size_t i = 0; i < spec.lines.size(); ++i) {
-        const MachineSpec::LineSpec& l = spec.lines[i];
+    for (std::size_t i = 0; i < parsed.lines.size(); ++i) {
         Line& line = world.Instantiate(*skin.line, &linesObject.transform());
         line.gameObject().SetName("Line " + std::to_string(i + 1));
-        line.order = l.order;
-        line.row = l.row;
-        line._path = l.path;
-        line.pathLoopMode = l.loopMode;
+        static_cast<LineDefinition&>(line) = parsed.lines[i];
         line.lineManager = &lines;
         if (line.textIndex) line.textIndex->text = std::to_string(i + 1);
     }
 
-    machine.modes.defaultMode = ResolveMode(spec.defaultMode, symbols);
-    machine.modes.freeSpinMode = ResolveMode(spec.freeSpinMode, symbols);
-    machine.modes.bonusMode = ResolveMode(spec.bonusMode, symbols);
+    machine.modes.defaultMode = ResolveMode(parsed.defaultMode, symbols);
+    machine.modes.freeSpinMode = ResolveMode(parsed.freeSpinMode, symbols);
+    machine.modes.bonusMode = ResolveMode(parsed.bonusMode, symbols);
     // The layouter reads the mode in force; the machine sets it again when it initialises.
     machine.modes.current = &machine.modes.defaultMode;
 
-    machine.effects = spec.effects;
+    machine.effects = parsed.effects;
     machine.effects.slot = &machine;
-    for (const MachineSpec::HitEffectSpec& h : spec.symbolHitEffects) {
+    for (const MachineFile::HitEffectEntry& h : parsed.symbolHitEffects) {
         SymbolHitEffect effect = h.effect;
         effect.ifSymbolMatches = h.ifSymbolMatches.empty() ? nullptr : symbols.GetSymbol(h.ifSymbolMatches);
         machine.effects.symbolHitEffects.push_back(effect);
@@ -147,10 +136,10 @@ Ravvel* Build(const MachineSpec& spec, World& world, Transform* parent) {
 
     machine.layout.Refresh(false);
 
-    for (std::size_t r = 0; r < machine.reels.size() && r < spec.strips.size(); ++r) {
+    for (std::size_t r = 0; r < machine.reels.size() && r < parsed.strips.size(); ++r) {
         Reel& reel = *machine.reels[r];
-        for (std::size_t j = 0; j < reel.symbols.size() && j < spec.strips[r].size(); ++j)
-            reel.symbols[j] = symbols.GetSymbol(spec.strips[r][j]);
+        for (std::size_t j = 0; j < reel.symbols.size() && j < parsed.strips[r].size(); ++j)
+            reel.symbols[j] = symbols.GetSymbol(parsed.strips[r][j]);
         // A fresh build: the first validation starts each strip at index 0.
         reel.lastSymbol = -1;
     }
@@ -163,22 +152,36 @@ Ravvel* Build(const MachineSpec& spec, World& world, Transform* parent) {
 
 MachineLoad MachineLoader::LoadText(std::string_view text, std::string_view source, World& world, Transform* parent) {
     MachineLoad result;
-    const MachineSpec spec = ParseMachine(text, std::string(source), result.errors);
+    const MachineFile parsed = ParseMachineFile(text, std::string(source), result.errors);
     if (!result.errors.empty()) return result;
-    result.machine = Build(spec, world, parent);
+    result.machine = Build(parsed, world, parent);
     return result;
 }
 
 MachineLoad MachineLoader::LoadFile(const std::filesystem::path& file, World& world, Transform* parent) {
+    MachineLoad result;
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        result.errors.push_back(file.string() + ": is a folder; expected a machine file");
+        return result;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        MachineLoad result;
         result.errors.push_back(file.string() + ": cannot read the machine file");
         return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return LoadText(text.str(), file.string(), world, parent);
+    // One byte more than a machine file may have, so that a larger one (or
+    // an endless device) is refused without reading all of it.
+    std::string text;
+    std::vector<char> chunk(std::size_t{1} << 16);
+    while (text.size() <= MachineFileLimits::kFileBytes &&
+           (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0))
+        text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) {
+        result.errors.push_back(file.string() + ": cannot read the machine file");
+        return result;
+    }
+    return LoadText(text, file.string(), world, parent);
 }
 
 }  // namespace RavvelFramework

@@ -1,14 +1,18 @@
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <set>
+#include <type_traits>
 
 #include "engine/data/json_reader.h"
-#include "engine/data/machine_spec.h"
+#include "engine/data/machine_file.h"
 #include "engine/util/util.h"
 
 namespace RavvelFramework {
 
 using nlohmann::json;
 using Object = JsonReader::Object;
+using Limit = MachineFileLimits;
 
 namespace {
 
@@ -20,10 +24,37 @@ const std::vector<std::string_view> kLoopModes = {"Stay", "Continue", "Loop", "P
 const std::vector<std::string_view> kSpinModes = {"AutoStop", "ManualStopAll", "ManualStopOne", "ManualStartOne"};
 const std::vector<std::string_view> kIntroTypes = {"None", "Demo"};
 
-// Reads an array member; each element goes to `each(element, path)`.
+// The ranges of docs/machine-format.md. Sizes are checked again against
+// each other once the whole file is read.
+constexpr Limits kSeconds{0, 60};
+constexpr Limits kSecondsAboveZero{0, 60, true};
+constexpr Limits kLayoutUnits{-10000, 10000};
+constexpr Limits kCellSize{0, 10000, true};
+constexpr Limits kScale{-100, 100};
+constexpr Limits kDegrees{-36000, 36000};
+constexpr Limits kFraction{0, 1};
+constexpr Limits kPay{0, 1000000};
+constexpr Limits kVisibleRows{1, Limit::kRows};
+constexpr Limits kReels{1, Limit::kReels};
+constexpr Limits kStripLength{1, Limit::kStripLength};
+// Lines are sorted by the difference of two orders, which must fit an int.
+constexpr Limits kLineOrder{-1000000000, 1000000000};
+constexpr Limits kReelSpeed{0, 100000, true};
+
+std::string Text(int n) { return std::to_string(n); }
+
+// The three modes with their keys under /modes, of a file or of a const one.
+template <class File>
+auto Modes(File& parsed) {
+    using Entry = std::conditional_t<std::is_const_v<File>, const MachineFile::ModeEntry, MachineFile::ModeEntry>;
+    return std::array<std::pair<const char*, Entry*>, 3>{
+        {{"default", &parsed.defaultMode}, {"freeSpin", &parsed.freeSpinMode}, {"bonus", &parsed.bonusMode}}};
+}
+
+// Reads an array member of at most `most` entries; each element goes to `each(element, path)`.
 template <class Each>
 void ReadArray(JsonReader& reader, Object& parent, std::string_view key, bool required, const std::string& what,
-               Each&& each) {
+               std::size_t most, Each&& each) {
     const json* list = parent.Get(key, required);
     if (!list) return;
     const std::string path = parent.PathOf(key);
@@ -31,7 +62,29 @@ void ReadArray(JsonReader& reader, Object& parent, std::string_view key, bool re
         reader.Expected(path, what, *list);
         return;
     }
+    if (list->size() > most) {
+        reader.Fail(path, "expected at most " + std::to_string(most) + " entries, got " + std::to_string(list->size()));
+        return;
+    }
     for (std::size_t i = 0; i < list->size(); ++i) each((*list)[i], path + "/" + std::to_string(i));
+}
+
+// A comma list of whole numbers, each within `limits`, at most kListEntries of them.
+void CheckCommaList(JsonReader& reader, const std::string& path, const std::string& text, const Limits& limits,
+                    const char* example) {
+    const auto values = Util::StringToInts(text);
+    if (!values) {
+        reader.Fail(path,
+                    std::string("expected comma-separated whole numbers such as ") + example + ", got " + Quote(text));
+    } else if (values->size() > static_cast<std::size_t>(Limit::kListEntries)) {
+        reader.Fail(
+            path, "expected at most " + Text(Limit::kListEntries) + " numbers, got " + std::to_string(values->size()));
+    } else if (auto bad = std::find_if(values->begin(), values->end(),
+                                       [&](int v) { return v < limits.least || v > limits.most; });
+               bad != values->end()) {
+        reader.Fail(path, "expected every number " + DescribeLimits(limits) + ", got " + Text(*bad) + " (entry " +
+                              std::to_string(bad - values->begin() + 1) + ")");
+    }
 }
 
 void ReadConfig(JsonReader& reader, const json& value, const std::string& path, SlotConfig& c) {
@@ -40,111 +93,98 @@ void ReadConfig(JsonReader& reader, const json& value, const std::string& path, 
     o.Read("autoStartRound", c.autoStartRound);
     o.Read("firstLineAlwaysActive", c.firstLineAlwaysActive);
     o.Read("alternativeLineCheck", c.alternativeLineCheck);
-    o.Read("symbolsPerReel", c.symbolsPerReel);
-    o.Read("reelLength", c.reelLength);
-    o.Read("rows", c.rows);
-    o.Read("hiddenTopRows", c.hiddenTopRows);
-    o.Read("hiddenBottomRows", c.hiddenBottomRows);
-    o.Read("magrinBottomRow", c.magrinBottomRow);
+    o.Read("symbolsPerReel", c.symbolsPerReel, kStripLength);
+    o.Read("reelLength", c.reelLength, kReels);
+    o.Read("rows", c.rows, kVisibleRows);
+    o.Read("hiddenTopRows", c.hiddenTopRows, {1, Limit::kRows});
+    o.Read("hiddenBottomRows", c.hiddenBottomRows, {0, Limit::kRows});
+    // Its upper bound is one row and its lower one the stop's overshoot: see CheckStops.
+    o.Read("magrinBottomRow", c.magrinBottomRow, {0, 10000});
     o.ReadEnum("sortSymbolTransform", c.sortSymbolTransform, kHolderSorts);
     if (const json* advanced = o.Get("advanced")) {
         Object a(reader, *advanced, o.PathOf("advanced"));
         a.Read("disableHiddenRows", c.advanced.disableHiddenRows);
         a.Read("skipStartupValidation", c.advanced.skipStartupValidation);
-        a.Read("initialReelPosition", c.advanced.initialReelPosition);
+        a.Read("initialReelPosition", c.advanced.initialReelPosition, kAnyWholeNumber);
     }
-    struct Limit {
-        const char* key;
-        int value, least;
-    };
-    for (const Limit& l :
-         {Limit{"reelLength", c.reelLength, 1}, Limit{"rows", c.rows, 1}, Limit{"hiddenTopRows", c.hiddenTopRows, 1},
-          Limit{"hiddenBottomRows", c.hiddenBottomRows, 0}})
-        if (l.value < l.least)
-            reader.Fail(o.PathOf(l.key),
-                        "expected at least " + std::to_string(l.least) + ", got " + std::to_string(l.value));
-    if (c.symbolsPerReel < c.totalRows())
+    if (o.valid() && c.symbolsPerReel < c.totalRows())
         reader.Fail(o.PathOf("symbolsPerReel"), "expected at least the total rows including hidden ones (" +
-                                                    std::to_string(c.totalRows()) + "), got " +
-                                                    std::to_string(c.symbolsPerReel));
+                                                    Text(c.totalRows()) + "), got " + Text(c.symbolsPerReel));
 }
 
 void ReadLayout(JsonReader& reader, const json& value, const std::string& path, SlotLayouter& l) {
     Object o(reader, value, path);
-    o.Read("sizeSymbol", l.sizeSymbol);
-    o.Read("spacingSymbol", l.spacingSymbol);
+    o.Read("sizeSymbol", l.sizeSymbol, kCellSize);
+    o.Read("spacingSymbol", l.spacingSymbol, kLayoutUnits);
     o.Read("linkLineManagerTransformToMainScreen", l.linkLineManagerTransformToMainScreen);
     if (const json* padding = o.Get("paddingMainScreen")) {
         Object p(reader, *padding, o.PathOf("paddingMainScreen"));
-        p.Read("left", l.paddingMainScreen.left);
-        p.Read("right", l.paddingMainScreen.right);
-        p.Read("top", l.paddingMainScreen.top);
-        p.Read("bottom", l.paddingMainScreen.bottom);
+        p.Read("left", l.paddingMainScreen.left, kLayoutUnits);
+        p.Read("right", l.paddingMainScreen.right, kLayoutUnits);
+        p.Read("top", l.paddingMainScreen.top, kLayoutUnits);
+        p.Read("bottom", l.paddingMainScreen.bottom, kLayoutUnits);
     }
-    if (l.sizeSymbol.x <= 0.f || l.sizeSymbol.y <= 0.f)
-        reader.Fail(o.PathOf("sizeSymbol"), "expected a width and height above 0");
+    const glm::vec2 pitch = l.sizeSymbol + l.spacingSymbol;
+    if (o.valid() && (pitch.x <= 0.f || pitch.y <= 0.f))
+        reader.Fail(o.PathOf("spacingSymbol"),
+                    "expected a gap above minus the cell size (sizeSymbol + spacingSymbol "
+                    "above 0 on both axes)");
 }
 
-void ReadSymbol(JsonReader& reader, const json& value, const std::string& path, MachineSpec::SymbolSpec& s) {
+void ReadSymbol(JsonReader& reader, const json& value, const std::string& path, MachineFile::SymbolEntry& entry) {
     Object o(reader, value, path);
-    o.Read("name", s.name, true);
+    SymbolDefinition& s = entry.definition;
+    o.Read("name", entry.name, true);
     o.Read("sprite", s.sprite, true);
     o.Read("backgroundSprite", s.backgroundSprite);
-    o.Read("pays", s.pays);
+    o.Read("pays", s._pays);
     o.ReadEnum("payType", s.payType, kPayTypes);
     o.ReadEnum("matchType", s.matchType, kMatchTypes);
-    o.Read("frequency", s.frequency);
-    o.Read("minCountPerReel", s.minCountPerReel);
-    if (o.valid() && o.Get("name") && s.name.empty())
-        reader.Fail(o.PathOf("name"), "expected a name that is not empty");
-    if (!Util::StringToInts(s.pays))
-        reader.Fail(o.PathOf("pays"),
-                    "expected comma-separated whole numbers such as \"0,0,5,20,50\", got \"" + s.pays + "\"");
-    if (s.frequency < 0.f) reader.Fail(o.PathOf("frequency"), "expected 0 or more");
-    if (s.minCountPerReel < 0) reader.Fail(o.PathOf("minCountPerReel"), "expected 0 or more");
+    o.Read("frequency", s.frequency, {0, 1000000});
+    // The generator may make strips of another length than this file's, so
+    // this is not held against symbolsPerReel.
+    o.Read("minCountPerReel", s.minCountPerReel, {0, Limit::kStripLength});
+    if (!o.valid()) return;
+    if (o.Get("name") && entry.name.empty()) reader.Fail(o.PathOf("name"), "expected a name that is not empty");
+    CheckCommaList(reader, o.PathOf("pays"), s._pays, kPay, "\"0,0,5,20,50\"");
 }
 
-void ReadLine(JsonReader& reader, const json& value, const std::string& path, MachineSpec::LineSpec& l) {
+void ReadLine(JsonReader& reader, const json& value, const std::string& path, LineDefinition& l) {
     Object o(reader, value, path);
-    o.Read("order", l.order);
-    o.Read("row", l.row);
-    o.Read("path", l.path);
-    o.ReadEnum("loopMode", l.loopMode, kLoopModes);
-    if (!Util::StringToInts(l.path))
-        reader.Fail(o.PathOf("path"),
-                    "expected comma-separated row steps such as \"1,1,-1,-1\", got \"" + l.path + "\"");
+    o.Read("order", l.order, kLineOrder);
+    // Row and steps are checked against the grid in CheckReferences.
+    o.Read("row", l.row, {0, Limit::kRows - 1});
+    o.Read("path", l._path);
+    o.ReadEnum("loopMode", l.pathLoopMode, kLoopModes);
 }
 
-void ReadMode(JsonReader& reader, const json& value, const std::string& path, MachineSpec::ModeSpec& spec,
+void ReadMode(JsonReader& reader, const json& value, const std::string& path, MachineFile::ModeEntry& entry,
               int visibleRows) {
     Object o(reader, value, path);
-    SlotMode& m = spec.mode;
+    SlotMode& m = entry.mode;
     o.ReadEnum("spinMode", m.spinMode, kSpinModes);
     o.Read("forcePlay", m.forcePlay);
-    o.Read("costPerLine", m.costPerLine);
-    o.Read("autoStopTime", m.autoStopTime);
-    o.Read("spinStartDelay", m.spinStartDelay);
-    o.Read("spinStopDelay", m.spinStopDelay);
-    o.Read("reelMaxSpeed", m.reelMaxSpeed);
-    o.Read("reelAccelerateTime", m.reelAccelerateTime);
+    o.Read("costPerLine", m.costPerLine, {0, 1000});
+    o.Read("autoStopTime", m.autoStopTime, kSecondsAboveZero);
+    o.Read("spinStartDelay", m.spinStartDelay, kSeconds);
+    o.Read("spinStopDelay", m.spinStopDelay, kSeconds);
+    o.Read("reelMaxSpeed", m.reelMaxSpeed, kReelSpeed);
+    o.Read("reelAccelerateTime", m.reelAccelerateTime, kSeconds);
     o.ReadEase("reelAccelerateEase", m.reelAccelerateEase);
-    o.Read("reelStopTime", m.reelStopTime);
-    o.Read("reelStopDistance", m.reelStopDistance);
+    o.Read("reelStopTime", m.reelStopTime, kSecondsAboveZero);
+    o.Read("reelStopDistance", m.reelStopDistance, kVisibleRows);
     o.ReadEase("reelStopEase", m.reelStopEase);
-    ReadArray(reader, o, "symbolSwaps", false, "a list of {\"from\", \"to\"} swaps",
+    ReadArray(reader, o, "symbolSwaps", false, "a list of {\"from\", \"to\"} swaps", Limit::kListEntries,
               [&](const json& item, const std::string& p) {
                   Object swap(reader, item, p);
                   std::string from, to;
                   swap.Read("from", from, true);
                   swap.Read("to", to, true);
-                  spec.swaps.emplace_back(from, to);
+                  entry.swaps.emplace_back(from, to);
               });
-    if (m.reelStopDistance < 1 || m.reelStopDistance > visibleRows)
-        reader.Fail(o.PathOf("reelStopDistance"), "expected 1 to the visible row count (" +
-                                                      std::to_string(visibleRows) + "), got " +
-                                                      std::to_string(m.reelStopDistance));
-    if (m.reelMaxSpeed <= 0.f) reader.Fail(o.PathOf("reelMaxSpeed"), "expected a speed above 0");
-    if (m.costPerLine < 0) reader.Fail(o.PathOf("costPerLine"), "expected 0 or more");
+    if (o.valid() && m.reelStopDistance > visibleRows)
+        reader.Fail(o.PathOf("reelStopDistance"),
+                    "expected 1 to the visible row count (" + Text(visibleRows) + "), got " + Text(m.reelStopDistance));
 }
 
 void ReadTransition(JsonReader& reader, Object& parent, std::string_view key, EffectTransition& t) {
@@ -152,19 +192,19 @@ void ReadTransition(JsonReader& reader, Object& parent, std::string_view key, Ef
     if (!value) return;
     Object o(reader, *value, parent.PathOf(key));
     o.Read("disableTransition", t.disableTransition);
-    o.Read("duration", t.duration);
-    o.Read("wait", t.wait);
-    o.Read("fade", t.fade);
+    o.Read("duration", t.duration, kSeconds);
+    o.Read("wait", t.wait, kSeconds);
+    o.Read("fade", t.fade, kFraction);
     o.ReadEase("fadeEase", t.fadeEase);
-    o.Read("scale", t.scale);
+    o.Read("scale", t.scale, kScale);
     o.ReadEase("scaleEase", t.scaleEase);
-    o.Read("rotation", t.rotation);
+    o.Read("rotation", t.rotation, kDegrees);
     o.ReadEase("rotationEase", t.rotationEase);
 }
 
-void ReadEffects(JsonReader& reader, const json& value, const std::string& path, MachineSpec& spec) {
+void ReadEffects(JsonReader& reader, const json& value, const std::string& path, MachineFile& parsed) {
     Object o(reader, value, path);
-    SlotEffectManager& e = spec.effects;
+    SlotEffectManager& e = parsed.effects;
     o.Read("changeParentOfHitSymbol", e.changeParentOfHitSymbol);
     ReadTransition(reader, o, "transitionIn", e.transitionIn);
     ReadTransition(reader, o, "transitionOut", e.transitionOut);
@@ -173,19 +213,19 @@ void ReadEffects(JsonReader& reader, const json& value, const std::string& path,
         IntroEffect& intro = e.introAnimation;
         i.Read("playOnlyOnce", intro.playOnlyOnce);
         i.ReadEnum("introType", intro.introType, kIntroTypes);
-        i.Read("wait", intro.wait);
-        i.Read("duration", intro.duration);
-        i.Read("delay", intro.delay);
-        i.Read("rotation", intro.rotation);
+        i.Read("wait", intro.wait, kSeconds);
+        i.Read("duration", intro.duration, kSeconds);
+        i.Read("delay", intro.delay, kSeconds);
+        i.Read("rotation", intro.rotation, kDegrees);
         i.ReadEase("rotationEase", intro.rotationEase);
-        i.Read("vibrato", intro.vibrato);
-        i.Read("elasticity", intro.elasticity);
+        i.Read("vibrato", intro.vibrato, {0, 100});
+        i.Read("elasticity", intro.elasticity, {0, 100});
     }
     if (const json* v = o.Get("lineSwitchEffect")) {
         Object l(reader, *v, o.PathOf("lineSwitchEffect"));
-        l.Read("iconDuration", e.lineSwitchEffect.iconDuration);
+        l.Read("iconDuration", e.lineSwitchEffect.iconDuration, kSeconds);
         l.ReadEase("iconColorEase", e.lineSwitchEffect.iconColorEase);
-        l.Read("pathDuration", e.lineSwitchEffect.pathDuration);
+        l.Read("pathDuration", e.lineSwitchEffect.pathDuration, kSeconds);
         l.ReadEase("pathColorEase", e.lineSwitchEffect.pathColorEase);
     }
     if (const json* v = o.Get("lineHitEffect")) {
@@ -193,26 +233,26 @@ void ReadEffects(JsonReader& reader, const json& value, const std::string& path,
         LineHitEffect& hit = e.lineHitEffect;
         l.Read("displayAsPlayback", hit.displayAsPlayback);
         l.Read("drawLine", hit.drawLine);
-        l.Read("iconScale", hit.iconScale);
+        l.Read("iconScale", hit.iconScale, kScale);
         l.ReadEase("iconScaleEase", hit.iconScaleEase);
         l.ReadEase("iconColorEase", hit.iconColorEase);
         l.ReadEase("pathColorEase", hit.pathColorEase);
     }
-    ReadArray(reader, o, "symbolHitEffects", false, "a list of symbol hit effects",
+    ReadArray(reader, o, "symbolHitEffects", false, "a list of symbol hit effects", Limit::kListEntries,
               [&](const json& item, const std::string& p) {
                   Object h(reader, item, p);
-                  MachineSpec::HitEffectSpec effect;
+                  MachineFile::HitEffectEntry effect;
                   SymbolHitEffect& s = effect.effect;
                   h.Read("id", s.id);
-                  h.Read("ifChainsAtLeast", s.ifChainsAtLeast);
+                  h.Read("ifChainsAtLeast", s.ifChainsAtLeast, {0, Limit::kReels * Limit::kRows});
                   h.Read("ifSymbolMatches", effect.ifSymbolMatches);
-                  h.Read("duration", s.duration);
-                  h.Read("delay", s.delay);
-                  h.Read("scale", s.scale);
+                  h.Read("duration", s.duration, kSeconds);
+                  h.Read("delay", s.delay, kSeconds);
+                  h.Read("scale", s.scale, kScale);
                   h.ReadEase("scaleEase", s.scaleEase);
-                  h.Read("rotation", s.rotation);
+                  h.Read("rotation", s.rotation, kDegrees);
                   h.ReadEase("rotationEase", s.rotationEase);
-                  spec.symbolHitEffects.push_back(effect);
+                  parsed.symbolHitEffects.push_back(effect);
               });
 }
 
@@ -224,152 +264,190 @@ void ReadDebug(JsonReader& reader, const json& value, const std::string& path, S
     o.Read("useDebugKeys", d.useDebugKeys);
 }
 
-// Cross-checks that need the whole file: names, strips, lines.
-void CheckReferences(JsonReader& reader, const MachineSpec& spec) {
+// How far past its target the stop easing carries a holder, as a fraction of the travel.
+float EaseOvershoot(Platform::Ease ease) {
+    constexpr int kSamples = 4096;
+    float most = 1.f;
+    for (int i = 1; i < kSamples; ++i)
+        most = std::max(most, Platform::Evaluate(ease, static_cast<float>(i) / static_cast<float>(kSamples)));
+    return most - 1.f;
+}
+
+// A stopping holder may dip below its reel by the easing's overshoot of the
+// stop's travel (less than reelStopDistance + 0.5 rows); it must not wrap
+// then, while one that stops a row below the reel must. So the margin lies
+// from the largest overshoot to just below one row.
+void CheckStops(JsonReader& reader, const MachineFile& parsed) {
+    const float pitch = parsed.layout.sizeSymbol.y + parsed.layout.spacingSymbol.y;
+    const float margin = parsed.config.magrinBottomRow;
+    float largest = 0.f;
+    std::string largestMode;
+    for (const auto& [key, entry] : Modes(parsed)) {
+        const SlotMode& m = entry->mode;
+        const float travelRows = static_cast<float>(m.reelStopDistance) + 0.5f;
+        const float overshoot = EaseOvershoot(m.reelStopEase) * travelRows * pitch;
+        if (overshoot >= pitch) {
+            reader.Fail(std::string("/modes/") + key + "/reelStopEase",
+                        "expected an easing that overshoots less than one row (" + FormatNumber(pitch) +
+                            " layout units), or cells wrap while they stop; this one overshoots up to " +
+                            FormatNumber(std::ceil(overshoot)) + " over a stop of " + Text(m.reelStopDistance) +
+                            " row(s)");
+        } else if (overshoot > largest) {
+            largest = overshoot;
+            largestMode = key;
+        }
+    }
+    if (margin < largest || margin >= pitch)
+        reader.Fail("/config/magrinBottomRow",
+                    "expected at least the stop easing's overshoot (" + FormatNumber(std::ceil(largest)) +
+                        " layout units" + (largestMode.empty() ? "" : ", in /modes/" + largestMode) +
+                        ") and less than one row (" + FormatNumber(pitch) + "), got " + FormatNumber(margin));
+}
+
+// Cross-checks that need the whole file: names, strips, lines, stops.
+void CheckReferences(JsonReader& reader, const MachineFile& parsed) {
     std::set<std::string> names;
-    for (std::size_t i = 0; i < spec.symbols.size(); ++i) {
-        const std::string& name = spec.symbols[i].name;
+    for (std::size_t i = 0; i < parsed.symbols.size(); ++i) {
+        const std::string& name = parsed.symbols[i].name;
         if (!name.empty() && !names.insert(name).second)
             reader.Fail("/symbols/" + std::to_string(i) + "/name",
-                        "expected a name no other symbol has, got \"" + name + "\" again");
+                        "expected a name no other symbol has, got " + Quote(name) + " again");
     }
     auto known = [&](const std::string& path, const std::string& name) {
-        if (!names.count(name)) reader.Fail(path, "expected the name of a symbol in /symbols, got \"" + name + "\"");
+        if (!names.count(name)) reader.Fail(path, "expected the name of a symbol in /symbols, got " + Quote(name));
     };
-    if (!spec.defaultSymbol.empty()) known("/skin/defaultSymbol", spec.defaultSymbol);
+    if (!parsed.defaultSymbol.empty()) known("/skin/defaultSymbol", parsed.defaultSymbol);
 
-    const SlotConfig& c = spec.config;
-    if (static_cast<int>(spec.strips.size()) != c.reelLength)
-        reader.Fail("/reels", "expected " + std::to_string(c.reelLength) + " strips (config.reelLength), got " +
-                                  std::to_string(spec.strips.size()));
-    for (std::size_t r = 0; r < spec.strips.size(); ++r) {
+    const SlotConfig& c = parsed.config;
+    if (parsed.strips.size() != static_cast<std::size_t>(c.reelLength))
+        reader.Fail("/reels", "expected " + Text(c.reelLength) + " strips (config.reelLength), got " +
+                                  std::to_string(parsed.strips.size()));
+    for (std::size_t r = 0; r < parsed.strips.size(); ++r) {
         const std::string path = "/reels/" + std::to_string(r);
-        const auto& strip = spec.strips[r];
-        if (static_cast<int>(strip.size()) < c.totalRows()) {
+        const auto& strip = parsed.strips[r];
+        if (strip.size() < static_cast<std::size_t>(c.totalRows())) {
             reader.Fail(path, "expected a strip of at least the total rows including hidden ones (" +
-                                  std::to_string(c.totalRows()) + "), got " + std::to_string(strip.size()) +
-                                  " symbols");
-        } else if (static_cast<int>(strip.size()) != c.symbolsPerReel) {
-            reader.Fail(path, "expected " + std::to_string(c.symbolsPerReel) +
-                                  " symbols (config.symbolsPerReel), got " + std::to_string(strip.size()));
+                                  Text(c.totalRows()) + "), got " + std::to_string(strip.size()) + " symbols");
+        } else if (strip.size() != static_cast<std::size_t>(c.symbolsPerReel)) {
+            reader.Fail(path, "expected " + Text(c.symbolsPerReel) + " symbols (config.symbolsPerReel), got " +
+                                  std::to_string(strip.size()));
         }
         for (std::size_t j = 0; j < strip.size(); ++j) known(path + "/" + std::to_string(j), strip[j]);
     }
 
-    if (spec.lines.empty()) reader.Fail("/lines", "expected at least one line");
-    for (std::size_t i = 0; i < spec.lines.size(); ++i) {
-        const MachineSpec::LineSpec& line = spec.lines[i];
-        const std::vector<int> rows = PathRows(line.path, line.row, line.loopMode, c.reelLength, 0);
+    if (parsed.lines.empty()) reader.Fail("/lines", "expected at least one line");
+    const Limits step{static_cast<double>(1 - c.rows), static_cast<double>(c.rows - 1)};
+    for (std::size_t i = 0; i < parsed.lines.size(); ++i) {
+        const LineDefinition& line = parsed.lines[i];
+        const std::string path = "/lines/" + std::to_string(i);
+        const std::size_t errorsBefore = reader.errorCount();
+        if (line.row >= c.rows)
+            reader.Fail(path + "/row",
+                        "expected a visible row from 0 to " + Text(c.rows - 1) + ", got " + Text(line.row));
+        // A longer step leaves the visible rows wherever it is taken.
+        CheckCommaList(reader, path + "/path", line._path, step, "\"1,1,-1,-1\"");
+        if (reader.errorCount() != errorsBefore) continue;
+        const std::vector<int> rows = PathRows(line._path, line.row, line.pathLoopMode, c.reelLength, 0);
         for (std::size_t reel = 0; reel < rows.size(); ++reel) {
             if (rows[reel] >= 0 && rows[reel] < c.rows) continue;
-            reader.Fail("/lines/" + std::to_string(i),
-                        "expected a path inside the " + std::to_string(c.rows) + " visible rows, but it reaches row " +
-                            std::to_string(rows[reel]) + " on reel " + std::to_string(reel));
+            reader.Fail(path, "expected a path inside the " + Text(c.rows) + " visible rows, but it reaches row " +
+                                  Text(rows[reel]) + " on reel " + std::to_string(reel));
             break;
         }
     }
-    const std::pair<const char*, const MachineSpec::ModeSpec*> modes[] = {
-        {"default", &spec.defaultMode}, {"freeSpin", &spec.freeSpinMode}, {"bonus", &spec.bonusMode}};
-    for (const auto& [key, mode] : modes)
+    for (const auto& [key, mode] : Modes(parsed))
         for (std::size_t i = 0; i < mode->swaps.size(); ++i) {
             const std::string path = std::string("/modes/") + key + "/symbolSwaps/" + std::to_string(i);
             known(path + "/from", mode->swaps[i].first);
             known(path + "/to", mode->swaps[i].second);
         }
-    for (std::size_t i = 0; i < spec.symbolHitEffects.size(); ++i)
-        if (!spec.symbolHitEffects[i].ifSymbolMatches.empty())
+    for (std::size_t i = 0; i < parsed.symbolHitEffects.size(); ++i)
+        if (!parsed.symbolHitEffects[i].ifSymbolMatches.empty())
             known("/effects/symbolHitEffects/" + std::to_string(i) + "/ifSymbolMatches",
-                  spec.symbolHitEffects[i].ifSymbolMatches);
+                  parsed.symbolHitEffects[i].ifSymbolMatches);
+    CheckStops(reader, parsed);
 }
 
-std::string LineAndColumn(std::string_view text, std::size_t byte) {
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
+void ReadFile(JsonReader& reader, const json& document, MachineFile& parsed) {
+    Object root(reader, document, "");
+    if (!root.valid()) return;
+    root.Read("name", parsed.name, true);
+    if (const json* v = root.Get("config")) ReadConfig(reader, *v, "/config", parsed.config);
+    if (const json* v = root.Get("layout")) ReadLayout(reader, *v, "/layout", parsed.layout);
+    if (const json* v = root.Get("skin", true)) {
+        Object skin(reader, *v, "/skin");
+        skin.Read("defaultSymbol", parsed.defaultSymbol, true);
     }
-    return std::to_string(line) + ":" + std::to_string(column);
+    if (const json* v = root.Get("symbolManager")) {
+        Object manager(reader, *v, "/symbolManager");
+        manager.ReadEnum("sortMode", parsed.sortMode, kSortModes);
+    }
+    ReadArray(reader, root, "symbols", true, "a list of symbols", Limit::kSymbols,
+              [&](const json& item, const std::string& path) {
+                  parsed.symbols.emplace_back();
+                  ReadSymbol(reader, item, path, parsed.symbols.back());
+              });
+    ReadArray(reader, root, "reels", true, "a list of strips, one list of symbol names per reel", Limit::kReels,
+              [&](const json& strip, const std::string& path) {
+                  parsed.strips.emplace_back();
+                  if (!strip.is_array()) {
+                      reader.Expected(path, "a list of symbol names", strip);
+                      return;
+                  }
+                  if (strip.size() > static_cast<std::size_t>(Limit::kStripLength)) {
+                      reader.Fail(path, "expected at most " + Text(Limit::kStripLength) + " symbols, got " +
+                                            std::to_string(strip.size()));
+                      return;
+                  }
+                  for (std::size_t j = 0; j < strip.size(); ++j) {
+                      if (strip[j].is_string()) {
+                          parsed.strips.back().push_back(strip[j].get<std::string>());
+                      } else {
+                          reader.Expected(path + "/" + std::to_string(j), "a symbol name", strip[j]);
+                      }
+                  }
+              });
+    ReadArray(reader, root, "lines", true, "a list of lines", Limit::kLines,
+              [&](const json& item, const std::string& path) {
+                  parsed.lines.emplace_back();
+                  ReadLine(reader, item, path, parsed.lines.back());
+              });
+    if (const json* v = root.Get("lineManager")) {
+        Object manager(reader, *v, "/lineManager");
+        ReadArray(reader, manager, "gradient", false, "a list of {\"time\", \"color\"} keys", Limit::kListEntries,
+                  [&](const json& item, const std::string& path) {
+                      Object key(reader, item, path);
+                      ColorGradient::Key k;
+                      key.Read("time", k.time, kFraction, true);
+                      key.ReadColor("color", k.color, true);
+                      parsed.gradient.keys.push_back(k);
+                  });
+    }
+    if (const json* v = root.Get("modes", true)) {
+        Object modes(reader, *v, "/modes");
+        for (const auto& [key, mode] : Modes(parsed))
+            if (const json* m = modes.Get(key, true))
+                ReadMode(reader, *m, modes.PathOf(key), *mode, parsed.config.rows);
+    }
+    if (const json* v = root.Get("effects")) ReadEffects(reader, *v, "/effects", parsed);
+    if (const json* v = root.Get("debug")) ReadDebug(reader, *v, "/debug", parsed.debug);
 }
 
 }  // namespace
 
-MachineSpec ParseMachine(std::string_view text, const std::string& source, std::vector<std::string>& errors) {
-    MachineSpec spec;
-    json document;
-    try {
-        document = json::parse(text);
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        if (auto cut = what.find("syntax error"); cut != std::string::npos) what = what.substr(cut);
-        errors.push_back(source + ":" + LineAndColumn(text, e.byte ? e.byte - 1 : 0) + ": not valid JSON: " + what);
-        return spec;
+MachineFile ParseMachineFile(std::string_view text, const std::string& source, std::vector<std::string>& errors) {
+    MachineFile parsed;
+    if (text.size() > Limit::kFileBytes) {
+        errors.push_back(source + ": expected a machine file of at most " + std::to_string(Limit::kFileBytes >> 20) +
+                         " MiB, got " + std::to_string(text.size()) + " bytes");
+        return parsed;
     }
+    const std::optional<json> document = ParseJson(text, source, errors);
+    if (!document) return parsed;
     JsonReader reader(source, errors);
-    {
-        Object root(reader, document, "");
-        if (!root.valid()) return spec;
-        root.Read("name", spec.name, true);
-        if (const json* v = root.Get("config")) ReadConfig(reader, *v, "/config", spec.config);
-        if (const json* v = root.Get("layout")) ReadLayout(reader, *v, "/layout", spec.layout);
-        if (const json* v = root.Get("skin", true)) {
-            Object skin(reader, *v, "/skin");
-            skin.Read("defaultSymbol", spec.defaultSymbol, true);
-        }
-        if (const json* v = root.Get("symbolManager")) {
-            Object manager(reader, *v, "/symbolManager");
-            manager.ReadEnum("sortMode", spec.sortMode, kSortModes);
-        }
-        ReadArray(reader, root, "symbols", true, "a list of symbols", [&](const json& item, const std::string& path) {
-            spec.symbols.emplace_back();
-            ReadSymbol(reader, item, path, spec.symbols.back());
-        });
-        ReadArray(reader, root, "reels", true, "a list of strips, one list of symbol names per reel",
-                  [&](const json& strip, const std::string& path) {
-                      spec.strips.emplace_back();
-                      if (!strip.is_array()) {
-                          reader.Expected(path, "a list of symbol names", strip);
-                          return;
-                      }
-                      for (std::size_t j = 0; j < strip.size(); ++j) {
-                          if (strip[j].is_string()) {
-                              spec.strips.back().push_back(strip[j].get<std::string>());
-                          } else {
-                              reader.Expected(path + "/" + std::to_string(j), "a symbol name", strip[j]);
-                          }
-                      }
-                  });
-        ReadArray(reader, root, "lines", true, "a list of lines", [&](const json& item, const std::string& path) {
-            spec.lines.emplace_back();
-            ReadLine(reader, item, path, spec.lines.back());
-        });
-        if (const json* v = root.Get("lineManager")) {
-            Object manager(reader, *v, "/lineManager");
-            ReadArray(reader, manager, "gradient", false, "a list of {\"time\", \"color\"} keys",
-                      [&](const json& item, const std::string& path) {
-                          Object key(reader, item, path);
-                          ColorGradient::Key k;
-                          key.Read("time", k.time, true);
-                          key.ReadColor("color", k.color, true);
-                          spec.gradient.keys.push_back(k);
-                      });
-        }
-        if (const json* v = root.Get("modes", true)) {
-            Object modes(reader, *v, "/modes");
-            const std::pair<const char*, MachineSpec::ModeSpec*> all[] = {
-                {"default", &spec.defaultMode}, {"freeSpin", &spec.freeSpinMode}, {"bonus", &spec.bonusMode}};
-            for (const auto& [key, mode] : all)
-                if (const json* m = modes.Get(key, true))
-                    ReadMode(reader, *m, modes.PathOf(key), *mode, spec.config.rows);
-        }
-        if (const json* v = root.Get("effects")) ReadEffects(reader, *v, "/effects", spec);
-        if (const json* v = root.Get("debug")) ReadDebug(reader, *v, "/debug", spec.debug);
-    }
-    if (reader.ok()) CheckReferences(reader, spec);
-    return spec;
+    ReadFile(reader, *document, parsed);
+    if (reader.ok()) CheckReferences(reader, parsed);
+    return parsed;
 }
 
 }  // namespace RavvelFramework

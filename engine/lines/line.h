@@ -22,13 +22,18 @@ class LineManager;
 class Ravvel;
 class SymbolHolder;
 
-// A payline: a start row and row steps from reel to reel.
-class Line : public Platform::Component {
-public:
+// What a machine file sets of a payline; the loader reads it and hands it
+// over as one record.
+struct LineDefinition {
     int order = 0;
     int row = 0;
     std::string _path = "0";
     LoopMode pathLoopMode = LoopMode::Stay;
+};
+
+// A payline: a start row and row steps from reel to reel.
+class Line : public Platform::Component, public LineDefinition {
+public:
     Platform::Image* image = nullptr;
     Platform::CanvasGroup* cg = nullptr;
     Platform::Text* textIndex = nullptr;

@@ -14,12 +14,9 @@ class SymbolLog;
 enum class PayType { Normal = 0, FreesSpin = 1, Bonus = 2, Custom = 3 };
 enum class MatchType { Normal = 0, Wild = 1, Scatter = 2, Custom = 3 };
 
-// One kind of picture that can stand on a reel, with its pay table and the
-// rules by which it matches others. Definitions are templates under the
-// symbol manager; strips and holders refer to them.
-class Symbol : public Platform::Component {
-public:
-    Platform::Animator* animator = nullptr;
+// What a machine file sets of a symbol, apart from its name; the loader
+// reads it and hands it over as one record.
+struct SymbolDefinition {
     std::string sprite;
     std::string backgroundSprite;
     std::string _pays = "0,0,0,0,0";
@@ -27,6 +24,14 @@ public:
     MatchType matchType = MatchType::Normal;
     float frequency = 50.f;
     int minCountPerReel = 0;
+};
+
+// One kind of picture that can stand on a reel, with its pay table and the
+// rules by which it matches others. Definitions are templates under the
+// symbol manager; strips and holders refer to them.
+class Symbol : public Platform::Component, public SymbolDefinition {
+public:
+    Platform::Animator* animator = nullptr;
     std::vector<int> pays;
     int minChains = -1;
     // The symbol's statistics while a simulation runs; owned by the simulation's log.

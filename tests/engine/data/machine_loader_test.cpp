@@ -92,7 +92,7 @@ TEST(MachineLoader, EveryFaultIsOneLineNamingFilePathAndExpectation) {
         {"pays that do not parse", [](json& m) { m["symbols"][0]["pays"] = "0,,5"; },
          "/symbols/0/pays: expected comma-separated"},
         {"wrong type", [](json& m) { m["config"]["rows"] = "two"; },
-         "/config/rows: expected a whole number, got \"two\""},
+         "/config/rows: expected a whole number from 1 to 16, got \"two\""},
         {"fraction for an integer", [](json& m) { m["config"]["rows"] = 2.5; },
          "/config/rows: expected a whole number"},
         {"unknown key", [](json& m) { m["config"]["autoStartRond"] = false; }, "/config/autoStartRond: unknown key"},
@@ -111,7 +111,7 @@ TEST(MachineLoader, EveryFaultIsOneLineNamingFilePathAndExpectation) {
         {"stop distance over the rows", [](json& m) { m["modes"]["bonus"]["reelStopDistance"] = 3; },
          "/modes/bonus/reelStopDistance: expected 1 to the visible row count"},
         {"no hidden top row", [](json& m) { m["config"]["hiddenTopRows"] = 0; },
-         "/config/hiddenTopRows: expected at least 1"},
+         "/config/hiddenTopRows: expected a whole number from 1 to 16, got 0"},
     };
     for (const Fault& fault : faults) {
         json machine = SmallMachine();
