@@ -4,7 +4,7 @@
 #   fuzz/run.sh [seconds] [workers]      (defaults: 600 s, 4 workers)
 # Needs clang 16 or later (Debian: apt-get install clang-16): clang 14 cannot
 # compile the engine. Crashing inputs land in build/fuzz/crashes/; keep each
-# as a file under tests/engine/data/fuzz_regressions/ once it is fixed.
+# as a file under tests/fixtures/fuzz_regressions/ once it is fixed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-600}
@@ -23,7 +23,7 @@ cmake --build "$build" -j "$workers" --target machine_loader_fuzz
 
 corpus=$build/corpus
 mkdir -p "$corpus" "$build/crashes"
-cp "$root"/data/machines/*.json "$root"/tests/engine/data/fuzz_regressions/* "$corpus"/
+cp "$root"/data/machines/*.json "$root"/tests/fixtures/fuzz_regressions/* "$corpus"/
 cd "$build"
 # The largest shipped machine is about 20 KB; let inputs grow past it.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -13,7 +13,7 @@
 #include "platform/runtime/runtime.h"
 #include "engine/data/machine_loader.h"
 #include "harness/machine_harness.h"
-#include "support/small_machine.h"
+#include "fixtures/small_machine.h"
 
 using namespace RavvelFramework;
 using nlohmann::json;
@@ -231,7 +231,7 @@ TEST(MachineFileLimits, FaultsOfTheJsonLibraryAreOneLine) {
 TEST(MachineFileLimits, EveryRegressionFileIsRefused) {
     std::size_t files = 0;
     for (const auto& entry :
-         std::filesystem::directory_iterator(TeskTest::RepoFile("tests/engine/data/fuzz_regressions"))) {
+         std::filesystem::directory_iterator(TeskTest::RepoFile("tests/fixtures/fuzz_regressions"))) {
         ++files;
         Platform::Runtime runtime(1);
         const MachineLoad load = MachineLoader::LoadFile(entry.path(), runtime.world);
