@@ -11,6 +11,9 @@ namespace {
 // build and keep in cache than they save.
 constexpr std::size_t kMaxPrefixes = 1u << 16;
 constexpr std::size_t kMaxPrefixCells = std::size_t{1} << 21;
+// Even one tabled reel lists every line at every stop: past this many
+// entries (128 MB a mode) the machine is left to the reference engine.
+constexpr std::size_t kMaxEntries = std::size_t{1} << 24;
 
 SpinEvaluator::Pay PayOf(const CompiledMachine::SymbolInfo& s, int chains) {
     SpinEvaluator::Pay pay;
@@ -22,7 +25,10 @@ SpinEvaluator::Pay PayOf(const CompiledMachine::SymbolInfo& s, int chains) {
 
 }  // namespace
 
-SpinEvaluator::SpinEvaluator(const CompiledMachine& machine) : t_(Build(machine)) {}
+SpinEvaluator::SpinEvaluator(const CompiledMachine& machine)
+    : t_(Build(machine)),
+      columns_(static_cast<std::size_t>(t_->reels)),
+      scatterCounts_(static_cast<std::size_t>(t_->scatters)) {}
 
 std::shared_ptr<const SpinEvaluator::Tables> SpinEvaluator::Build(const CompiledMachine& m) {
     auto t = std::make_shared<Tables>();
@@ -34,17 +40,17 @@ std::shared_ptr<const SpinEvaluator::Tables> SpinEvaluator::Build(const Compiled
     t->scatters = static_cast<int>(m.scatters.size());
     t->maxScatter = m.reels * m.rows;
     t->alternativeLineCheck = m.alternativeLineCheck;
-    if (t->reels > 255) throw std::runtime_error("more than 255 reels");
-    if (t->rows > 255) throw std::runtime_error("more than 255 visible rows");
-    if (t->scatters > 8) throw std::runtime_error("more than 8 scatter symbols");
-    if (m.lines.size() > 65535) throw std::runtime_error("more than 65535 lines");
+    // A chain's length is kept in 16 bits.
+    if (t->reels > 0xFFFF) throw CompiledMachine::TooLarge(std::to_string(t->reels) + " reels are too many to table");
 
     for (const auto& line : m.lines) {
         if (!line.valid) continue;
-        for (int r = 0; r < t->reels; ++r)
-            t->lineRows.push_back(static_cast<std::uint8_t>(line.rows[static_cast<std::size_t>(r)]));
+        t->lineRows.insert(t->lineRows.end(), line.rows.begin(), line.rows.end());
         ++t->lineCount;
     }
+    if (static_cast<std::size_t>(t->length) * static_cast<std::size_t>(t->lineCount) > kMaxEntries)
+        throw CompiledMachine::TooLarge(std::to_string(t->lineCount) + " lines on strips of " +
+                                        std::to_string(t->length) + " are too many to table");
     for (const auto& s : m.symbols)
         for (int c = 0; c <= t->reels; ++c) t->linePays.push_back(PayOf(s, c));
 
@@ -111,7 +117,8 @@ std::shared_ptr<const SpinEvaluator::Tables> SpinEvaluator::Build(const Compiled
             range.first = static_cast<std::uint32_t>(tables.entries.size());
             running.clear();
             for (int line = 0; line < t->lineCount; ++line) {
-                const std::uint8_t* rows = &t->lineRows[static_cast<std::size_t>(line * t->reels)];
+                const std::int32_t* rows =
+                    &t->lineRows[static_cast<std::size_t>(line) * static_cast<std::size_t>(t->reels)];
                 int ruler = t->Column(static_cast<int>(mode), 0, stops[0])[rows[0]];
                 int chains = 0;
                 bool ended = false;
@@ -127,23 +134,22 @@ std::shared_ptr<const SpinEvaluator::Tables> SpinEvaluator::Build(const Compiled
                 }
                 // A chain over every reel has nowhere left to run.
                 ended |= chains == t->reels;
-                const Entry entry{static_cast<std::uint16_t>(line), static_cast<Id>(ruler),
-                                  static_cast<std::uint8_t>(chains)};
+                const Entry entry{static_cast<std::uint32_t>(line), static_cast<Id>(ruler),
+                                  static_cast<std::uint16_t>(chains)};
                 if (!ended)
                     running.push_back(entry);
                 else if (t->LinePay(ruler, chains).hit)
                     tables.entries.push_back(entry);
             }
-            range.ended = static_cast<std::uint16_t>(tables.entries.size() - range.first);
-            range.running = static_cast<std::uint16_t>(running.size());
+            range.ended = static_cast<std::uint32_t>(tables.entries.size() - range.first);
+            range.running = static_cast<std::uint32_t>(running.size());
             tables.entries.insert(tables.entries.end(), running.begin(), running.end());
-            if (tables.entries.size() > 0xFFFFFFFFu) throw std::runtime_error("the line tables are too large");
             tables.prefixes.push_back(range);
         }
         if (t->scatters > 0 && t->scatters <= 4 && t->maxScatter <= 127) {
-            auto pack = [&](const std::uint8_t* counts) {
+            auto pack = [&](const std::int32_t* counts) {
                 std::uint32_t word = 0;
-                for (int j = t->scatters; j-- > 0;) word = word << 8 | counts[j];
+                for (int j = t->scatters; j-- > 0;) word = word << 8 | static_cast<std::uint32_t>(counts[j]);
                 return word;
             };
             for (std::size_t column = 0; column < static_cast<std::size_t>(t->reels * t->length); ++column)
@@ -166,10 +172,11 @@ bool SpinEvaluator::AcceptWays(int mode, const int* stops, int line, int chains,
             if (t.machine->nextRuler[static_cast<std::size_t>(next[k]) * n + symbol] != CompiledMachine::kBroken)
                 return false;
     }
-    const std::uint8_t* rows = &t.lineRows[static_cast<std::size_t>(line * t.reels)];
+    const auto reels = static_cast<std::size_t>(t.reels);
+    const std::int32_t* rows = &t.lineRows[static_cast<std::size_t>(line) * reels];
     for (const auto& [other, otherChains] : accepted_)
         if (otherChains >= chains &&
-            std::equal(rows, rows + chains, &t.lineRows[static_cast<std::size_t>(other * t.reels)]))
+            std::equal(rows, rows + chains, &t.lineRows[static_cast<std::size_t>(other) * reels]))
             return false;
     accepted_.emplace_back(line, chains);
     return true;

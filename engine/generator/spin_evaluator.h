@@ -51,28 +51,28 @@ private:
     // A line of a prefix: a finished chain that hits, or one still running
     // with `ruler` after the tabled reels.
     struct Entry {
-        std::uint16_t line;
+        std::uint32_t line;
         Id ruler;
-        std::uint8_t chains;
+        std::uint16_t chains;
     };
     // entries[first ..): `ended` finished chains, then `running` lines;
     // and the packed scatter counts of the tabled reels, where they are packed.
     // Padded to sixteen bytes so that no prefix straddles two cache lines.
     struct alignas(16) Prefix {
         std::uint32_t first = 0;
-        std::uint16_t ended = 0;
-        std::uint16_t running = 0;
+        std::uint32_t ended = 0;
+        std::uint32_t running = 0;
         std::uint32_t scatters = 0;
     };
     struct ModeTables {
         // [(reel * length + stop) * rows + row]
         std::vector<Id> windows;
         // [(reel * length + stop) * scatters + j]: scatter j's cells in that column.
-        std::vector<std::uint8_t> scatterCells;
+        std::vector<std::int32_t> scatterCells;
         std::vector<Prefix> prefixes;
         std::vector<Entry> entries;
         // [prefix * scatters + j]: scatter j's cells on the tabled reels.
-        std::vector<std::uint8_t> prefixScatter;
+        std::vector<std::int32_t> prefixScatter;
         // The same counts packed a byte per scatter, [reel * length + stop],
         // when there are at most four and no count can pass 127.
         std::vector<std::uint32_t> packedScatter;
@@ -83,7 +83,7 @@ private:
         bool alternativeLineCheck = false;
         std::array<ModeTables, 3> modes;
         // rows[line * reels + reel] of the lines that stay inside the window.
-        std::vector<std::uint8_t> lineRows;
+        std::vector<std::int32_t> lineRows;
         int lineCount = 0;
         // [symbol * (reels + 1) + chains]
         std::vector<Pay> linePays;
@@ -112,6 +112,10 @@ private:
     std::shared_ptr<const Tables> t_;
     // Lines accepted this spin with their chain lengths.
     std::vector<std::pair<int, int>> accepted_;
+    // Scratch of shapes not fixed at compile time: the spin's columns past
+    // the tabled reels, and scatter counts that are not packed.
+    std::vector<const Id*> columns_;
+    std::vector<int> scatterCounts_;
 };
 
 template <class Play>
@@ -158,17 +162,17 @@ void SpinEvaluator::EvaluateShape(int mode, const int* stops, OnHit& onHit) {
             }
         }
     } else if (scatters > 0) {
-        std::array<int, 8> counts;
-        const std::uint8_t* head = &tables.prefixScatter[prefix * static_cast<std::size_t>(scatters)];
-        for (int j = 0; j < scatters; ++j) counts[static_cast<std::size_t>(j)] = head[j];
+        int* counts = scatterCounts_.data();
+        const std::int32_t* head = &tables.prefixScatter[prefix * static_cast<std::size_t>(scatters)];
+        for (int j = 0; j < scatters; ++j) counts[j] = head[j];
         for (int r = depth; r < reels; ++r) {
-            const std::uint8_t* c =
+            const std::int32_t* c =
                 &tables.scatterCells[(static_cast<std::size_t>(r) * length + static_cast<std::size_t>(stops[r])) *
                                      static_cast<std::size_t>(scatters)];
-            for (int j = 0; j < scatters; ++j) counts[static_cast<std::size_t>(j)] += c[j];
+            for (int j = 0; j < scatters; ++j) counts[j] += c[j];
         }
         for (int j = 0; j < scatters; ++j) {
-            const int count = counts[static_cast<std::size_t>(j)];
+            const int count = counts[j];
             const Pay& pay = t.scatterPays[static_cast<std::size_t>(j * (t.maxScatter + 1) + count)];
             if (pay.hit) [[unlikely]]
                 onHit(t.machine->scatters[static_cast<std::size_t>(j)], count, pay);
@@ -187,13 +191,14 @@ void SpinEvaluator::EvaluateShape(int mode, const int* stops, OnHit& onHit) {
     const Entry* end = entry + range.running;
     // Lines still running: the rest of the reels by masks, not branches, as
     // where a chain breaks is random.
-    std::array<const Id*, 256> column;
-    for (int r = depth; r < reels; ++r) column[static_cast<std::size_t>(r)] = t.Column(mode, r, stops[r]);
+    std::array<const Id*, static_cast<std::size_t>(kReels > 0 ? kReels : 1)> fixedColumns;
+    const Id** column = kReels > 0 ? fixedColumns.data() : columns_.data();
+    for (int r = depth; r < reels; ++r) column[r] = t.Column(mode, r, stops[r]);
     for (; entry != end; ++entry) {
-        const std::uint8_t* rows = &t.lineRows[static_cast<std::size_t>(entry->line) * static_cast<std::size_t>(reels)];
+        const std::int32_t* rows = &t.lineRows[static_cast<std::size_t>(entry->line) * static_cast<std::size_t>(reels)];
         unsigned ruler = entry->ruler, chains = entry->chains, alive = 1;
         for (int r = depth; r < reels; ++r) {
-            const unsigned after = next[column[static_cast<std::size_t>(r)][rows[r]] * n + ruler];
+            const unsigned after = next[column[r][rows[r]] * n + ruler];
             alive &= static_cast<unsigned>(after != CompiledMachine::kBroken);
             chains += alive;
             ruler = alive ? after : ruler;
