@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     CLI::App* simulate = cli.add_subcommand("simulate", "play many spins without animation and report the payout");
     simulate->add_option("MACHINE", simulateOptions.file, "machine file (.json)")->required();
     simulate->add_option("--spins", simulateOptions.spins, "spins to play")
-        ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+        ->check(CLI::Range(std::int64_t{1}, Tools::kMaxSpins))
         ->capture_default_str();
     CLI::Option* simulateSeedOption =
         simulate->add_option("--seed", simulateSeed, "seed of the stops (default: from the system, shown on stderr)")
