@@ -45,8 +45,9 @@ std::string SymbolLog::Ratio(std::int64_t a, std::int64_t b) {
 
 std::string SymbolLog::Percentage(std::int64_t a, std::int64_t b, int round) {
     if (round < 1) {
-        // a × 100 / b without forming a × 100: both parts truncate toward
-        // zero with the same sign, so their sum is the truncated quotient.
+        // a × 100 / b without forming a × 100 (exact while b is below 2^63 /
+        // 100): both parts truncate toward zero with the same sign, so their
+        // sum is the truncated quotient.
         const std::int64_t share = b == 0 ? 0 : a / b * 100 + a % b * 100 / b;
         return std::to_string(share) + "%";
     }
