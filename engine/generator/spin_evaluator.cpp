@@ -12,7 +12,7 @@ namespace {
 constexpr std::size_t kMaxPrefixes = 1u << 16;
 constexpr std::size_t kMaxPrefixCells = std::size_t{1} << 21;
 // Even one tabled reel lists every line at every stop: past this many
-// entries (128 MB a mode) the machine is left to the reference engine.
+// entries (64 MB a mode) the machine is left to the reference engine.
 constexpr std::size_t kMaxEntries = std::size_t{1} << 24;
 
 SpinEvaluator::Pay PayOf(const CompiledMachine::SymbolInfo& s, int chains) {
@@ -40,12 +40,14 @@ std::shared_ptr<const SpinEvaluator::Tables> SpinEvaluator::Build(const Compiled
     t->scatters = static_cast<int>(m.scatters.size());
     t->maxScatter = m.reels * m.rows;
     t->alternativeLineCheck = m.alternativeLineCheck;
-    // A chain's length is kept in 16 bits.
-    if (t->reels > 0xFFFF) throw CompiledMachine::TooLarge(std::to_string(t->reels) + " reels are too many to table");
+    // Chain lengths, rows and lines are kept in 16 bits.
+    if (t->reels > 0xFFFF || t->rows > 0xFFFF || m.lines.size() > 0xFFFF)
+        throw CompiledMachine::TooLarge(std::to_string(t->reels) + " reels, " + std::to_string(t->rows) + " rows and " +
+                                        std::to_string(m.lines.size()) + " lines are too many to table");
 
     for (const auto& line : m.lines) {
         if (!line.valid) continue;
-        t->lineRows.insert(t->lineRows.end(), line.rows.begin(), line.rows.end());
+        for (int row : line.rows) t->lineRows.push_back(static_cast<std::uint16_t>(row));
         ++t->lineCount;
     }
     if (static_cast<std::size_t>(t->length) * static_cast<std::size_t>(t->lineCount) > kMaxEntries)
@@ -101,7 +103,6 @@ std::shared_ptr<const SpinEvaluator::Tables> SpinEvaluator::Build(const Compiled
         std::vector<int> stops(static_cast<std::size_t>(t->reels), 0);
         tables.prefixes.reserve(prefixes);
         tables.prefixScatter.assign(prefixes * static_cast<std::size_t>(t->scatters), 0);
-        std::vector<Entry> running;
         for (std::size_t prefix = 0; prefix < prefixes; ++prefix) {
             for (std::size_t rest = prefix, r = static_cast<std::size_t>(t->depth); r-- > 0;) {
                 stops[r] = static_cast<int>(rest % static_cast<std::size_t>(t->length));
@@ -114,10 +115,10 @@ std::shared_ptr<const SpinEvaluator::Tables> SpinEvaluator::Build(const Compiled
                         tables.scatterCells[static_cast<std::size_t>(
                             (r * t->length + stops[static_cast<std::size_t>(r)]) * t->scatters + j)];
             Prefix range;
-            range.first = static_cast<std::uint32_t>(tables.entries.size());
-            running.clear();
+            range.firstEnded = static_cast<std::uint32_t>(tables.ended.size());
+            range.firstRunning = static_cast<std::uint32_t>(tables.running.size());
             for (int line = 0; line < t->lineCount; ++line) {
-                const std::int32_t* rows =
+                const std::uint16_t* rows =
                     &t->lineRows[static_cast<std::size_t>(line) * static_cast<std::size_t>(t->reels)];
                 int ruler = t->Column(static_cast<int>(mode), 0, stops[0])[rows[0]];
                 int chains = 0;
@@ -134,16 +135,14 @@ std::shared_ptr<const SpinEvaluator::Tables> SpinEvaluator::Build(const Compiled
                 }
                 // A chain over every reel has nowhere left to run.
                 ended |= chains == t->reels;
-                const Entry entry{static_cast<std::uint32_t>(line), static_cast<Id>(ruler),
-                                  static_cast<std::uint16_t>(chains)};
+                const auto lineId = static_cast<std::uint16_t>(line);
                 if (!ended)
-                    running.push_back(entry);
+                    tables.running.push_back({lineId, static_cast<Id>(ruler)});
                 else if (t->LinePay(ruler, chains).hit)
-                    tables.entries.push_back(entry);
+                    tables.ended.push_back({lineId, static_cast<Id>(ruler), static_cast<std::uint16_t>(chains)});
             }
-            range.ended = static_cast<std::uint32_t>(tables.entries.size() - range.first);
-            range.running = static_cast<std::uint32_t>(running.size());
-            tables.entries.insert(tables.entries.end(), running.begin(), running.end());
+            range.ended = static_cast<std::uint16_t>(tables.ended.size() - range.firstEnded);
+            range.running = static_cast<std::uint16_t>(tables.running.size() - range.firstRunning);
             tables.prefixes.push_back(range);
         }
         if (t->scatters > 0 && t->scatters <= 4 && t->maxScatter <= 127) {
@@ -173,7 +172,7 @@ bool SpinEvaluator::AcceptWays(int mode, const int* stops, int line, int chains,
                 return false;
     }
     const auto reels = static_cast<std::size_t>(t.reels);
-    const std::int32_t* rows = &t.lineRows[static_cast<std::size_t>(line) * reels];
+    const std::uint16_t* rows = &t.lineRows[static_cast<std::size_t>(line) * reels];
     for (const auto& [other, otherChains] : accepted_)
         if (otherChains >= chains &&
             std::equal(rows, rows + chains, &t.lineRows[static_cast<std::size_t>(other) * reels]))
