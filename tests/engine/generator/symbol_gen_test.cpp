@@ -164,6 +164,32 @@ TEST(SymbolGen, FreeSpinsOwedAtAChunksEndArePlayedOutByThatChunk) {
     EXPECT_EQ(sim.gen.log->totalCost, paid * 3 + (played - paid));
 }
 
+// The running return of both engines, point by point, across mode changes
+// (paid spins cost 3, free spins 1) and chunk ends.
+TEST(SymbolGen, FastAndReferenceEnginesTraceTheSameRunningReturn) {
+    SmallMachine machine(FreeSpinMachine());
+    std::vector<RavvelFramework::RtpTrace> traces;
+    for (SymbolGen::Engine engine : {SymbolGen::Engine::Reference, SymbolGen::Engine::Fast}) {
+        SymbolGen gen(*machine.machine);
+        gen.engine = engine;
+        gen.threads = 3;
+        gen.traceStep = 4;
+        gen.setting.spinsPerTry = SpinChunks::kSpins + 30;
+        gen.Simulate();
+        traces.push_back(gen.trace);
+    }
+    ASSERT_EQ(traces[1].points.size(), traces[0].points.size());
+    ASSERT_FALSE(traces[0].points.empty());
+    for (std::size_t i = 0; i < traces[0].points.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto &reference = traces[0].points[i], &fast = traces[1].points[i];
+        EXPECT_EQ(fast.spins, reference.spins);
+        EXPECT_EQ(fast.cost, reference.cost);
+        EXPECT_EQ(fast.coins, reference.coins);
+        EXPECT_EQ(fast.costSquared, reference.costSquared);
+    }
+}
+
 // Free spins that win free spins every time never run out: each chunk gives
 // up after its cap, and the report says what it dropped.
 TEST(SymbolGen, AwardsThatNeverRunOutAreDroppedWithAWarning) {
