@@ -111,10 +111,10 @@ CompiledMachine CompileMachine(const Ravvel& machine) {
     }
 
     const std::size_t n = out.symbols.size();
-    // Ids past the limit were cut when the strips were numbered; they are never used.
+    // Past the limit the strips' ids may have wrapped; nothing reads them then.
     if (n > CompiledMachine::kMaxSymbols)
-        throw CompiledMachine::TooLarge(std::to_string(n) + " symbols are more than the " +
-                                        std::to_string(CompiledMachine::kMaxSymbols) + " the tables number");
+        throw CompiledMachine::TooLarge(std::to_string(n) + " symbols, and the tables number at most " +
+                                        std::to_string(CompiledMachine::kMaxSymbols));
     for (std::size_t i = 0; i < n; ++i)
         if (out.symbols[i].matchType == MatchType::Scatter) out.scatters.push_back(static_cast<CompiledMachine::Id>(i));
     out.nextRuler.assign(n * n, CompiledMachine::kBroken);

@@ -120,8 +120,8 @@ private:
     std::shared_ptr<const Tables> t_;
     // Lines accepted this spin with their chain lengths.
     std::vector<std::pair<int, int>> accepted_;
-    // Scratch of shapes not fixed at compile time: the spin's columns past
-    // the tabled reels, and scatter counts that are not packed.
+    // Scratch space: the spin's columns past the tabled reels (for shapes
+    // not fixed at compile time) and the scatter counts that are not packed.
     std::vector<const Id*> columns_;
     std::vector<int> scatterCounts_;
 };
