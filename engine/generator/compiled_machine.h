@@ -19,14 +19,15 @@ class SlotMode;
 // loops. Symbols are small integer ids: the index in the symbol set, with any
 // symbol found on a strip but outside the set (the default symbol) appended.
 struct CompiledMachine {
-    using Id = std::uint16_t;
-    // nextRuler holds symbols² ids: 32 MB at this many.
-    static constexpr int kMaxSymbols = 4096;
+    // A byte: the fast engine's tables stay small and its loops tight.
+    using Id = std::uint8_t;
+    static constexpr int kMaxSymbols = 255;
     // A ruling-symbol value that means "the chain is broken".
-    static constexpr Id kBroken = 0xFFFF;
+    static constexpr Id kBroken = 255;
 
-    // A machine that plays but is beyond what the tables hold in reasonable
-    // memory; the reference engine still plays it.
+    // A machine that plays but is past the sizes the tables hold (more
+    // symbols than ids, tables too large for memory); the reference engine
+    // still plays it.
     struct TooLarge : std::runtime_error {
         using std::runtime_error::runtime_error;
     };

@@ -26,9 +26,7 @@ SpinEvaluator::Pay PayOf(const CompiledMachine::SymbolInfo& s, int chains) {
 }  // namespace
 
 SpinEvaluator::SpinEvaluator(const CompiledMachine& machine)
-    : t_(Build(machine)),
-      columns_(static_cast<std::size_t>(t_->reels)),
-      scatterCounts_(static_cast<std::size_t>(t_->scatters)) {}
+    : t_(Build(machine)), scatterCounts_(static_cast<std::size_t>(t_->scatters)) {}
 
 std::shared_ptr<const SpinEvaluator::Tables> SpinEvaluator::Build(const CompiledMachine& m) {
     auto t = std::make_shared<Tables>();
@@ -40,19 +38,20 @@ std::shared_ptr<const SpinEvaluator::Tables> SpinEvaluator::Build(const Compiled
     t->scatters = static_cast<int>(m.scatters.size());
     t->maxScatter = m.reels * m.rows;
     t->alternativeLineCheck = m.alternativeLineCheck;
-    // Chain lengths, rows and lines are kept in 16 bits.
-    if (t->reels > 0xFFFF || t->rows > 0xFFFF || m.lines.size() > 0xFFFF)
+    // Chains and rows are kept in a byte, lines in 16 bits.
+    if (t->reels > 255 || t->rows > 255 || m.lines.size() > 65535)
         throw CompiledMachine::TooLarge(std::to_string(t->reels) + " reels, " + std::to_string(t->rows) + " rows and " +
-                                        std::to_string(m.lines.size()) + " lines are too many to table");
+                                        std::to_string(m.lines.size()) + " lines are more than the tables hold");
 
     for (const auto& line : m.lines) {
         if (!line.valid) continue;
-        for (int row : line.rows) t->lineRows.push_back(static_cast<std::uint16_t>(row));
+        for (int r = 0; r < t->reels; ++r)
+            t->lineRows.push_back(static_cast<std::uint8_t>(line.rows[static_cast<std::size_t>(r)]));
         ++t->lineCount;
     }
     if (static_cast<std::size_t>(t->length) * static_cast<std::size_t>(t->lineCount) > kMaxEntries)
         throw CompiledMachine::TooLarge(std::to_string(t->lineCount) + " lines on strips of " +
-                                        std::to_string(t->length) + " are too many to table");
+                                        std::to_string(t->length) + " are more than the tables hold");
     for (const auto& s : m.symbols)
         for (int c = 0; c <= t->reels; ++c) t->linePays.push_back(PayOf(s, c));
 
@@ -103,6 +102,7 @@ std::shared_ptr<const SpinEvaluator::Tables> SpinEvaluator::Build(const Compiled
         std::vector<int> stops(static_cast<std::size_t>(t->reels), 0);
         tables.prefixes.reserve(prefixes);
         tables.prefixScatter.assign(prefixes * static_cast<std::size_t>(t->scatters), 0);
+        std::vector<Entry> running;
         for (std::size_t prefix = 0; prefix < prefixes; ++prefix) {
             for (std::size_t rest = prefix, r = static_cast<std::size_t>(t->depth); r-- > 0;) {
                 stops[r] = static_cast<int>(rest % static_cast<std::size_t>(t->length));
@@ -115,11 +115,10 @@ std::shared_ptr<const SpinEvaluator::Tables> SpinEvaluator::Build(const Compiled
                         tables.scatterCells[static_cast<std::size_t>(
                             (r * t->length + stops[static_cast<std::size_t>(r)]) * t->scatters + j)];
             Prefix range;
-            range.firstEnded = static_cast<std::uint32_t>(tables.ended.size());
-            range.firstRunning = static_cast<std::uint32_t>(tables.running.size());
+            range.first = static_cast<std::uint32_t>(tables.entries.size());
+            running.clear();
             for (int line = 0; line < t->lineCount; ++line) {
-                const std::uint16_t* rows =
-                    &t->lineRows[static_cast<std::size_t>(line) * static_cast<std::size_t>(t->reels)];
+                const std::uint8_t* rows = &t->lineRows[static_cast<std::size_t>(line * t->reels)];
                 int ruler = t->Column(static_cast<int>(mode), 0, stops[0])[rows[0]];
                 int chains = 0;
                 bool ended = false;
@@ -135,14 +134,16 @@ std::shared_ptr<const SpinEvaluator::Tables> SpinEvaluator::Build(const Compiled
                 }
                 // A chain over every reel has nowhere left to run.
                 ended |= chains == t->reels;
-                const auto lineId = static_cast<std::uint16_t>(line);
+                const Entry entry{static_cast<std::uint16_t>(line), static_cast<Id>(ruler),
+                                  static_cast<std::uint8_t>(chains)};
                 if (!ended)
-                    tables.running.push_back({lineId, static_cast<Id>(ruler)});
+                    running.push_back(entry);
                 else if (t->LinePay(ruler, chains).hit)
-                    tables.ended.push_back({lineId, static_cast<Id>(ruler), static_cast<std::uint16_t>(chains)});
+                    tables.entries.push_back(entry);
             }
-            range.ended = static_cast<std::uint16_t>(tables.ended.size() - range.firstEnded);
-            range.running = static_cast<std::uint16_t>(tables.running.size() - range.firstRunning);
+            range.ended = static_cast<std::uint16_t>(tables.entries.size() - range.first);
+            range.running = static_cast<std::uint16_t>(running.size());
+            tables.entries.insert(tables.entries.end(), running.begin(), running.end());
             tables.prefixes.push_back(range);
         }
         if (t->scatters > 0 && t->scatters <= 4 && t->maxScatter <= 127) {
@@ -171,11 +172,10 @@ bool SpinEvaluator::AcceptWays(int mode, const int* stops, int line, int chains,
             if (t.machine->nextRuler[static_cast<std::size_t>(next[k]) * n + symbol] != CompiledMachine::kBroken)
                 return false;
     }
-    const auto reels = static_cast<std::size_t>(t.reels);
-    const std::uint16_t* rows = &t.lineRows[static_cast<std::size_t>(line) * reels];
+    const std::uint8_t* rows = &t.lineRows[static_cast<std::size_t>(line * t.reels)];
     for (const auto& [other, otherChains] : accepted_)
         if (otherChains >= chains &&
-            std::equal(rows, rows + chains, &t.lineRows[static_cast<std::size_t>(other) * reels]))
+            std::equal(rows, rows + chains, &t.lineRows[static_cast<std::size_t>(other * t.reels)]))
             return false;
     accepted_.emplace_back(line, chains);
     return true;

@@ -48,25 +48,18 @@ public:
     void WithShape(Play&& play);
 
 private:
-    // A line of a prefix whose chain ended on a hit inside the tabled reels.
-    struct Ended {
+    // A line of a prefix: a finished chain that hits, or one still running
+    // with `ruler` after the tabled reels.
+    struct Entry {
         std::uint16_t line;
         Id ruler;
-        std::uint16_t chains;
+        std::uint8_t chains;
     };
-    // A line of a prefix still running after the tabled reels, with `ruler`
-    // and a chain over all of them. Four bytes: a spin reads dozens, from a
-    // table too large for the cache.
-    struct Running {
-        std::uint16_t line;
-        Id ruler;
-    };
-    // ended[firstEnded ..) and running[firstRunning ..), and the packed
-    // scatter counts of the tabled reels, where they are packed. Padded to
-    // sixteen bytes so that no prefix straddles two cache lines.
+    // entries[first ..): `ended` finished chains, then `running` lines;
+    // and the packed scatter counts of the tabled reels, where they are packed.
+    // Padded to sixteen bytes so that no prefix straddles two cache lines.
     struct alignas(16) Prefix {
-        std::uint32_t firstEnded = 0;
-        std::uint32_t firstRunning = 0;
+        std::uint32_t first = 0;
         std::uint16_t ended = 0;
         std::uint16_t running = 0;
         std::uint32_t scatters = 0;
@@ -77,8 +70,7 @@ private:
         // [(reel * length + stop) * scatters + j]: scatter j's cells in that column.
         std::vector<std::int32_t> scatterCells;
         std::vector<Prefix> prefixes;
-        std::vector<Ended> ended;
-        std::vector<Running> running;
+        std::vector<Entry> entries;
         // [prefix * scatters + j]: scatter j's cells on the tabled reels.
         std::vector<std::int32_t> prefixScatter;
         // The same counts packed a byte per scatter, [reel * length + stop],
@@ -91,7 +83,7 @@ private:
         bool alternativeLineCheck = false;
         std::array<ModeTables, 3> modes;
         // rows[line * reels + reel] of the lines that stay inside the window.
-        std::vector<std::uint16_t> lineRows;
+        std::vector<std::uint8_t> lineRows;
         int lineCount = 0;
         // [symbol * (reels + 1) + chains]
         std::vector<Pay> linePays;
@@ -120,9 +112,7 @@ private:
     std::shared_ptr<const Tables> t_;
     // Lines accepted this spin with their chain lengths.
     std::vector<std::pair<int, int>> accepted_;
-    // Scratch space: the spin's columns past the tabled reels (for shapes
-    // not fixed at compile time) and the scatter counts that are not packed.
-    std::vector<const Id*> columns_;
+    // The spin's scatter counts where they are not packed.
     std::vector<int> scatterCounts_;
 };
 
@@ -188,26 +178,24 @@ void SpinEvaluator::EvaluateShape(int mode, const int* stops, OnHit& onHit) {
     }
 
     if (t.alternativeLineCheck) accepted_.clear();
+    const Entry* entry = tables.entries.data() + range.first;
     // Chains that ended inside the tabled reels, on a hit.
-    for (const Ended *hit = tables.ended.data() + range.firstEnded, *end = hit + range.ended; hit != end; ++hit) {
-        if (t.alternativeLineCheck && !AcceptWays(mode, stops, hit->line, hit->chains, hit->ruler)) continue;
-        onHit(hit->ruler, static_cast<int>(hit->chains), t.LinePay(hit->ruler, hit->chains));
+    for (const Entry* end = entry + range.ended; entry != end; ++entry) {
+        if (t.alternativeLineCheck && !AcceptWays(mode, stops, entry->line, entry->chains, entry->ruler)) continue;
+        onHit(entry->ruler, static_cast<int>(entry->chains), t.LinePay(entry->ruler, entry->chains));
     }
     const Id* next = t.machine->nextRuler.data();
     const auto n = static_cast<unsigned>(t.symbols);
-    const Running* entry = tables.running.data() + range.firstRunning;
-    const Running* end = entry + range.running;
+    const Entry* end = entry + range.running;
     // Lines still running: the rest of the reels by masks, not branches, as
     // where a chain breaks is random.
-    std::array<const Id*, static_cast<std::size_t>(kReels > 0 ? kReels : 1)> fixedColumns;
-    const Id** column = kReels > 0 ? fixedColumns.data() : columns_.data();
-    for (int r = depth; r < reels; ++r) column[r] = t.Column(mode, r, stops[r]);
+    std::array<const Id*, 256> column;
+    for (int r = depth; r < reels; ++r) column[static_cast<std::size_t>(r)] = t.Column(mode, r, stops[r]);
     for (; entry != end; ++entry) {
-        const std::uint16_t* rows =
-            &t.lineRows[static_cast<std::size_t>(entry->line) * static_cast<std::size_t>(reels)];
-        unsigned ruler = entry->ruler, chains = static_cast<unsigned>(depth), alive = 1;
+        const std::uint8_t* rows = &t.lineRows[static_cast<std::size_t>(entry->line) * static_cast<std::size_t>(reels)];
+        unsigned ruler = entry->ruler, chains = entry->chains, alive = 1;
         for (int r = depth; r < reels; ++r) {
-            const unsigned after = next[column[r][rows[r]] * n + ruler];
+            const unsigned after = next[column[static_cast<std::size_t>(r)][rows[r]] * n + ruler];
             alive &= static_cast<unsigned>(after != CompiledMachine::kBroken);
             chains += alive;
             ruler = alive ? after : ruler;

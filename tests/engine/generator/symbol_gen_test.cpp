@@ -406,32 +406,32 @@ json ManySymbols(int count) {
 // Where the compiled tables once cut pay lists at 16 entries, numbered at
 // most 250 symbols, took at most 8 scatters and counted a column's scatters
 // in a byte, the fast engine, the reference and the exact count agree on a
-// return counted by hand. Past
-// what the tables hold in memory the fast engine leaves the machine to the
-// reference, whose report it would have printed.
+// return counted by hand. Past what the tables hold the fast engine leaves
+// the machine to the reference, whose report it would have printed.
 TEST(SymbolGen, FastEngineTakesEveryMachineTheReferencePlays) {
     struct Case {
         const char* name;
         json machine;
         double rtp;
         SymbolGen::Engine played;
+        bool counted;
     };
     const Case cases[] = {
-        {"16 scatters on 6 x 4", ScatterGrid(6, 4, 16), 16, SymbolGen::Engine::Fast},
-        {"17 scatters on 6 x 4", ScatterGrid(6, 4, 17), 17, SymbolGen::Engine::Fast},
-        {"24 scatters on 6 x 4", ScatterGrid(6, 4, 24), 24, SymbolGen::Engine::Fast},
-        {"ten scatter symbols", TenScatters(), 55, SymbolGen::Engine::Fast},
-        {"280 scatters in a column of 300", ScatterGrid(1, 300, 280), 280, SymbolGen::Engine::Fast},
-        {"300 symbols", ManySymbols(300), 5, SymbolGen::Engine::Fast},
-        {"more symbols than the tables number", ManySymbols(CompiledMachine::kMaxSymbols), 5,
-         SymbolGen::Engine::Reference},
+        {"16 scatters on 6 x 4", ScatterGrid(6, 4, 16), 16, SymbolGen::Engine::Fast, true},
+        {"17 scatters on 6 x 4", ScatterGrid(6, 4, 17), 17, SymbolGen::Engine::Fast, true},
+        {"24 scatters on 6 x 4", ScatterGrid(6, 4, 24), 24, SymbolGen::Engine::Fast, true},
+        {"ten scatter symbols", TenScatters(), 55, SymbolGen::Engine::Fast, true},
+        {"as many symbols as the tables number", ManySymbols(CompiledMachine::kMaxSymbols - 1), 5,
+         SymbolGen::Engine::Fast, true},
+        {"one symbol more", ManySymbols(CompiledMachine::kMaxSymbols), 5, SymbolGen::Engine::Reference, false},
+        {"280 scatters in a column of 300", ScatterGrid(1, 300, 280), 280, SymbolGen::Engine::Reference, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Simulation sim(c.machine, 20);
         EXPECT_EQ(sim.fastPlayed, c.played);
         EXPECT_EQ(static_cast<double>(sim.gen.log->income), c.rtp * static_cast<double>(sim.gen.log->totalCost));
-        if (c.played == SymbolGen::Engine::Fast) {
+        if (c.counted) {
             const auto exact = RavvelFramework::ExactRtp(RavvelFramework::CompileMachine(*sim.machine.machine));
             ASSERT_TRUE(exact.rtp);
             EXPECT_DOUBLE_EQ(*exact.rtp, c.rtp);
