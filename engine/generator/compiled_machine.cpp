@@ -113,7 +113,7 @@ CompiledMachine CompileMachine(const Ravvel& machine) {
     const std::size_t n = out.symbols.size();
     // Past the limit the strips' ids may have wrapped; nothing reads them then.
     if (n > CompiledMachine::kMaxSymbols)
-        throw CompiledMachine::TooLarge(std::to_string(n) + " symbols, and the tables number at most " +
+        throw CompiledMachine::TooLarge(std::to_string(n) + " symbols; the compiled tables hold at most " +
                                         std::to_string(CompiledMachine::kMaxSymbols));
     for (std::size_t i = 0; i < n; ++i)
         if (out.symbols[i].matchType == MatchType::Scatter) out.scatters.push_back(static_cast<CompiledMachine::Id>(i));
