@@ -20,9 +20,7 @@ CompiledMachine::SymbolInfo Describe(const Symbol& s) {
     CompiledMachine::SymbolInfo info;
     info.name = s.name();
     info.source = &s;
-    info.payCount = static_cast<int>(std::min<std::size_t>(s.pays.size(), CompiledMachine::kMaxPays));
-    for (int i = 0; i < info.payCount; ++i)
-        info.pays[static_cast<std::size_t>(i)] = s.pays[static_cast<std::size_t>(i)];
+    info.pays.assign(s.pays.begin(), s.pays.end());
     info.minChains = s.minChains;
     info.matchType = s.matchType;
     info.payType = s.payType;
@@ -80,9 +78,7 @@ CompiledMachine CompileMachine(const Ravvel& machine) {
             out.symbols.push_back(Describe(*s));
             it = known.end() - 1;
         }
-        const auto id = static_cast<std::size_t>(it - known.begin());
-        if (id >= CompiledMachine::kMaxSymbols) throw std::runtime_error("too many symbols to number");
-        return static_cast<CompiledMachine::Id>(id);
+        return static_cast<CompiledMachine::Id>(it - known.begin());
     };
 
     const SlotMode* modes[] = {&machine.modes.defaultMode, &machine.modes.freeSpinMode, &machine.modes.bonusMode};
@@ -115,6 +111,10 @@ CompiledMachine CompileMachine(const Ravvel& machine) {
     }
 
     const std::size_t n = out.symbols.size();
+    // Past the limit the strips' ids may have wrapped; nothing reads them then.
+    if (n > CompiledMachine::kMaxSymbols)
+        throw CompiledMachine::TooLarge(std::to_string(n) + " symbols; the compiled tables hold at most " +
+                                        std::to_string(CompiledMachine::kMaxSymbols));
     for (std::size_t i = 0; i < n; ++i)
         if (out.symbols[i].matchType == MatchType::Scatter) out.scatters.push_back(static_cast<CompiledMachine::Id>(i));
     out.nextRuler.assign(n * n, CompiledMachine::kBroken);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,30 +19,33 @@ class SlotMode;
 // loops. Symbols are small integer ids: the index in the symbol set, with any
 // symbol found on a strip but outside the set (the default symbol) appended.
 struct CompiledMachine {
+    // A byte: the fast engine's tables stay small and its loops tight.
     using Id = std::uint8_t;
-    // Pay tables longer than this are cut; no machine needs more entries
-    // than reels × rows.
-    static constexpr int kMaxPays = 16;
-    static constexpr int kMaxSymbols = 250;
+    static constexpr int kMaxSymbols = 255;
     // A ruling-symbol value that means "the chain is broken".
     static constexpr Id kBroken = 255;
+
+    // A machine that plays but is past the sizes the tables hold (more
+    // symbols than ids, tables too large for memory); the reference engine
+    // still plays it.
+    struct TooLarge : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
 
     struct SymbolInfo {
         std::string name;
         const Symbol* source = nullptr;
-        std::array<std::int32_t, kMaxPays> pays{};
-        int payCount = 0;
+        // The whole list: a scatter may pay a count as high as reels × rows.
+        std::vector<std::int32_t> pays;
         int minChains = -1;
         MatchType matchType = MatchType::Normal;
         PayType payType = PayType::Normal;
 
         // The pay for `chains` (>= 1), longer chains paying the last entry.
         std::int32_t PayAmount(int chains) const {
-            if (payCount == 0) return 0;
-            int index = chains - 1;
-            if (index >= payCount) index = payCount - 1;
-            if (index < 0) index = 0;
-            return pays[static_cast<std::size_t>(index)];
+            if (pays.empty()) return 0;
+            const auto index = static_cast<std::size_t>(std::max(chains - 1, 0));
+            return pays[std::min(index, pays.size() - 1)];
         }
         bool IsHit(int chains) const { return minChains != -1 && chains >= minChains; }
     };
@@ -83,8 +88,9 @@ struct CompiledMachine {
     std::vector<std::vector<Id>> Window(int mode, const std::vector<int>& stops) const;
 };
 
-// Flattens `machine`. Throws std::runtime_error when it cannot be represented
-// (more symbols than ids, strips of unequal length, no reels).
+// Flattens `machine`. Throws CompiledMachine::TooLarge past kMaxSymbols, and
+// std::runtime_error when it cannot be represented (strips of unequal
+// length, no reels), which the loader never lets through.
 CompiledMachine CompileMachine(const Ravvel& machine);
 
 }  // namespace RavvelFramework

@@ -109,9 +109,9 @@ public:
         // show none, so a combination's scatter result is one of a few.
         {
             const auto& sc = scat_[static_cast<std::size_t>(R_ - 1)];
-            std::vector<std::vector<std::uint8_t>> seen;
+            std::vector<std::vector<std::int32_t>> seen;
             for (int p = 0; p < L_; ++p) {
-                std::vector<std::uint8_t> key(sc.begin() + p * ns_, sc.begin() + (p + 1) * ns_);
+                std::vector<std::int32_t> key(sc.begin() + p * ns_, sc.begin() + (p + 1) * ns_);
                 auto it = std::find(seen.begin(), seen.end(), key);
                 if (it == seen.end()) {
                     seen.push_back(key);
@@ -335,7 +335,7 @@ private:
     const CompiledMachine& m_;
     int R_, L_, rows_, ns_ = 0, nl_ = 0, maxCount_ = 0;
     std::vector<std::vector<Id>> win_;
-    std::vector<std::vector<std::uint8_t>> scat_;
+    std::vector<std::vector<std::int32_t>> scat_;
     std::vector<int> lineRows_;
     std::vector<Outcome> lineOutcome_;
     std::vector<Outcome> scatOutcome_;
@@ -345,7 +345,7 @@ private:
     std::vector<Id> leafRuler_;
     std::vector<int> classOf_;
     std::vector<std::uint64_t> classCount_;
-    std::vector<std::uint8_t> classScatter_;
+    std::vector<std::int32_t> classScatter_;
     struct Sum {
         std::int64_t coins = 0, freeSpins = 0, bonuses = 0;
         std::uint32_t hits = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -47,7 +48,11 @@ public:
         std::int64_t extra = 0;
         evaluator_.WithShape([&](auto evaluate) {
             if (traceStep_ > 0) {
-                for (int i = 0; i < spins; ++i) recorder.Spin(Spin(random, evaluate), lastCost_);
+                for (int i = 0; i < spins; ++i) {
+                    // The spin sets lastCost_, so it must run before the cost is read.
+                    const std::int64_t coins = Spin(random, evaluate);
+                    recorder.Spin(coins, lastCost_);
+                }
             } else {
                 for (int i = 0; i < spins; ++i) Spin(random, evaluate);
             }
@@ -122,7 +127,9 @@ FastSimulator::Result FastSimulator::Run(std::uint64_t seed, std::int64_t spins,
                                          const Progress& progress) const {
     const std::int64_t chunks = SpinChunks::Count(spins);
     threads = static_cast<int>(std::clamp<std::int64_t>(threads, 1, std::max<std::int64_t>(chunks, 1)));
-    std::vector<std::vector<RtpTrace::Point>> traces(traceStep > 0 ? static_cast<std::size_t>(chunks) : 0);
+    Result result;
+    // Merged as the chunks end, so a run keeps only the chunks still waiting for an earlier one.
+    std::mutex traceMutex;
     std::vector<SimTally> tallies(static_cast<std::size_t>(threads));
     std::atomic<std::int64_t> nextChunk{0};
     std::atomic<std::int64_t> played{0};
@@ -133,7 +140,10 @@ FastSimulator::Result FastSimulator::Run(std::uint64_t seed, std::int64_t spins,
         for (std::int64_t c; (c = nextChunk.fetch_add(1)) < chunks;) {
             const int count = SpinChunks::SpinsOf(spins, c);
             auto points = player.Play(seed, c, count);
-            if (traceStep > 0) traces[static_cast<std::size_t>(c)] = std::move(points);
+            if (traceStep > 0) {
+                const std::lock_guard lock(traceMutex);
+                result.trace.AppendInOrder(c, std::move(points));
+            }
             played += count;
         }
         player.Finish();
@@ -154,10 +164,8 @@ FastSimulator::Result FastSimulator::Run(std::uint64_t seed, std::int64_t spins,
     }
     for (std::thread& t : pool) t.join();
 
-    Result result;
     result.tally.symbols.resize(machine_.symbols.size());
     for (const SimTally& t : tallies) result.tally.Add(t);
-    for (const auto& points : traces) result.trace.Append(points);
     return result;
 }
 

@@ -28,10 +28,27 @@ std::vector<RtpTrace::Point> RtpTrace::Recorder::Finish() {
 
 void RtpTrace::Append(const std::vector<Point>& chunk) {
     const Point base = points.empty() ? Point{} : points.back();
-    for (const Point& p : chunk)
-        points.push_back({base.spins + p.spins, base.cost + p.cost, base.coins + p.coins,
-                          base.coinsSquared + p.coinsSquared, base.costSquared + p.costSquared,
-                          base.coinsTimesCost + p.coinsTimesCost});
+    for (const Point& p : chunk) {
+        const Point total{base.spins + p.spins,
+                          base.cost + p.cost,
+                          base.coins + p.coins,
+                          base.coinsSquared + p.coinsSquared,
+                          base.costSquared + p.costSquared,
+                          base.coinsTimesCost + p.coinsTimesCost};
+        // The last point moves on until it is far enough from the one before it.
+        const std::size_t n = points.size();
+        if (n >= 2 && total.spins * 1000 < points[n - 2].spins * 1001)
+            points.back() = total;
+        else
+            points.push_back(total);
+    }
+}
+
+void RtpTrace::AppendInOrder(std::int64_t index, std::vector<Point> chunk) {
+    waiting_.emplace(index, std::move(chunk));
+    for (auto first = waiting_.begin(); first != waiting_.end() && first->first == next_;
+         first = waiting_.erase(first), ++next_)
+        Append(first->second);
 }
 
 }  // namespace RavvelFramework

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace RavvelFramework {
 
 // The running return of a simulation: cumulative sums after every `step`
-// spins of a chunk and at its end, chunks in index order. From the sums a
-// point gives its RTP and the standard error of that ratio.
+// spins of a chunk and at its end, chunks in index order, thinned to points
+// at least a tenth of a percent of the spins apart (a plot on a log axis
+// shows no finer), so even 10^12 spins keep some tens of thousands. The last
+// point is always the run's total. From the sums a point gives its RTP and
+// the standard error of that ratio.
 class RtpTrace {
 public:
     struct Point {
@@ -52,6 +56,14 @@ public:
 
     // Appends a chunk's points on top of the totals so far.
     void Append(const std::vector<Point>& chunk);
+    // Appends chunk `index`'s points once every earlier chunk's are in;
+    // chunks may come in any order, each once, from 0 on.
+    void AppendInOrder(std::int64_t index, std::vector<Point> chunk);
+
+private:
+    // Chunks that came before their turn, and the next chunk's index.
+    std::map<std::int64_t, std::vector<Point>> waiting_;
+    std::int64_t next_ = 0;
 };
 
 }  // namespace RavvelFramework

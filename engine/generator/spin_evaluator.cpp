@@ -11,6 +11,9 @@ namespace {
 // build and keep in cache than they save.
 constexpr std::size_t kMaxPrefixes = 1u << 16;
 constexpr std::size_t kMaxPrefixCells = std::size_t{1} << 21;
+// Even one tabled reel lists every line at every stop: past this many
+// entries (64 MB a mode) the machine is left to the reference engine.
+constexpr std::size_t kMaxEntries = std::size_t{1} << 24;
 
 SpinEvaluator::Pay PayOf(const CompiledMachine::SymbolInfo& s, int chains) {
     SpinEvaluator::Pay pay;
@@ -22,7 +25,8 @@ SpinEvaluator::Pay PayOf(const CompiledMachine::SymbolInfo& s, int chains) {
 
 }  // namespace
 
-SpinEvaluator::SpinEvaluator(const CompiledMachine& machine) : t_(Build(machine)) {}
+SpinEvaluator::SpinEvaluator(const CompiledMachine& machine)
+    : t_(Build(machine)), scatterCounts_(static_cast<std::size_t>(t_->scatters)) {}
 
 std::shared_ptr<const SpinEvaluator::Tables> SpinEvaluator::Build(const CompiledMachine& m) {
     auto t = std::make_shared<Tables>();
@@ -34,10 +38,10 @@ std::shared_ptr<const SpinEvaluator::Tables> SpinEvaluator::Build(const Compiled
     t->scatters = static_cast<int>(m.scatters.size());
     t->maxScatter = m.reels * m.rows;
     t->alternativeLineCheck = m.alternativeLineCheck;
-    if (t->reels > 255) throw std::runtime_error("more than 255 reels");
-    if (t->rows > 255) throw std::runtime_error("more than 255 visible rows");
-    if (t->scatters > 8) throw std::runtime_error("more than 8 scatter symbols");
-    if (m.lines.size() > 65535) throw std::runtime_error("more than 65535 lines");
+    // Chains and rows are kept in a byte, lines in 16 bits.
+    if (t->reels > 255 || t->rows > 255 || m.lines.size() > 65535)
+        throw CompiledMachine::TooLarge(std::to_string(t->reels) + " reels, " + std::to_string(t->rows) + " rows and " +
+                                        std::to_string(m.lines.size()) + " lines are more than the tables hold");
 
     for (const auto& line : m.lines) {
         if (!line.valid) continue;
@@ -45,6 +49,9 @@ std::shared_ptr<const SpinEvaluator::Tables> SpinEvaluator::Build(const Compiled
             t->lineRows.push_back(static_cast<std::uint8_t>(line.rows[static_cast<std::size_t>(r)]));
         ++t->lineCount;
     }
+    if (static_cast<std::size_t>(t->length) * static_cast<std::size_t>(t->lineCount) > kMaxEntries)
+        throw CompiledMachine::TooLarge(std::to_string(t->lineCount) + " lines on strips of " +
+                                        std::to_string(t->length) + " are more than the tables hold");
     for (const auto& s : m.symbols)
         for (int c = 0; c <= t->reels; ++c) t->linePays.push_back(PayOf(s, c));
 
@@ -137,13 +144,12 @@ std::shared_ptr<const SpinEvaluator::Tables> SpinEvaluator::Build(const Compiled
             range.ended = static_cast<std::uint16_t>(tables.entries.size() - range.first);
             range.running = static_cast<std::uint16_t>(running.size());
             tables.entries.insert(tables.entries.end(), running.begin(), running.end());
-            if (tables.entries.size() > 0xFFFFFFFFu) throw std::runtime_error("the line tables are too large");
             tables.prefixes.push_back(range);
         }
         if (t->scatters > 0 && t->scatters <= 4 && t->maxScatter <= 127) {
-            auto pack = [&](const std::uint8_t* counts) {
+            auto pack = [&](const std::int32_t* counts) {
                 std::uint32_t word = 0;
-                for (int j = t->scatters; j-- > 0;) word = word << 8 | counts[j];
+                for (int j = t->scatters; j-- > 0;) word = word << 8 | static_cast<std::uint32_t>(counts[j]);
                 return word;
             };
             for (std::size_t column = 0; column < static_cast<std::size_t>(t->reels * t->length); ++column)

@@ -68,11 +68,11 @@ private:
         // [(reel * length + stop) * rows + row]
         std::vector<Id> windows;
         // [(reel * length + stop) * scatters + j]: scatter j's cells in that column.
-        std::vector<std::uint8_t> scatterCells;
+        std::vector<std::int32_t> scatterCells;
         std::vector<Prefix> prefixes;
         std::vector<Entry> entries;
         // [prefix * scatters + j]: scatter j's cells on the tabled reels.
-        std::vector<std::uint8_t> prefixScatter;
+        std::vector<std::int32_t> prefixScatter;
         // The same counts packed a byte per scatter, [reel * length + stop],
         // when there are at most four and no count can pass 127.
         std::vector<std::uint32_t> packedScatter;
@@ -112,6 +112,8 @@ private:
     std::shared_ptr<const Tables> t_;
     // Lines accepted this spin with their chain lengths.
     std::vector<std::pair<int, int>> accepted_;
+    // The spin's scatter counts where they are not packed.
+    std::vector<int> scatterCounts_;
 };
 
 template <class Play>
@@ -158,17 +160,17 @@ void SpinEvaluator::EvaluateShape(int mode, const int* stops, OnHit& onHit) {
             }
         }
     } else if (scatters > 0) {
-        std::array<int, 8> counts;
-        const std::uint8_t* head = &tables.prefixScatter[prefix * static_cast<std::size_t>(scatters)];
-        for (int j = 0; j < scatters; ++j) counts[static_cast<std::size_t>(j)] = head[j];
+        int* counts = scatterCounts_.data();
+        const std::int32_t* head = &tables.prefixScatter[prefix * static_cast<std::size_t>(scatters)];
+        for (int j = 0; j < scatters; ++j) counts[j] = head[j];
         for (int r = depth; r < reels; ++r) {
-            const std::uint8_t* c =
+            const std::int32_t* c =
                 &tables.scatterCells[(static_cast<std::size_t>(r) * length + static_cast<std::size_t>(stops[r])) *
                                      static_cast<std::size_t>(scatters)];
-            for (int j = 0; j < scatters; ++j) counts[static_cast<std::size_t>(j)] += c[j];
+            for (int j = 0; j < scatters; ++j) counts[j] += c[j];
         }
         for (int j = 0; j < scatters; ++j) {
-            const int count = counts[static_cast<std::size_t>(j)];
+            const int count = counts[j];
             const Pay& pay = t.scatterPays[static_cast<std::size_t>(j * (t.maxScatter + 1) + count)];
             if (pay.hit) [[unlikely]]
                 onHit(t.machine->scatters[static_cast<std::size_t>(j)], count, pay);

@@ -83,7 +83,7 @@ void SymbolGen::Spin(Platform::Random& random) {
         mode = &freeSpinMode();
         --gameInfo->freeSpins;
     }
-    log->totalCost = WrapInt(static_cast<std::int64_t>(log->totalCost) + CostPerSpin(*mode));
+    log->totalCost += CostPerSpin(*mode);
     reels_ = &reelMap_.at(mode);
 
     std::vector<std::shared_ptr<HitInfo>>& scatters = *gameInfo->scatterHitInfos;
@@ -152,12 +152,10 @@ void SymbolGen::PlayReference() {
         Platform::Random random(SpinChunks::Seed(seed, static_cast<std::uint64_t>(chunk)));
         RtpTrace::Recorder recorder(std::max(traceStep, 1));
         auto play = [&] {
-            const int income = log->income, cost = log->totalCost;
+            const std::int64_t income = log->income, cost = log->totalCost;
             Spin(random);
             ++played;
-            if (traceStep > 0)
-                recorder.Spin(WrapInt(static_cast<std::int64_t>(log->income) - income),
-                              WrapInt(static_cast<std::int64_t>(log->totalCost) - cost));
+            if (traceStep > 0) recorder.Spin(log->income - income, log->totalCost - cost);
         };
         gameInfo->freeSpins = gameInfo->bonuses = 0;
         const int count = SpinChunks::SpinsOf(total, chunk);
@@ -171,30 +169,22 @@ void SymbolGen::PlayReference() {
         if (progress) progress(std::min<std::int64_t>((chunk + 1) * SpinChunks::kSpins, total), total);
     }
     gameInfo->freeSpins = gameInfo->bonuses = 0;
-    log->spins = WrapInt(played);
+    log->spins = played;
     log->NoteDropped(droppedFreeSpins, droppedBonuses);
 }
 
-void SymbolGen::PlayFast() {
-    const CompiledMachine machine = CompileMachine(*slot);
-    const FastSimulator::Result result =
-        FastSimulator(machine).Run(seed, setting.spinsPerTry, threads, traceStep, progress);
-    const SimTally& t = result.tally;
-    auto fill = [](SymbolLog& into, const SimTally::Counts& from) {
-        into.hits = WrapInt(from.hits);
-        into.income = WrapInt(from.income);
-        for (std::size_t k = 0; k < into.chainMap.size(); ++k) into.chainMap[k] = WrapInt(from.chainMap[k]);
-    };
-    fill(*log, t.overall);
-    log->totalCost = WrapInt(t.totalCost);
-    log->freeSpins = WrapInt(t.freeSpins);
-    log->bonuses = WrapInt(t.bonuses);
-    log->spins = WrapInt(t.spins);
-    for (const auto& symbolLog : log->symbolLogs)
-        for (std::size_t id = 0; id < machine.symbols.size(); ++id)
-            if (machine.symbols[id].source == symbolLog->symbol) fill(*symbolLog, t.symbols[id]);
-    log->NoteDropped(t.droppedFreeSpins, t.droppedBonuses);
-    if (traceStep > 0) trace = result.trace;
+bool SymbolGen::PlayFast() {
+    try {
+        const CompiledMachine machine = CompileMachine(*slot);
+        const FastSimulator::Result result =
+            FastSimulator(machine).Run(seed, setting.spinsPerTry, threads, traceStep, progress);
+        log->Add(result.tally, machine);
+        if (traceStep > 0) trace = result.trace;
+        return true;
+    } catch (const CompiledMachine::TooLarge&) {
+        // Thrown before the first spin, so nothing was logged yet.
+        return false;
+    }
 }
 
 void SymbolGen::Simulate() {
@@ -206,9 +196,9 @@ void SymbolGen::Simulate() {
     ParseReels();
     trace = RtpTrace{};
 
-    if (engine == Engine::Fast) {
-        PlayFast();
-    } else {
+    played = Engine::Fast;
+    if (engine != Engine::Fast || !PlayFast()) {
+        played = Engine::Reference;
         // The records' own alternative line check reads the live grid, so it
         // is off while simulating; the same rule is played on the simulated window.
         alternativeLineCheck_ = slot->config.alternativeLineCheck;

@@ -36,7 +36,7 @@ public:
     enum class SortMode { None = 0, Profit = 1, Hits = 2, Count = 3 };
 
     struct Setting {
-        int spinsPerTry = 10000;
+        std::int64_t spinsPerTry = 10000;
         SortMode sortMode = SortMode::None;
         bool showSymbolCounts = true;
         // Read by nothing here; kept with the settings it travels with.
@@ -54,6 +54,9 @@ public:
     Engine engine = Engine::Reference;
     // Fast engine only; at least 1.
     int threads = 1;
+    // The engine that played the last run: the fast engine leaves machines
+    // too large for its tables to the reference, which gives the same report.
+    Engine played = Engine::Reference;
     // Spins played so far and asked for, from the calling thread.
     Progress progress;
     // With a step, `trace` gets the running return every that many spins.
@@ -68,6 +71,10 @@ public:
     int CostPerSpin(const SlotMode& mode) const;
     // The saving of one spin in `mode` against the default mode.
     int NewCostPerSpin(const SlotMode& mode) const;
+    // The saving of `items` spins in `mode`.
+    std::int64_t CostSaved(const SlotMode& mode, std::int64_t items) const {
+        return std::int64_t{NewCostPerSpin(mode)} * items;
+    }
 
     LineManager* lineManager() const;
     SymbolManager* symbolManager() const;
@@ -85,7 +92,8 @@ private:
     void Init();
     void ParseReels();
     void PlayReference();
-    void PlayFast();
+    // False, with nothing played, when the machine is too large for the fast engine.
+    bool PlayFast();
     void Spin(Platform::Random& random);
     void ProcessHit(HitInfo& info);
 

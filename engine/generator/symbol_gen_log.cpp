@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/generator/report_number.h"
+#include "engine/generator/compiled_machine.h"
+#include "engine/generator/sim_tally.h"
 #include "engine/generator/spin_chunks.h"
 #include "engine/generator/symbol_gen.h"
 #include "engine/generator/text_columns.h"
@@ -11,12 +12,6 @@
 #include "engine/symbols/symbol_manager.h"
 
 namespace RavvelFramework {
-
-namespace {
-
-int Times(int a, int b) { return WrapInt(static_cast<std::int64_t>(a) * b); }
-
-}  // namespace
 
 SymbolGenLog::SymbolGenLog(SymbolGen* owner) : SymbolLog(nullptr, owner) {
     for (Symbol* symbol : gen->symbolManager()->symbols) {
@@ -30,7 +25,22 @@ SymbolGenLog::~SymbolGenLog() {
         if (log->symbol && log->symbol->log == log.get()) log->symbol->log = nullptr;
 }
 
-int SymbolGenLog::balance() const { return WrapInt(static_cast<std::int64_t>(income) - totalCost); }
+void SymbolGenLog::Add(const SimTally& tally, const CompiledMachine& machine) {
+    auto add = [](SymbolLog& into, const SimTally::Counts& from) {
+        into.hits += from.hits;
+        into.income += from.income;
+        for (std::size_t k = 0; k < into.chainMap.size(); ++k) into.chainMap[k] += from.chainMap[k];
+    };
+    add(*this, tally.overall);
+    totalCost += tally.totalCost;
+    freeSpins += tally.freeSpins;
+    bonuses += tally.bonuses;
+    spins += tally.spins;
+    for (const auto& symbolLog : symbolLogs)
+        for (std::size_t id = 0; id < machine.symbols.size() && id < tally.symbols.size(); ++id)
+            if (machine.symbols[id].source == symbolLog->symbol) add(*symbolLog, tally.symbols[id]);
+    NoteDropped(tally.droppedFreeSpins, tally.droppedBonuses);
+}
 
 void SymbolGenLog::Warn(const std::string& line) { warning = warning.empty() ? line : warning + newLine + line; }
 
@@ -45,14 +55,12 @@ void SymbolGenLog::ProcessResult() {
                "  Profit: " + std::to_string(income) + "  Cost: " + std::to_string(totalCost) + " )" + newLine;
     summary += "Hit rate:  " + Ratio(hits, spins) + "   ( Total Hits: " + std::to_string(hits) + " )" + newLine;
     summary += "FreeSpins:  " + Percentage(freeSpins, spins, 0) + "   ( Total FreeSpins: " + std::to_string(freeSpins) +
-               "  Cost saved: " + std::to_string(Times(gen->NewCostPerSpin(gen->freeSpinMode()), freeSpins)) + " )" +
-               newLine;
+               "  Cost saved: " + std::to_string(gen->CostSaved(gen->freeSpinMode(), freeSpins)) + " )" + newLine;
     summary += "Bonuses:  " + Percentage(bonuses, spins, 0) + "   ( Total Bonuses: " + std::to_string(bonuses) +
-               "  Cost saved: " + std::to_string(Times(gen->NewCostPerSpin(gen->bonusMode()), bonuses)) + " )" +
-               newLine + newLine;
+               "  Cost saved: " + std::to_string(gen->CostSaved(gen->bonusMode(), bonuses)) + " )" + newLine + newLine;
 
     // Stable, so equal keys keep the symbol-set order and a run reads the same every time.
-    auto descending = [this](int SymbolLog::*key) {
+    auto descending = [this](std::int64_t SymbolLog::*key) {
         std::stable_sort(symbolLogs.begin(), symbolLogs.end(),
                          [key](const auto& a, const auto& b) { return (*a).*key > (*b).*key; });
     };
@@ -75,7 +83,7 @@ void SymbolGenLog::ProcessResult() {
 
 void SymbolGenLog::ProcessChainMap() {
     for (int k = maxLoggedChains - 1; k >= 0; --k) {
-        const int n = chainMap[static_cast<std::size_t>(k)];
+        const std::int64_t n = chainMap[static_cast<std::size_t>(k)];
         if (n == 0) continue;
         summary += "[x" + std::to_string(k) + "] " + Percentage(n, hits, 1) + "   ( Total Hits: " + std::to_string(n) +
                    " )" + newLine;
@@ -90,7 +98,7 @@ void SymbolGenLog::ProcessChainMap() {
         if (gen->setting.showSymbolCounts) label.append("[").append(std::to_string(log->count)).append("]");
         std::string shares = Percentage(log->hits, hits, 1) + "  =   ";
         for (int k = maxLoggedChains - 1; k >= 0; --k) {
-            const int n = log->chainMap[static_cast<std::size_t>(k)];
+            const std::int64_t n = log->chainMap[static_cast<std::size_t>(k)];
             if (n != 0) shares += "[x" + std::to_string(k) + "] " + Percentage(n, hits, 1) + "   ";
         }
         // Guaranteed symbols are there by design; the rest should reach the longest chain.

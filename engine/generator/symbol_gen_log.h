@@ -9,6 +9,9 @@
 
 namespace RavvelFramework {
 
+struct CompiledMachine;
+struct SimTally;
+
 // The overall log of a simulation, its symbols' logs and the report text.
 class SymbolGenLog : public SymbolLog {
 public:
@@ -23,9 +26,11 @@ public:
     std::string warning;
     std::vector<std::unique_ptr<SymbolLog>> symbolLogs;
     // Spins played: those asked for and what their awards owed.
-    int spins = 0;
+    std::int64_t spins = 0;
 
-    int balance() const;
+    std::int64_t balance() const { return income - totalCost; }
+    // Adds the fast engine's sums, whose symbols are `machine`'s ids.
+    void Add(const SimTally& tally, const CompiledMachine& machine);
     void Warn(const std::string& line);
     // Warns of free spins and bonuses a chunk could not play out.
     void NoteDropped(std::int64_t freeSpins, std::int64_t bonuses);

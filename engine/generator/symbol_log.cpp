@@ -16,18 +16,18 @@ void SymbolLog::LogHit(const HitInfo& info) {
     const int pay = hit.GetPayAmount(info.hitChains);
     switch (hit.payType) {
         case PayType::Normal:
-            income = WrapInt(static_cast<std::int64_t>(income) + pay);
+            income += pay;
             break;
         case PayType::FreesSpin:
             // Won items are owed once, by the overall log, so later spins change mode.
             if (!symbol) {
-                freeSpins = WrapInt(static_cast<std::int64_t>(freeSpins) + pay);
+                freeSpins += pay;
                 gen->gameInfo->freeSpins = WrapInt(static_cast<std::int64_t>(gen->gameInfo->freeSpins) + pay);
             }
             break;
         case PayType::Bonus:
             if (!symbol) {
-                bonuses = WrapInt(static_cast<std::int64_t>(bonuses) + pay);
+                bonuses += pay;
                 gen->gameInfo->bonuses = WrapInt(static_cast<std::int64_t>(gen->gameInfo->bonuses) + pay);
             }
             break;
@@ -38,16 +38,17 @@ void SymbolLog::LogHit(const HitInfo& info) {
     ++chainMap[static_cast<std::size_t>(std::clamp(info.hitChains, 0, maxLoggedChains - 1))];
 }
 
-std::string SymbolLog::Ratio(int a, int b) {
+std::string SymbolLog::Ratio(std::int64_t a, std::int64_t b) {
     const float ratio = static_cast<float>(a) / static_cast<float>(b);
     return RoundedText(static_cast<double>(ratio), 2);
 }
 
-std::string SymbolLog::Percentage(int a, int b, int round) {
+std::string SymbolLog::Percentage(std::int64_t a, std::int64_t b, int round) {
     if (round < 1) {
-        const int scaled = WrapInt(static_cast<std::int64_t>(a) * 100);
-        // The one 32-bit quotient that overflows wraps like the rest.
-        const int share = b == 0 ? 0 : WrapInt(static_cast<std::int64_t>(scaled) / b);
+        // a × 100 / b without forming a × 100 (exact while b is below 2^63 /
+        // 100): both parts truncate toward zero with the same sign, so their
+        // sum is the truncated quotient.
+        const std::int64_t share = b == 0 ? 0 : a / b * 100 + a % b * 100 / b;
         return std::to_string(share) + "%";
     }
     const float share = static_cast<float>(a) * 100.f / static_cast<float>(b);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace RavvelFramework {
@@ -9,7 +10,8 @@ class HitInfo;
 class Symbol;
 class SymbolGen;
 
-// The statistics of a simulation: overall (no symbol) or of one symbol.
+// The statistics of a simulation: overall (no symbol) or of one symbol. Every
+// count and sum is 64-bit: a few seconds of spins pass 2^31.
 class SymbolLog {
 public:
     static constexpr int maxLoggedChains = 10;
@@ -20,25 +22,25 @@ public:
     SymbolLog& operator=(const SymbolLog&) = delete;
 
     std::string name;
-    int hits = 0;
+    std::int64_t hits = 0;
     // Pays of Normal hits, in units of the bet.
-    int income = 0;
+    std::int64_t income = 0;
     // Strip positions holding the symbol, without mode swaps.
-    int count = 0;
+    std::int64_t count = 0;
     Symbol* symbol = nullptr;
     // Hits by chain length; 9 and longer share the last slot.
-    std::array<int, maxLoggedChains> chainMap{};
-    int freeSpins = 0;
-    int bonuses = 0;
-    int totalCost = 0;
+    std::array<std::int64_t, maxLoggedChains> chainMap{};
+    std::int64_t freeSpins = 0;
+    std::int64_t bonuses = 0;
+    std::int64_t totalCost = 0;
 
     void LogHit(const HitInfo& info);
 
     // a / b in 32-bit floats, to 2 decimals.
-    static std::string Ratio(int a, int b);
-    // a of b in percent with "%": round < 1 truncates in 32-bit integers (0
-    // when b is 0); otherwise 32-bit floats to `round` decimals.
-    static std::string Percentage(int a, int b, int round);
+    static std::string Ratio(std::int64_t a, std::int64_t b);
+    // a of b in percent with "%": round < 1 truncates in integers (0 when b
+    // is 0); otherwise 32-bit floats to `round` decimals.
+    static std::string Percentage(std::int64_t a, std::int64_t b, int round);
 
 protected:
     SymbolGen* gen = nullptr;

@@ -135,7 +135,7 @@ int RavvelMain(int argc, const char* const* argv, std::ostream& out, std::ostrea
     CLI::App* simulate = command("simulate", "play many spins without animation and report the payout");
     simulate->add_option("MACHINE", simulateOptions.file, "machine file (.json)")->required();
     simulate->add_option("--spins", simulateOptions.spins, "spins to play")
-        ->check(WholeNumber<std::int64_t>(1, MaxOf(simulateOptions.spins)))
+        ->check(WholeNumber<std::int64_t>(1, kMaxSpins))
         ->capture_default_str();
     CLI::Option* simulateSeedOption =
         simulate->add_option("--seed", simulateSeed, "seed of the stops (default: from the system, shown on stderr)")

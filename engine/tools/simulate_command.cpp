@@ -17,7 +17,6 @@
 #include "platform/core/random.h"
 #include "engine/generator/compiled_machine.h"
 #include "engine/generator/exact_rtp.h"
-#include "engine/generator/report_number.h"
 #include "engine/machine/ravvel.h"
 #include "engine/symbols/symbol.h"
 #include "engine/tools/exit_status.h"
@@ -31,8 +30,8 @@ namespace {
 
 constexpr const char* kSortWords[] = {"none", "profit", "hits", "count"};
 
-nlohmann::json Chains(const std::array<int, SymbolLog::maxLoggedChains>& chainMap) {
-    return nlohmann::json(std::vector<int>(chainMap.begin(), chainMap.end()));
+nlohmann::json Chains(const std::array<std::int64_t, SymbolLog::maxLoggedChains>& chainMap) {
+    return nlohmann::json(chainMap);
 }
 
 nlohmann::json ReportJson(const SymbolGen& gen, std::uint64_t seed) {
@@ -60,9 +59,8 @@ nlohmann::json ReportJson(const SymbolGen& gen, std::uint64_t seed) {
             {"hits", log.hits},
             {"freeSpins", log.freeSpins},
             {"bonuses", log.bonuses},
-            {"freeSpinCostSaved",
-             WrapInt(static_cast<std::int64_t>(gen.NewCostPerSpin(gen.freeSpinMode())) * log.freeSpins)},
-            {"bonusCostSaved", WrapInt(static_cast<std::int64_t>(gen.NewCostPerSpin(gen.bonusMode())) * log.bonuses)},
+            {"freeSpinCostSaved", gen.CostSaved(gen.freeSpinMode(), log.freeSpins)},
+            {"bonusCostSaved", gen.CostSaved(gen.bonusMode(), log.bonuses)},
             {"chainMap", Chains(log.chainMap)},
             {"symbols", symbols},
             {"warnings", warnings}};
@@ -144,9 +142,10 @@ int SimulateMachine(const SimulateOptions& options, std::ostream& out, std::ostr
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (bar) bar->Finish();
+    const int threads = gen.played == SymbolGen::Engine::Fast ? gen.threads : 1;
     err << fmt::format("{} spins in {:.3f} s: {:.2f} M spins/s ({} engine, {} thread{})\n", gen.log->spins, seconds,
-                       seconds > 0 ? gen.log->spins / seconds / 1e6 : 0.0, options.engine, gen.threads,
-                       gen.threads == 1 ? "" : "s");
+                       seconds > 0 ? static_cast<double>(gen.log->spins) / seconds / 1e6 : 0.0,
+                       gen.played == SymbolGen::Engine::Fast ? "fast" : "reference", threads, threads == 1 ? "" : "s");
 
     if (options.json) {
         out << ReportJson(gen, seed).dump(2) << '\n';

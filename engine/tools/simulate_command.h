@@ -10,9 +10,13 @@
 
 namespace RavvelFramework::Tools {
 
+// The most spins a run takes: far beyond any run's time, and far from
+// overflowing the 64-bit sums.
+inline constexpr std::int64_t kMaxSpins = 1'000'000'000'000'000;
+
 struct SimulateOptions {
     std::string file;
-    int spins = SymbolGen::Setting{}.spinsPerTry;
+    std::int64_t spins = SymbolGen::Setting{}.spinsPerTry;
     // None: a seed from the system's entropy, reported on `err`.
     std::optional<std::uint64_t> seed;
     SymbolGen::SortMode sort = SymbolGen::SortMode::None;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 
 #include "engine/generator/report_number.h"
@@ -35,21 +36,35 @@ TEST(RoundedText, NotANumberAndInfinities) {
 }
 
 struct RatioCase {
-    int a, b;
+    std::int64_t a, b;
     const char* text;
 };
 
 TEST(SymbolLogRatio, TwoDecimalsInShortestForm) {
     const RatioCase cases[] = {
-        {97, 100, "0.97"}, {95, 100, "0.95"},  {3, 2, "1.5"},        {2, 1, "2"}, {1, 3, "0.33"},
-        {2, 3, "0.67"},    {1, 8, "0.12"},     {3, 8, "0.38"},       {0, 5, "0"}, {-1, 3, "-0.33"},
-        {0, 0, "NaN"},     {1, 0, "Infinity"}, {-1, 0, "-Infinity"},
+        {97, 100, "0.97"},
+        {95, 100, "0.95"},
+        {3, 2, "1.5"},
+        {2, 1, "2"},
+        {1, 3, "0.33"},
+        {2, 3, "0.67"},
+        {1, 8, "0.12"},
+        {3, 8, "0.38"},
+        {0, 5, "0"},
+        {-1, 3, "-0.33"},
+        {0, 0, "NaN"},
+        {1, 0, "Infinity"},
+        {-1, 0, "-Infinity"},
+        // Past 32 bits, where the counts of a long run are.
+        {3'000'000'000, 4'000'000'000, "0.75"},
+        {9'000'000'000, 3'000'000'000, "3"},
     };
     for (const RatioCase& c : cases) EXPECT_EQ(SymbolLog::Ratio(c.a, c.b), c.text) << c.a << "/" << c.b;
 }
 
 struct PercentageCase {
-    int a, b, round;
+    std::int64_t a, b;
+    int round;
     const char* text;
 };
 
@@ -69,8 +84,13 @@ TEST(SymbolLogPercentage, TruncatedIntegersOrRoundedFloats) {
         {0, 7, 1, "0%"},
         {0, 0, 1, "NaN%"},
         {1, 0, 1, "Infinity%"},
-        // a x 100 overflows 32 bits and wraps, as the integer arithmetic does.
-        {50000000, 1, 0, "705032704%"},
+        // Counts are 64-bit: a x 100 past 32 bits, counts past 32 bits, and
+        // a x 100 past 64 bits.
+        {50000000, 1, 0, "5000000000%"},
+        {3'000'000'000, 6'000'000'000, 0, "50%"},
+        {3'000'000'000, 4'000'000'000, 1, "75%"},
+        {100'000'000'000'000'000, 30'000'000'000'000'000, 0, "333%"},
+        {-100'000'000'000'000'000, 30'000'000'000'000'000, 0, "-333%"},
     };
     for (const PercentageCase& c : cases)
         EXPECT_EQ(SymbolLog::Percentage(c.a, c.b, c.round), c.text) << c.a << " " << c.b << " " << c.round;

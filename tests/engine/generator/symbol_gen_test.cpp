@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/generator/compiled_machine.h"
+#include "engine/generator/exact_rtp.h"
+#include "engine/generator/sim_tally.h"
 #include "engine/generator/spin_chunks.h"
 #include "engine/generator/symbol_gen.h"
+#include "engine/generator/symbol_gen_log.h"
 #include "engine/symbols/symbol.h"
 #include "fixtures/machines.h"
 #include "fixtures/small_machine.h"
 
 namespace {
 
+using RavvelFramework::CompiledMachine;
 using RavvelFramework::SymbolGen;
 namespace SpinChunks = RavvelFramework::SpinChunks;
 using TestSupport::FixedStripMachineJson;
@@ -24,10 +30,13 @@ using json = nlohmann::json;
 struct Simulation {
     SmallMachine machine;
     SymbolGen gen;
+    SymbolGen::Engine fastPlayed;
 
+    // `tweak` sets what no machine file may hold, before either engine reads the machine.
     Simulation(const json& text, int spins, std::uint64_t seed = 1,
-               SymbolGen::SortMode sort = SymbolGen::SortMode::None)
-        : machine(text), gen(*machine.machine) {
+               SymbolGen::SortMode sort = SymbolGen::SortMode::None,
+               const std::function<void(RavvelFramework::Ravvel&)>& tweak = {})
+        : machine(text), gen(Tweaked(*machine.machine, tweak)) {
         SymbolGen fast(*machine.machine);
         for (SymbolGen* g : {&fast, &gen}) {
             g->setting.spinsPerTry = spins;
@@ -37,11 +46,18 @@ struct Simulation {
         fast.engine = SymbolGen::Engine::Fast;
         fast.threads = 3;
         fast.Simulate();
+        fastPlayed = fast.played;
         gen.Simulate();
         EXPECT_EQ(fast.log->name, gen.log->name);
         EXPECT_EQ(fast.log->summary, gen.log->summary);
     }
     const std::string& summary() const { return gen.log->summary; }
+
+    static RavvelFramework::Ravvel& Tweaked(RavvelFramework::Ravvel& m,
+                                            const std::function<void(RavvelFramework::Ravvel&)>& tweak) {
+        if (tweak) tweak(m);
+        return m;
+    }
 };
 
 // The rows of the symbol table, up to the blank line that ends it.
@@ -155,6 +171,32 @@ TEST(SymbolGen, FreeSpinsOwedAtAChunksEndArePlayedOutByThatChunk) {
     EXPECT_EQ(sim.gen.log->spins, played);
     EXPECT_EQ(sim.gen.log->hits, paid);
     EXPECT_EQ(sim.gen.log->totalCost, paid * 3 + (played - paid));
+}
+
+// The running return of both engines, point by point, across mode changes
+// (paid spins cost 3, free spins 1) and chunk ends.
+TEST(SymbolGen, FastAndReferenceEnginesTraceTheSameRunningReturn) {
+    SmallMachine machine(FreeSpinMachine());
+    std::vector<RavvelFramework::RtpTrace> traces;
+    for (SymbolGen::Engine engine : {SymbolGen::Engine::Reference, SymbolGen::Engine::Fast}) {
+        SymbolGen gen(*machine.machine);
+        gen.engine = engine;
+        gen.threads = 3;
+        gen.traceStep = 4;
+        gen.setting.spinsPerTry = SpinChunks::kSpins + 30;
+        gen.Simulate();
+        traces.push_back(gen.trace);
+    }
+    ASSERT_EQ(traces[1].points.size(), traces[0].points.size());
+    ASSERT_FALSE(traces[0].points.empty());
+    for (std::size_t i = 0; i < traces[0].points.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto &reference = traces[0].points[i], &fast = traces[1].points[i];
+        EXPECT_EQ(fast.spins, reference.spins);
+        EXPECT_EQ(fast.cost, reference.cost);
+        EXPECT_EQ(fast.coins, reference.coins);
+        EXPECT_EQ(fast.costSquared, reference.costSquared);
+    }
 }
 
 // Free spins that win free spins every time never run out: each chunk gives
@@ -283,6 +325,132 @@ TEST(SymbolGen, ChunkSeedsDifferByChunkAndSeed) {
     EXPECT_NE(SpinChunks::Seed(1, 0), SpinChunks::Seed(1, 1));
     EXPECT_NE(SpinChunks::Seed(1, 0), SpinChunks::Seed(2, 0));
     EXPECT_EQ(SpinChunks::Seed(5, 3), SpinChunks::Seed(5, 3));
+}
+
+// Pays and costs near 2^31 a spin: three spins pass 32 bits in every sum.
+// Machine files stop far below such values, so they are set after loading.
+TEST(SymbolGen, SumsPast32BitsAreReportedWhole) {
+    const json symbols = json::parse(R"([
+      {"name": "N", "sprite": "n", "pays": "0"},
+      {"name": "A", "sprite": "a", "pays": "0,0,1"}
+    ])");
+    Simulation sim(FixedStripMachineJson({{"A", "A", "A"}}, symbols, FreeModes()), 3, 1, SymbolGen::SortMode::None,
+                   [](RavvelFramework::Ravvel& m) {
+                       RavvelFramework::Symbol* a = m.symbolManager->GetSymbol("A");
+                       a->_pays = "0,0,2000000000";
+                       a->Validate();
+                       m.modes.defaultMode.costPerLine = 2'000'000'000;
+                   });
+    EXPECT_EQ(sim.summary().substr(0, sim.summary().find('\n')),
+              "Win rate:  1    ( Final balance: 0  Profit: 6000000000  Cost: 6000000000 )");
+    EXPECT_EQ(sim.machine.Symbol("A")->log->income, 6'000'000'000);
+}
+
+// Chunk sums that pass 2^32 only together, merged and reported: what a run
+// of billions of spins gives, without playing them.
+TEST(SymbolGen, TalliesPast32BitsReachTheReportWhole) {
+    SmallMachine machine(FreeSpinMachine());
+    const CompiledMachine compiled = RavvelFramework::CompileMachine(*machine.machine);
+    std::size_t f = 0;
+    while (compiled.symbols[f].name != "F") ++f;
+    RavvelFramework::SimTally chunk;
+    chunk.symbols.resize(compiled.symbols.size());
+    chunk.spins = 1'500'000'000;
+    chunk.totalCost = 4'000'000'000;
+    chunk.freeSpins = 750'000'000;
+    chunk.overall.income = 3'000'000'000;
+    chunk.overall.hits = chunk.overall.chainMap[3] = 1'200'000'000;
+    chunk.symbols[f].hits = chunk.symbols[f].chainMap[3] = 1'200'000'000;
+    RavvelFramework::SimTally total;
+    total.Add(chunk);
+    total.Add(chunk);
+
+    SymbolGen gen(*machine.machine);
+    gen.log = std::make_unique<RavvelFramework::SymbolGenLog>(&gen);
+    gen.log->Add(total, compiled);
+    gen.log->ProcessResult();
+    EXPECT_EQ(gen.log->name, "Summary   ( Result of 3000000000 spins )");
+    const std::string& summary = gen.log->summary;
+    EXPECT_EQ(summary.substr(0, summary.find("[Symbol]")),
+              "Win rate:  0.75    ( Final balance: -2000000000  Profit: 6000000000  Cost: 8000000000 )\n"
+              "Hit rate:  0.8   ( Total Hits: 2400000000 )\n"
+              "FreeSpins:  50%   ( Total FreeSpins: 1500000000  Cost saved: 3000000000 )\n"
+              "Bonuses:  0%   ( Total Bonuses: 0  Cost saved: 0 )\n"
+              "\n"
+              "[x3] 100%   ( Total Hits: 2400000000 )\n"
+              "\n");
+    EXPECT_NE(summary.find("F[0]                 0%           100%  =   [x3] 100%   "), std::string::npos) << summary;
+}
+
+// A window of `rows` x `reels` whose first `scatters` cells (row by row)
+// hold S and the rest N; S pays its count from 3 up to every cell.
+json ScatterGrid(std::size_t reels, std::size_t rows, std::size_t scatters) {
+    std::string pays = "0,0";
+    for (std::size_t count = 3; count <= reels * rows; ++count) pays += "," + std::to_string(count);
+    const json symbols = {{{"name", "N"}, {"sprite", "n"}, {"pays", "0"}},
+                          {{"name", "S"}, {"sprite", "s"}, {"pays", pays}, {"matchType", "Scatter"}}};
+    std::vector<std::vector<std::string>> window(rows, std::vector<std::string>(reels, "N"));
+    for (std::size_t cell = 0; cell < scatters; ++cell) window[cell / reels][cell % reels] = "S";
+    return FixedStripMachineJson(window, symbols, FreeModes());
+}
+
+// Ten scatters S0 … S9 on a 2 x 5 window, Sj paying j + 1 for one copy.
+json TenScatters() {
+    json symbols = {{{"name", "N"}, {"sprite", "n"}, {"pays", "0"}}};
+    std::vector<std::vector<std::string>> window(2);
+    for (int j = 0; j < 10; ++j) {
+        const std::string name = "S" + std::to_string(j);
+        symbols.push_back({{"name", name}, {"sprite", "s"}, {"pays", std::to_string(j + 1)}, {"matchType", "Scatter"}});
+        window[static_cast<std::size_t>(j / 5)].push_back(name);
+    }
+    return FixedStripMachineJson(window, symbols, FreeModes());
+}
+
+// `count` symbols N0 … and a wild; the window W, last N, last N pays 5.
+json ManySymbols(int count) {
+    json symbols = json::array();
+    for (int i = 0; i < count; ++i)
+        symbols.push_back({{"name", "N" + std::to_string(i)}, {"sprite", "n"}, {"pays", "0,0,5"}});
+    symbols.push_back({{"name", "W"}, {"sprite", "w"}, {"pays", "0,0,50"}, {"matchType", "Wild"}});
+    const std::string last = "N" + std::to_string(count - 1);
+    return FixedStripMachineJson({{"W", last, last}}, symbols, FreeModes());
+}
+
+// Where the compiled tables once cut pay lists at 16 entries, numbered at
+// most 250 symbols, took at most 8 scatters and counted a column's scatters
+// in a byte, the fast engine, the reference and the exact count agree on a
+// return counted by hand. Past what the tables hold the fast engine leaves
+// the machine to the reference, whose report it would have printed.
+TEST(SymbolGen, FastEngineTakesEveryMachineTheReferencePlays) {
+    struct Case {
+        const char* name;
+        json machine;
+        double rtp;
+        SymbolGen::Engine played;
+        bool counted;
+    };
+    const Case cases[] = {
+        {"16 scatters on 6 x 4", ScatterGrid(6, 4, 16), 16, SymbolGen::Engine::Fast, true},
+        {"17 scatters on 6 x 4", ScatterGrid(6, 4, 17), 17, SymbolGen::Engine::Fast, true},
+        {"24 scatters on 6 x 4", ScatterGrid(6, 4, 24), 24, SymbolGen::Engine::Fast, true},
+        {"ten scatter symbols", TenScatters(), 55, SymbolGen::Engine::Fast, true},
+        {"as many symbols as the tables number", ManySymbols(CompiledMachine::kMaxSymbols - 1), 5,
+         SymbolGen::Engine::Fast, true},
+        {"one symbol more", ManySymbols(CompiledMachine::kMaxSymbols), 5, SymbolGen::Engine::Reference, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Simulation sim(c.machine, 20);
+        EXPECT_EQ(sim.fastPlayed, c.played);
+        EXPECT_EQ(static_cast<double>(sim.gen.log->income), c.rtp * static_cast<double>(sim.gen.log->totalCost));
+        if (c.counted) {
+            const auto exact = RavvelFramework::ExactRtp(RavvelFramework::CompileMachine(*sim.machine.machine));
+            ASSERT_TRUE(exact.rtp);
+            EXPECT_DOUBLE_EQ(*exact.rtp, c.rtp);
+        } else {
+            EXPECT_THROW(RavvelFramework::CompileMachine(*sim.machine.machine), CompiledMachine::TooLarge);
+        }
+    }
 }
 
 }  // namespace
