@@ -83,7 +83,7 @@ std::string Describe(const json& value) {
     return text;
 }
 
-std::string JoinNames(const std::vector<std::string_view>& names) {
+std::string JoinNames(std::span<const std::string_view> names) {
     std::string joined;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i) joined += i + 1 == names.size() ? " or " : ", ";
@@ -348,7 +348,7 @@ void JsonReader::Object::ReadEase(std::string_view key, Platform::Ease& out) {
     }
 }
 
-bool JsonReader::Object::ReadChoice(std::string_view key, int& index, const std::vector<std::string_view>& names) {
+bool JsonReader::Object::ReadChoice(std::string_view key, int& index, std::span<const std::string_view> names) {
     const json* v = Get(key);
     if (!v) return false;
     if (v->is_string()) {

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,13 +84,13 @@ public:
         void ReadEase(std::string_view key, Platform::Ease& out);
         // An enumeration by name: `names[i]` is the text of value i.
         template <class Enum>
-        void ReadEnum(std::string_view key, Enum& out, const std::vector<std::string_view>& names) {
+        void ReadEnum(std::string_view key, Enum& out, std::span<const std::string_view> names) {
             int index = static_cast<int>(out);
             if (ReadChoice(key, index, names)) out = static_cast<Enum>(index);
         }
 
     private:
-        bool ReadChoice(std::string_view key, int& index, const std::vector<std::string_view>& names);
+        bool ReadChoice(std::string_view key, int& index, std::span<const std::string_view> names);
         template <class Vector>
         void ReadVector(std::string_view key, Vector& out, const Limits& limits, const char* what);
 

@@ -16,14 +16,6 @@ using Limit = MachineFileLimits;
 
 namespace {
 
-const std::vector<std::string_view> kPayTypes = {"Normal", "FreesSpin", "Bonus", "Custom"};
-const std::vector<std::string_view> kMatchTypes = {"Normal", "Wild", "Scatter", "Custom"};
-const std::vector<std::string_view> kSortModes = {"None", "ByName", "ByPay"};
-const std::vector<std::string_view> kHolderSorts = {"DoNotSort", "AppearAsLastSibling", "AppearAsFirstSibling"};
-const std::vector<std::string_view> kLoopModes = {"Stay", "Continue", "Loop", "PingPong"};
-const std::vector<std::string_view> kSpinModes = {"AutoStop", "ManualStopAll", "ManualStopOne", "ManualStartOne"};
-const std::vector<std::string_view> kIntroTypes = {"None", "Demo"};
-
 // The ranges of docs/machine-format.md. Sizes are checked again against
 // each other once the whole file is read.
 constexpr Limits kSeconds{0, 60};
@@ -100,7 +92,7 @@ void ReadConfig(JsonReader& reader, const json& value, const std::string& path, 
     o.Read("hiddenBottomRows", c.hiddenBottomRows, {0, Limit::kRows});
     // Its upper bound is one row and its lower one the stop's overshoot: see CheckStops.
     o.Read("magrinBottomRow", c.magrinBottomRow, {0, 10000});
-    o.ReadEnum("sortSymbolTransform", c.sortSymbolTransform, kHolderSorts);
+    o.ReadEnum("sortSymbolTransform", c.sortSymbolTransform, kHolderSortModeNames);
     if (const json* advanced = o.Get("advanced")) {
         Object a(reader, *advanced, o.PathOf("advanced"));
         a.Read("disableHiddenRows", c.advanced.disableHiddenRows);
@@ -138,8 +130,8 @@ void ReadSymbol(JsonReader& reader, const json& value, const std::string& path, 
     o.Read("sprite", s.sprite, true);
     o.Read("backgroundSprite", s.backgroundSprite);
     o.Read("pays", s._pays);
-    o.ReadEnum("payType", s.payType, kPayTypes);
-    o.ReadEnum("matchType", s.matchType, kMatchTypes);
+    o.ReadEnum("payType", s.payType, kPayTypeNames);
+    o.ReadEnum("matchType", s.matchType, kMatchTypeNames);
     o.Read("frequency", s.frequency, {0, 1000000});
     // The generator may make strips of another length than this file's, so
     // this is not held against symbolsPerReel.
@@ -155,14 +147,14 @@ void ReadLine(JsonReader& reader, const json& value, const std::string& path, Li
     // Row and steps are checked against the grid in CheckReferences.
     o.Read("row", l.row, {0, Limit::kRows - 1});
     o.Read("path", l._path);
-    o.ReadEnum("loopMode", l.pathLoopMode, kLoopModes);
+    o.ReadEnum("loopMode", l.pathLoopMode, kLoopModeNames);
 }
 
 void ReadMode(JsonReader& reader, const json& value, const std::string& path, MachineFile::ModeEntry& entry,
               int visibleRows) {
     Object o(reader, value, path);
     SlotMode& m = entry.mode;
-    o.ReadEnum("spinMode", m.spinMode, kSpinModes);
+    o.ReadEnum("spinMode", m.spinMode, SlotMode::kSpinModeNames);
     o.Read("forcePlay", m.forcePlay);
     o.Read("costPerLine", m.costPerLine, {0, 1000});
     o.Read("autoStopTime", m.autoStopTime, kSecondsAboveZero);
@@ -212,7 +204,7 @@ void ReadEffects(JsonReader& reader, const json& value, const std::string& path,
         Object i(reader, *v, o.PathOf("introAnimation"));
         IntroEffect& intro = e.introAnimation;
         i.Read("playOnlyOnce", intro.playOnlyOnce);
-        i.ReadEnum("introType", intro.introType, kIntroTypes);
+        i.ReadEnum("introType", intro.introType, IntroEffect::kIntroTypeNames);
         i.Read("wait", intro.wait, kSeconds);
         i.Read("duration", intro.duration, kSeconds);
         i.Read("delay", intro.delay, kSeconds);
@@ -380,7 +372,7 @@ void ReadFile(JsonReader& reader, const json& document, MachineFile& parsed) {
     }
     if (const json* v = root.Get("symbolManager")) {
         Object manager(reader, *v, "/symbolManager");
-        manager.ReadEnum("sortMode", parsed.sortMode, kSortModes);
+        manager.ReadEnum("sortMode", parsed.sortMode, kSortModeNames);
     }
     ReadArray(reader, root, "symbols", true, "a list of symbols", Limit::kSymbols,
               [&](const json& item, const std::string& path) {

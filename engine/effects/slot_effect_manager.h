@@ -10,6 +10,7 @@
 #include "platform/scene/transform.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/sequence.h"
+#include "engine/util/enum_names.h"
 #include "engine/util/hide.h"
 
 namespace RavvelFramework {
@@ -39,6 +40,7 @@ struct EffectTransition {
 
 struct IntroEffect {
     enum class IntroType { None = 0, Demo = 1 };
+    static constexpr EnumNames<2> kIntroTypeNames{"None", "Demo"};
     bool playOnlyOnce = false;
     IntroType introType = IntroType::None;
     float wait = 1.f;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/util/enum_names.h"
+
 namespace RavvelFramework {
 
 enum class HolderSortMode { DoNotSort = 0, AppearAsLastSibling = 1, AppearAsFirstSibling = 2 };
+inline constexpr EnumNames<3> kHolderSortModeNames{"DoNotSort", "AppearAsLastSibling", "AppearAsFirstSibling"};
 
 // The machine's shape and the switches other parts consult.
 struct SlotConfig {

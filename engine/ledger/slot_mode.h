@@ -4,6 +4,7 @@
 
 #include "platform/tween/ease.h"
 #include "engine/symbols/symbol_map.h"
+#include "engine/util/enum_names.h"
 
 namespace RavvelFramework {
 
@@ -11,6 +12,7 @@ namespace RavvelFramework {
 class SlotMode {
 public:
     enum class SpinMode { AutoStop = 0, ManualStopAll = 1, ManualStopOne = 2, ManualStartOne = 3 };
+    static constexpr EnumNames<4> kSpinModeNames{"AutoStop", "ManualStopAll", "ManualStopOne", "ManualStartOne"};
 
     SpinMode spinMode = SpinMode::AutoStop;
     bool forcePlay = false;

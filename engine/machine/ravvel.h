@@ -22,6 +22,7 @@
 #include "engine/lines/line_info.h"
 #include "engine/machine/slot_event.h"
 #include "engine/reels/reel_info.h"
+#include "engine/util/enum_names.h"
 #include "engine/util/hide.h"
 
 namespace RavvelFramework {
@@ -40,6 +41,8 @@ class SymbolManager;
 class Ravvel : public Platform::Component {
 public:
     enum class State { NotStarted = 0, Idle = 1, SpinStarting = 2, Spinning = 3, SpinStopping = 4, Result = 5 };
+    static constexpr EnumNames<6> kStateNames{"NotStarted", "Idle",         "SpinStarting",
+                                              "Spinning",   "SpinStopping", "Result"};
 
     struct Callbacks {
         Platform::Channel<> onActivated;

@@ -6,13 +6,16 @@
 #include "platform/scene/component.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/animator.h"
+#include "engine/util/enum_names.h"
 
 namespace RavvelFramework {
 
 class SymbolLog;
 
 enum class PayType { Normal = 0, FreesSpin = 1, Bonus = 2, Custom = 3 };
+inline constexpr EnumNames<4> kPayTypeNames{"Normal", "FreesSpin", "Bonus", "Custom"};
 enum class MatchType { Normal = 0, Wild = 1, Scatter = 2, Custom = 3 };
+inline constexpr EnumNames<4> kMatchTypeNames{"Normal", "Wild", "Scatter", "Custom"};
 
 // What a machine file sets of a symbol, apart from its name; the loader
 // reads it and hands it over as one record.

@@ -12,6 +12,7 @@ namespace RavvelFramework {
 class Ravvel;
 
 enum class SortMode { None = 0, ByName = 1, ByPay = 2 };
+inline constexpr EnumNames<3> kSortModeNames{"None", "ByName", "ByPay"};
 
 // The machine's symbol set: the definitions below its object, weighted
 // draws, strip snapshots and the strip rewrites of mode changes.

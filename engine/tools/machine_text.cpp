@@ -22,51 +22,9 @@ constexpr std::array<SpinOption, 4> kSpinOptions{{{"auto", SlotMode::SpinMode::A
 
 }  // namespace
 
-std::string_view StateName(Ravvel::State state) {
-    switch (state) {
-        case Ravvel::State::NotStarted:
-            return "NotStarted";
-        case Ravvel::State::Idle:
-            return "Idle";
-        case Ravvel::State::SpinStarting:
-            return "SpinStarting";
-        case Ravvel::State::Spinning:
-            return "Spinning";
-        case Ravvel::State::SpinStopping:
-            return "SpinStopping";
-        case Ravvel::State::Result:
-            return "Result";
-    }
-    return "?";
-}
-
-std::string_view SpinModeName(SlotMode::SpinMode mode) {
-    switch (mode) {
-        case SlotMode::SpinMode::AutoStop:
-            return "AutoStop";
-        case SlotMode::SpinMode::ManualStopAll:
-            return "ManualStopAll";
-        case SlotMode::SpinMode::ManualStopOne:
-            return "ManualStopOne";
-        case SlotMode::SpinMode::ManualStartOne:
-            return "ManualStartOne";
-    }
-    return "?";
-}
-
-std::string_view PayTypeName(PayType type) {
-    switch (type) {
-        case PayType::Normal:
-            return "Normal";
-        case PayType::FreesSpin:
-            return "FreesSpin";
-        case PayType::Bonus:
-            return "Bonus";
-        case PayType::Custom:
-            return "Custom";
-    }
-    return "?";
-}
+std::string_view StateName(Ravvel::State state) { return NameOf(Ravvel::kStateNames, state); }
+std::string_view SpinModeName(SlotMode::SpinMode mode) { return NameOf(SlotMode::kSpinModeNames, mode); }
+std::string_view PayTypeName(PayType type) { return NameOf(kPayTypeNames, type); }
 
 std::string_view ModeName(const Ravvel& machine, const SlotMode* mode) {
     if (mode == &machine.modes.defaultMode) return "default";
