@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_video.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include <SDL.h>
@@ -10,11 +11,24 @@ namespace Platform {
 namespace {
 
 constexpr const char* kHeadlessHint = "run with --headless to render offscreen without a window";
+constexpr const char* kNoDisplay = "no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?); ";
 
 // SDL_VIDEODRIVER (or its hint) names the driver to use.
 bool NamedVideoDriver() {
     const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     return named && *named;
+}
+
+// Desktops name their display in the environment; elsewhere (phones, TVs)
+// SDL finds it itself.
+bool HasDisplay() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+#else
+    return true;
+#endif
 }
 
 bool IsInvisibleDriver(const char* driver) {
@@ -35,6 +49,11 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const Options& options, std::string& er
         }
         return video;
     }
+    // Asked first, so that probing for a display cannot print its own noise.
+    if (!NamedVideoDriver() && !HasDisplay()) {
+        error = std::string(kNoDisplay) + kHeadlessHint;
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError() + "; " + kHeadlessHint;
         return nullptr;
@@ -43,7 +62,7 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const Options& options, std::string& er
     // renders with software GL on every core); only a driver asked for by
     // name may be one of those.
     if (!NamedVideoDriver() && IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {
-        error = std::string("no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?); ") + kHeadlessHint;
+        error = std::string(kNoDisplay) + kHeadlessHint;
         return nullptr;
     }
     video->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
