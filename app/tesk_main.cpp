@@ -18,6 +18,7 @@
 #include "platform/sdl/game_loop.h"
 #include "platform/store/pref_path.h"
 #include "themed/view/machine_view.h"
+#include "app/run_report.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ struct Options {
     std::string prefs;
     std::string logFile;
     std::string script;
+    std::string report;
     std::string size;
     bool headless = false;
     bool software = false;
@@ -95,6 +97,8 @@ int main(int argc, char** argv) {
     cli.add_option("--log", options.logFile, "also write the log to this file");
     cli.add_option("--script", options.script, "timed input to play back (docs/input-scripts.md)")
         ->check(CLI::ExistingFile);
+    cli.add_option("--report", options.report,
+                   "at exit, write the scene, the machines and the named texts as JSON (docs/input-scripts.md)");
     cli.add_option("--size", options.size, "render or window size WxH (default 1920x1080 headless, 1280x720 windowed)");
     cli.add_option("--screenshot", options.screenshot, "save the last frame as this PNG");
     cli.add_option("--screenshot-every", options.screenshotEvery, "save every K-th frame into DIR")->expected(2);
@@ -163,5 +167,13 @@ int main(int argc, char** argv) {
 
     RegisterScenes(runtime.scenes, options.machine);
     runtime.scenes.Load("Machine");
-    return Platform::RunGameLoop(runtime, loop, std::cout, std::cerr);
+    int status = Platform::RunGameLoop(runtime, loop, std::cout, std::cerr);
+    if (!options.report.empty()) {
+        std::string error;
+        if (!Corvala::Slot::WriteRunReport(runtime.world, options.report, error)) {
+            std::fprintf(stderr, "tesk: --report: %s\n", error.c_str());
+            if (status == 0) status = 1;
+        }
+    }
+    return status;
 }

@@ -11,6 +11,13 @@ void SlotModeManager::Initialize() {
     current = &defaultMode;
 }
 
+std::string_view SlotModeManager::NameOf(const SlotMode* mode) const {
+    if (mode == &defaultMode) return "default";
+    if (mode == &freeSpinMode) return "freeSpin";
+    if (mode == &bonusMode) return "bonus";
+    return "?";
+}
+
 void SlotModeManager::SwitchMode(SlotMode* mode) {
     if (!mode) {
         const GameInfo& ledger = *slot->gameInfo();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/ledger/slot_mode.h"
 #include "engine/symbols/symbol_map.h"
 #include "engine/util/hide.h"
@@ -18,6 +20,8 @@ struct SlotModeManager {
     SymbolMap cleanMap;
 
     void Initialize();
+    // "default", "freeSpin" or "bonus", as the machine files name them; "?" for a mode not owned here.
+    std::string_view NameOf(const SlotMode* mode) const;
     // To `mode`, or with none to the mode the ledger calls for.
     void SwitchMode(SlotMode* mode);
 };

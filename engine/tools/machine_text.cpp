@@ -26,12 +26,7 @@ std::string_view StateName(Ravvel::State state) { return NameOf(Ravvel::kStateNa
 std::string_view SpinModeName(SlotMode::SpinMode mode) { return NameOf(SlotMode::kSpinModeNames, mode); }
 std::string_view PayTypeName(PayType type) { return NameOf(kPayTypeNames, type); }
 
-std::string_view ModeName(const Ravvel& machine, const SlotMode* mode) {
-    if (mode == &machine.modes.defaultMode) return "default";
-    if (mode == &machine.modes.freeSpinMode) return "freeSpin";
-    if (mode == &machine.modes.bonusMode) return "bonus";
-    return "?";
-}
+std::string_view ModeName(const Ravvel& machine, const SlotMode* mode) { return machine.modes.NameOf(mode); }
 
 std::optional<SlotMode::SpinMode> SpinModeFromOption(std::string_view option) {
     for (const SpinOption& o : kSpinOptions)

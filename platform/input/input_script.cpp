@@ -30,6 +30,7 @@ bool ParseNumber(std::string_view word, Number& out) {
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, std::string_view source, std::string& error) {
     InputScript script;
+    script.source_ = source;
     std::size_t lineNumber = 0;
     std::size_t pos = 0;
     while (pos <= text.size()) {
@@ -66,10 +67,24 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             script.events_.push_back({frame + 1, Event::PadUp, code, {}});
         } else if (verb == "click") {
             float x = 0.f, y = 0.f;
-            if (words.size() != 4 || !ParseNumber(words[2], x) || !ParseNumber(words[3], y))
-                return fail("two canvas coordinates after click, as in \"12 click 960 540\"");
-            script.events_.push_back({frame, Event::PointerDown, 0, {x, y}});
-            script.events_.push_back({frame, Event::PointerUp, 0, {x, y}});
+            // A name never starts with a number, so a slip in the coordinates is not taken for one.
+            if (words.size() < 3 || ParseNumber(words[2], x)) {
+                if (words.size() != 4 || !ParseNumber(words[2], x) || !ParseNumber(words[3], y))
+                    return fail(
+                        "two canvas coordinates or an object's name after click, as in \"12 click 960 540\" "
+                        "or \"12 click Button Play\"");
+                script.events_.push_back({frame, Event::PointerDown, 0, {x, y}});
+                script.events_.push_back({frame, Event::PointerUp, 0, {x, y}});
+            } else {
+                // The name runs from its first word to the last, spaces inside it kept.
+                const char* first = words[2].data();
+                const char* last = words.back().data() + words.back().size();
+                script.events_.push_back({frame,
+                                          Event::ClickNamed,
+                                          static_cast<int>(lineNumber),
+                                          {},
+                                          std::string(first, static_cast<std::size_t>(last - first))});
+            }
         } else {
             return fail("an event after the frame: key, keydown, keyup, pad or click");
         }
@@ -90,7 +105,8 @@ std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, 
     return Parse(text.str(), file.string(), error);
 }
 
-void InputScript::Feed(std::int64_t frame, InputState& input) const {
+std::vector<std::string> InputScript::Feed(std::int64_t frame, InputState& input, const Locate& locate) const {
+    std::vector<std::string> faults;
     auto first = std::lower_bound(events_.begin(), events_.end(), frame,
                                   [](const Event& e, std::int64_t f) { return e.frame < f; });
     for (auto it = first; it != events_.end() && it->frame == frame; ++it) {
@@ -113,8 +129,18 @@ void InputScript::Feed(std::int64_t frame, InputState& input) const {
             case Event::PointerUp:
                 input.PointerUp(it->at);
                 break;
+            case Event::ClickNamed:
+                if (const auto at = locate ? locate(it->name) : std::nullopt) {
+                    input.PointerDown(*at);
+                    input.PointerUp(*at);
+                } else {
+                    faults.push_back(source_ + ":" + std::to_string(it->code) + ": no active object named \"" +
+                                     it->name + "\" to click on frame " + std::to_string(frame));
+                }
+                break;
         }
     }
+    return faults;
 }
 
 }  // namespace Platform

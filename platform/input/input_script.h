@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@ namespace Platform {
 //   <frame> keydown <Key> / keyup <Key>
 //   <frame> pad <Button>       press, released the next frame
 //   <frame> click <x> <y>      pointer down and up at canvas coordinates
+//   <frame> click <name>       the same at the centre of the active object of that name
 // Blank lines and text after '#' are ignored.
 class InputScript {
 public:
@@ -26,18 +28,25 @@ public:
     static std::optional<InputScript> Parse(std::string_view text, std::string_view source, std::string& error);
     static std::optional<InputScript> Load(const std::filesystem::path& file, std::string& error);
 
+    // The canvas point at the centre of the active object named `name`, or none.
+    using Locate = std::function<std::optional<glm::vec2>(std::string_view name)>;
+
     // Queues the events of `frame` into the input (call before its BeginFrame).
-    void Feed(std::int64_t frame, InputState& input) const;
+    // A named click that `locate` cannot place is left out; the answer holds
+    // one fault line for each, naming the script, its line and the name.
+    std::vector<std::string> Feed(std::int64_t frame, InputState& input, const Locate& locate = {}) const;
     std::int64_t lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
     std::size_t size() const { return events_.size(); }
 
 private:
     struct Event {
         std::int64_t frame;
-        enum Kind { KeyDown, KeyUp, PadDown, PadUp, PointerDown, PointerUp } kind;
-        int code;
+        enum Kind { KeyDown, KeyUp, PadDown, PadUp, PointerDown, PointerUp, ClickNamed } kind;
+        int code;  // a key or pad button; for ClickNamed the script's line
         glm::vec2 at;
+        std::string name{};  // ClickNamed only
     };
+    std::string source_;
     std::vector<Event> events_;  // in frame order
 };
 

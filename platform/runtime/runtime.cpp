@@ -2,6 +2,9 @@
 
 #include <cassert>
 
+#include "platform/core/log.h"
+#include "platform/ui/ui_rect.h"
+
 namespace Platform {
 
 namespace {
@@ -30,13 +33,26 @@ void Runtime::OpenPrefs(const std::filesystem::path& file) {
 
 void Runtime::RunFrame(double rawDeltaSeconds) {
     time.BeginFrame(rawDeltaSeconds);
-    if (script_) script_->Feed(time.frameCount(), input);
+    if (script_) FeedScript();
     input.BeginFrame();
     scenes.ApplyPending();
     world.Tick(time);
     tweens.Update(time.deltaTime(), time.unscaledDeltaTime());
     onFrameUpdated.Raise();
     world.EndFrame();
+}
+
+void Runtime::FeedScript() {
+    const auto centreOf = [this](std::string_view name) -> std::optional<glm::vec2> {
+        const SceneObject* object = world.Find(name);
+        if (!object) return std::nullopt;
+        return WorldRect(object->transform()).center();
+    };
+    // A script that clicks what is not there has lost track of the game: what it does next means nothing.
+    for (const std::string& fault : script_->Feed(time.frameCount(), input, centreOf)) {
+        Log::Write(fault);
+        Quit(1);
+    }
 }
 
 void Runtime::RunFrames(std::int64_t count, FrameClock& clock) {

@@ -48,7 +48,8 @@ public:
 
     // Opens the store at `file`; an empty path keeps values in memory only.
     void OpenPrefs(const std::filesystem::path& file);
-    // Input played back frame by frame, or none.
+    // Input played back frame by frame, or none. A click on a name that no
+    // active object has logs the fault and quits with status 1.
     void SetInputScript(std::shared_ptr<const InputScript> script) { script_ = std::move(script); }
 
     std::uint64_t seed() const { return seed_; }
@@ -67,6 +68,8 @@ public:
     Channel<> onFrameUpdated;
 
 private:
+    void FeedScript();
+
     std::uint64_t seed_;
     std::shared_ptr<const InputScript> script_;
     std::optional<int> quitStatus_;

@@ -72,6 +72,9 @@ TEST(InputScript, FaultsNameTheLineAndWhatWasExpected) {
         {"\n4 key Spcae", "demo.txt:2: expected one key name"},
         {"4 pad Z", "expected one pad button"},
         {"4 click 10", "expected two canvas coordinates"},
+        {"4 click 10 20 30", "expected two canvas coordinates"},
+        {"4 click 10 Play", "expected two canvas coordinates or an object's name"},
+        {"4 click", "expected two canvas coordinates or an object's name"},
         {"4 jump", "expected an event after the frame"},
         {"4", "expected an event after the frame"},
     };
@@ -80,5 +83,45 @@ TEST(InputScript, FaultsNameTheLineAndWhatWasExpected) {
         EXPECT_FALSE(InputScript::Parse(c.text, "demo.txt", error)) << c.text;
         EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(InputScript, NamedClickLandsWhereTheNameIsFoundOnItsFrame) {
+    std::string error;
+    // The name keeps its inner spaces; the comment and the spaces around it are not part of it.
+    auto script = InputScript::Parse("2 click  Button  Play   # spin\n3 click 5 6\n", "demo.txt", error);
+    ASSERT_TRUE(script) << error;
+    std::vector<std::string> asked;
+    const InputScript::Locate locate = [&](std::string_view name) -> std::optional<glm::vec2> {
+        asked.emplace_back(name);
+        return glm::vec2(1640.f, 300.f);
+    };
+    InputState input;
+    EXPECT_TRUE(script->Feed(1, input, locate).empty());
+    EXPECT_TRUE(asked.empty());  // looked up on its own frame only, when the object may have moved
+    EXPECT_TRUE(script->Feed(2, input, locate).empty());
+    input.BeginFrame();
+    EXPECT_EQ(asked, std::vector<std::string>{"Button  Play"});
+    EXPECT_TRUE(input.GetPointerDown());
+    EXPECT_EQ(input.pointerPosition(), glm::vec2(1640.f, 300.f));
+    input.BeginFrame();
+    EXPECT_TRUE(input.GetPointerUp());
+}
+
+TEST(InputScript, NamedClickWithNothingThereIsAFaultNamingTheLine) {
+    std::string error;
+    auto script = InputScript::Parse("# none\n\n7 click Button Bet Up\n7 key Space\n", "bet.txt", error);
+    ASSERT_TRUE(script) << error;
+    InputState input;
+    for (const InputScript::Locate& locate :
+         {InputScript::Locate{}, InputScript::Locate([](std::string_view) { return std::optional<glm::vec2>{}; })}) {
+        const auto faults = script->Feed(7, input, locate);
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_EQ(faults[0], "bet.txt:3: no active object named \"Button Bet Up\" to click on frame 7");
+        input.BeginFrame();
+        EXPECT_FALSE(input.GetPointerDown());
+        EXPECT_TRUE(input.GetKeyDown(Key::Space));  // the frame's other events still play
+        EXPECT_TRUE(script->Feed(8, input, locate).empty());
+        input.BeginFrame();
     }
 }

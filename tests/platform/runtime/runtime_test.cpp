@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "platform/core/log.h"
 #include "platform/runtime/runtime.h"
+#include "platform/scene/scene_object.h"
 
 using namespace Platform;
 
@@ -55,6 +57,54 @@ TEST(Runtime, QuitEndsTheRunAfterThatFrameWithItsStatus) {
     EXPECT_EQ(runtime.quitStatus(), 4);
     EXPECT_EQ(runtime.time.frameCount(), 3);
     EXPECT_EQ(runtime.world.FindComponent<QuitOnThirdFrame>()->updates, 3);
+}
+
+struct PointerWatch : Component {
+    std::vector<glm::vec2> downs;
+    void Update() override {
+        if (Input().GetPointerDown()) downs.push_back(Input().pointerPosition());
+    }
+};
+
+TEST(Runtime, ScriptClicksTheCentreOfTheActiveObjectOfThatName) {
+    Runtime runtime(5);
+    runtime.scenes.Register("Lobby", [](Scene& scene) {
+        World& world = scene.world();
+        world.CreateObject("watch").AddComponent<PointerWatch>();
+        // An inactive namesake comes first and must be passed over.
+        world.CreateObject("Button Play").SetActive(false);
+        Transform& button = world.CreateObject("Button Play").transform();
+        button.SetAnchors({0.f, 0.f}, {0.f, 0.f});
+        button.SetPivot({0.f, 0.f});
+        button.SetSizeDelta({200.f, 100.f});
+        button.SetAnchoredPosition({1000.f, 400.f});
+    });
+    runtime.scenes.Load("Lobby");
+    std::string error;
+    auto script = InputScript::Parse("3 click Button Play\n", "play.txt", error);
+    ASSERT_TRUE(script) << error;
+    runtime.SetInputScript(std::make_shared<InputScript>(*script));
+    FixedStepClock clock(1.0 / 60.0);
+    runtime.RunFrames(5, clock);
+    EXPECT_FALSE(runtime.quitStatus());
+    EXPECT_EQ(runtime.world.FindComponent<PointerWatch>()->downs, std::vector<glm::vec2>{glm::vec2(1100.f, 450.f)});
+}
+
+TEST(Runtime, ScriptClickOnANameNotThereLogsItAndQuits) {
+    Runtime runtime(5);
+    runtime.scenes.Register("Lobby", [](Scene& scene) { scene.world().CreateObject("Button Play").SetActive(false); });
+    runtime.scenes.Load("Lobby");
+    std::string error;
+    auto script = InputScript::Parse("3 click Button Play\n", "play.txt", error);
+    ASSERT_TRUE(script) << error;
+    runtime.SetInputScript(std::make_shared<InputScript>(*script));
+    Log::Capture log;
+    FixedStepClock clock(1.0 / 60.0);
+    runtime.RunFrames(10, clock);
+    EXPECT_EQ(runtime.quitStatus(), 1);
+    EXPECT_EQ(runtime.time.frameCount(), 3);
+    EXPECT_EQ(log.Lines(),
+              std::vector<std::string>{"play.txt:1: no active object named \"Button Play\" to click on frame 3"});
 }
 
 TEST(Runtime, FreeFunctionsReachTheCurrentRuntime) {

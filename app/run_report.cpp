@@ -1,0 +1,40 @@
+#include "app/run_report.h"
+
+#include <fstream>
+
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "platform/ui/text.h"
+#include "engine/data/json_writer.h"
+#include "engine/machine/machine_report.h"
+#include "engine/machine/ravvel.h"
+
+namespace Corvala::Slot {
+
+nlohmann::ordered_json DescribeRun(Platform::World& world) {
+    nlohmann::ordered_json report;
+    // Asking a world without scenes for its active one would make one.
+    report["scene"] =
+        world.sceneCount() > 0 ? nlohmann::ordered_json(world.activeScene().name()) : nlohmann::ordered_json();
+    report["machines"] = nlohmann::ordered_json::array();
+    for (const RavvelFramework::Ravvel* machine : world.FindComponents<RavvelFramework::Ravvel>())
+        if (machine->IsActiveAndEnabled()) report["machines"].push_back(RavvelFramework::DescribeMachine(*machine));
+    report["texts"] = nlohmann::ordered_json::array();
+    for (const Platform::Text* text : world.FindComponents<Platform::Text>())
+        if (text->IsActiveAndEnabled() && !text->gameObject().name().empty())
+            report["texts"].push_back({{"name", text->gameObject().name()}, {"text", text->text}});
+    return report;
+}
+
+bool WriteRunReport(Platform::World& world, const std::filesystem::path& file, std::string& error) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << RavvelFramework::WriteJson(DescribeRun(world)) << '\n';
+    out.close();
+    if (!out) {
+        error = file.string() + ": cannot write the run report";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Corvala::Slot

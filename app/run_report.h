@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace Platform {
+class World;
+}
+
+namespace Corvala::Slot {
+
+// What a run ended on, for scripts and tests to check: the active scene's
+// name, each active machine (engine/machine/machine_report.h) and the text of
+// every active, named text object, in hierarchy order.
+nlohmann::ordered_json DescribeRun(Platform::World& world);
+
+// Writes DescribeRun to `file`; false, with `error` set to one line naming the file, when it cannot.
+bool WriteRunReport(Platform::World& world, const std::filesystem::path& file, std::string& error);
+
+}  // namespace Corvala::Slot
