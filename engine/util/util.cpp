@@ -65,9 +65,8 @@ Platform::ParticleSystem& Util::Emit(Platform::ParticleSystem& ps, int amount) {
     return ps;
 }
 
-void Util::DestroyChildrenWhere(Platform::Component& component,
+void Util::DestroyChildrenWhere(Platform::SceneObject& object,
                                 const std::function<bool(const Platform::SceneObject&)>& which) {
-    Platform::SceneObject& object = component.gameObject();
     Platform::World& world = object.world();
     for (std::size_t i = object.childCount(); i-- > 0;) {
         if (i >= object.childCount()) continue;  // a destroy hook removed more

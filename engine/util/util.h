@@ -67,19 +67,23 @@ public:
 
     // Destroys every child object at once, from the last to the first.
     static void DestroyChildren(Platform::Component& component) {
-        DestroyChildrenWhere(component, [](const Platform::SceneObject&) { return true; });
+        DestroyChildrenWhere(component.gameObject(), [](const Platform::SceneObject&) { return true; });
     }
     // Only the children carrying a T; the others stay.
     template <class T>
     static void DestroyChildren(Platform::Component& component) {
-        DestroyChildrenWhere(component, [](const Platform::SceneObject& o) { return o.GetComponent<T>() != nullptr; });
+        DestroyChildren<T>(component.gameObject());
+    }
+    template <class T>
+    static void DestroyChildren(Platform::SceneObject& object) {
+        DestroyChildrenWhere(object, [](const Platform::SceneObject& o) { return o.GetComponent<T>() != nullptr; });
     }
 
     // A random permutation of 0 .. length - 1 (Fisher–Yates).
     static std::vector<std::int32_t> GetRandomizedIndexes(int length);
 
 private:
-    static void DestroyChildrenWhere(Platform::Component& component,
+    static void DestroyChildrenWhere(Platform::SceneObject& object,
                                      const std::function<bool(const Platform::SceneObject&)>& which);
 
     template <class T>

@@ -1,40 +1,51 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/core/channel.h"
 #include "platform/core/lifetime.h"
-#include "platform/scene/component.h"
+#include "engine/panel/base_slot_game_ui.h"
+#include "themed/sounds/tesk_sounds.h"
 
 namespace Platform {
 class AudioOutput;
-class SceneManager;
 class AudioSource;
 class Button;
+class CanvasGroup;
+class EventSystem;
 class ParticleSystem;
+class SceneManager;
+class SceneObject;
 class Text;
 class World;
 }  // namespace Platform
 
 namespace RavvelFramework {
 class HitInfo;
-class Ravvel;
 }  // namespace RavvelFramework
 
 namespace Corvala::Slot {
 
-// A thin working view of a machine on the design canvas: backdrop, the
-// reel window, the frame, a spin button and the balance, bet and win
-// read-outs, with the machine's sounds. Space, Enter, the pad's A (through
-// the selected spin button), or a click or tap anywhere off other buttons
-// presses play. Any of the parts may be destroyed before the view: it then
-// does without them.
-class MachineView : public Platform::Component {
+// The game panel of the machine scene on the engine's base panel: the
+// spin, bet, line and pay table buttons, the win read-out, the machine's
+// sounds and the win bursts. Space, Enter, the pad's A (through the selected
+// button), or a click or tap anywhere off the buttons presses play; the pay
+// table page, while open, holds the focus and the clicks. Any of the parts
+// may be destroyed before the view: it then does without them.
+class MachineView : public RavvelFramework::BaseSlotGameUI {
 public:
-    Platform::Weak<RavvelFramework::Ravvel> machine;
     Platform::Weak<Platform::Button> spinButton;
-    Platform::Weak<Platform::Text> balanceText;
-    Platform::Weak<Platform::Text> betText;
+    Platform::Weak<Platform::Button> betUpButton;
+    Platform::Weak<Platform::Button> betDownButton;
+    Platform::Weak<Platform::Button> maxBetButton;
+    Platform::Weak<Platform::Button> linesUpButton;
+    Platform::Weak<Platform::Button> linesDownButton;
+    Platform::Weak<Platform::Button> payTableButton;
+    Platform::Weak<Platform::Button> payTableCloseButton;
+    // Switches the panel's buttons off while the pay table page is open.
+    Platform::Weak<Platform::CanvasGroup> panelButtons;
+    Platform::Weak<Platform::SceneObject> payTablePage;
     Platform::Weak<Platform::Text> winText;
     Platform::Weak<Platform::AudioSource> music;
     Platform::Weak<Platform::AudioSource> effects;
@@ -42,20 +53,40 @@ public:
     Platform::Weak<Platform::ParticleSystem> winGlows;
     Platform::Weak<Platform::ParticleSystem> winSparkles;
 
-    // What the last round won, for the read-out.
+    // What the current round has won, for the read-out.
     int roundWin = 0;
+    // The bets offered until a machine skin brings its own; the first is
+    // the starting bet of a machine opened without one.
+    static inline const std::vector<int> kBets{1, 2, 5, 10, 20, 50, 100};
+    // The lines the game plays from the start.
+    static constexpr int kStartLines = 20;
 
     void PressPlay();
-    // Gold and sparkles at every cell of a chain of `chains`, more the longer it is.
+    void OpenPayTable();
+    void ClosePayTable();
+    bool payTableOpen() const;
+    // Gold and sparkles at every cell of a chain, more the longer it is.
     void Celebrate(const RavvelFramework::HitInfo& hit);
+
+    void Initialize() override;
+    void OnRoundStart() override;
+    void OnReelStart(const RavvelFramework::ReelInfo& info) override;
+    void OnReelStop(const RavvelFramework::ReelInfo& info) override;
+    void OnProcessHit(RavvelFramework::HitInfo& info) override;
+    void OnRoundComplete() override;
+    bool SetBet(int index) override;
+    void EnableNextLine() override;
+    void DisableCurrentLine() override;
 
 protected:
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
-    // On the machine's channels and the spin button's.
+    void PlaySound(TeskSound sound, float volume = 1.f, float pitch = 1.f);
+    void Select(Platform::Button* button);
+
+    // On the buttons' channels and the ledger's balance channel.
     Platform::Connections connections_;
 };
 

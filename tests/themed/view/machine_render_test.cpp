@@ -40,10 +40,10 @@ struct CelebrateOnce : Platform::Component {
     void Update() override {
         if (++frames != 3 || !view) return;
         RavvelFramework::HitInfo hit;
-        hit.hitSymbol = view->machine->symbolManager->symbols.front();
+        hit.hitSymbol = view->slot->symbolManager->symbols.front();
         hit.hitChains = 5;
-        for (RavvelFramework::Reel* reel : view->machine->reels)
-            hit.hitHolders.push_back(MiddleHolder(*view->machine, *reel));
+        for (RavvelFramework::Reel* reel : view->slot->reels)
+            hit.hitHolders.push_back(MiddleHolder(*view->slot, *reel));
         view->Celebrate(hit);
     }
 };

@@ -48,19 +48,19 @@ struct Game {
 TEST(MachineView, OutlivesTheMachineAndItsParts) {
     Game game;
     ASSERT_NE(game.view, nullptr);
-    RavvelFramework::Ravvel* machine = game.view->machine.Get();
+    RavvelFramework::Ravvel* machine = game.view->slot.Get();
     ASSERT_NE(machine, nullptr);
     game.view->PressPlay();
     game.Frames(30);  // mid-spin
 
     game.runtime.world.Destroy(machine->gameObject());
     game.runtime.world.Destroy(game.view->spinButton->gameObject());
-    game.runtime.world.Destroy(game.view->balanceText->gameObject());
+    game.runtime.world.Destroy(game.view->textMoney->gameObject());
     game.runtime.world.Destroy(*game.view->effects);
     game.Frames(1);
-    EXPECT_FALSE(game.view->machine);
+    EXPECT_FALSE(game.view->slot);
     EXPECT_FALSE(game.view->spinButton);
-    EXPECT_FALSE(game.view->balanceText);
+    EXPECT_FALSE(game.view->textMoney);
     game.PressEverything();
     EXPECT_TRUE(game.view->IsAlive());
 }
@@ -70,7 +70,7 @@ TEST(MachineView, OutlivesTheMachineAndItsParts) {
 TEST(MachineView, GoingFirstTakesItsListenersOff) {
     Game game;
     ASSERT_NE(game.view, nullptr);
-    RavvelFramework::Ravvel& machine = *game.view->machine;
+    RavvelFramework::Ravvel& machine = *game.view->slot;
     Platform::Button& button = *game.view->spinButton;
     const std::size_t withView = machine.callbacks.onRoundStart.ListenerCount();
     const std::size_t clicksWithView = button.onClick.ListenerCount();

@@ -1,0 +1,93 @@
+#include "themed/view/panel_layout.h"
+
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "themed/view/machine_view.h"
+#include "themed/view/view_parts.h"
+
+namespace Corvala::Slot {
+
+namespace {
+
+using namespace ViewParts;
+using Platform::SceneObject;
+using Platform::Transform;
+
+constexpr float kPanelX = 900.f;
+constexpr float kCaptionY = 160.f, kValueY = 100.f;
+// The steppers sit either side of a value.
+constexpr float kStepperOffset = 72.f;
+const glm::vec2 kStepperSize{54.f, 54.f};
+
+Platform::Text& Value(Platform::World& world, Transform& parent, const char* name, float x) {
+    return AddText(Place(world, name, parent, {x, kValueY}, {150.f, 70.f}), "DejaVu Sans Bold", 40, kGold);
+}
+
+void Caption(Platform::World& world, Transform& parent, const char* caption, float x) {
+    AddText(Place(world, caption, parent, {x, kCaptionY}, {220.f, 40.f}), "Bebas Neue", 34, kCaptionGold, caption);
+}
+
+// A value with a lower and a raise button either side.
+void Stepper(Platform::World& world, Transform& buttons, const char* what, float x,
+             Platform::Weak<Platform::Button>& down, Platform::Weak<Platform::Button>& up) {
+    down = &AddButton(world, std::string("Button ") + what + " Down", buttons, {x - kStepperOffset, kValueY},
+                      kStepperSize, "round_button", "-", 46);
+    up = &AddButton(world, std::string("Button ") + what + " Up", buttons, {x + kStepperOffset, kValueY}, kStepperSize,
+                    "round_button", "+", 46);
+}
+
+// A badge on the left that shows while its mode is in force.
+SceneObject& Indicator(Platform::World& world, Transform& parent, const char* caption, float y,
+                       Platform::Weak<Platform::Text>& count) {
+    SceneObject& badge = Place(world, caption, parent, {175.f, y}, {260.f, 120.f});
+    AddImage(badge, "panel");
+    AddText(Place(world, "Caption", badge.transform(), {130.f, 82.f}, {240.f, 40.f}), "Bebas Neue", 32, kCaptionGold,
+            caption);
+    count =
+        &AddText(Place(world, "Count", badge.transform(), {130.f, 40.f}, {240.f, 50.f}), "DejaVu Sans Bold", 36, kGold);
+    return badge;
+}
+
+}  // namespace
+
+void BuildPanel(Platform::World& world, Transform& canvas, MachineView& view) {
+    AddImage(Place(world, "Panel", canvas, {kPanelX, 120.f}, {1100.f, 150.f}), "panel");
+    const float x[5] = {465.f, 685.f, 905.f, 1130.f, 1345.f};
+    const char* captions[5] = {"BALANCE", "BET", "LINES", "TOTAL BET", "WIN"};
+    Platform::Weak<Platform::Text>* values[5] = {&view.textMoney, &view.textBet, &view.textLines, &view.textRoundCost,
+                                                 &view.winText};
+    for (int i = 0; i < 5; ++i) {
+        Caption(world, canvas, captions[i], x[i]);
+        *values[i] = &Value(world, canvas, captions[i], x[i]);
+    }
+
+    // Every button of the panel in one group, which the pay table page switches off.
+    SceneObject& buttons = Place(world, "Panel Buttons", canvas, {0.f, 0.f}, {0.f, 0.f});
+    view.panelButtons = buttons.AddComponent<Platform::CanvasGroup>();
+    Transform& b = buttons.transform();
+    Stepper(world, b, "Bet", x[1], view.betDownButton, view.betUpButton);
+    Stepper(world, b, "Lines", x[2], view.linesDownButton, view.linesUpButton);
+    view.maxBetButton = &AddButton(world, "Button Max Bet", b, {1640.f, 110.f}, {250.f, 88.f}, "button", "MAX BET", 44);
+    view.payTableButton =
+        &AddButton(world, "Button Pay Table", b, {1640.f, 515.f}, {250.f, 88.f}, "button", "PAY TABLE", 44);
+
+    SceneObject& spin = Place(world, "Button Play", b, {1640.f, 300.f}, {250.f, 250.f});
+    Platform::Button& play = *spin.AddComponent<Platform::Button>();
+    play.targetGraphic = &AddImage(spin, "spin_button");
+    AddText(Place(world, "Caption", spin.transform(), {125.f, 125.f}, {200.f, 80.f}), "Bebas Neue Bold", 64, kWhite,
+            "SPIN");
+    view.spinButton = &play;
+
+    view.textRound =
+        &AddText(Place(world, "Round", canvas, {175.f, 160.f}, {260.f, 40.f}), "Bebas Neue", 32, kCaptionGold);
+    view.textIncome =
+        &AddText(Place(world, "Income", canvas, {175.f, 105.f}, {260.f, 50.f}), "DejaVu Sans Bold", 30, kGold);
+    view.goFreeSpin = &Indicator(world, canvas, "FREE SPINS", 620.f, view.textFreeSpin);
+    view.goBonus = &Indicator(world, canvas, "BONUS", 470.f, view.textBonus);
+}
+
+}  // namespace Corvala::Slot

@@ -1,0 +1,55 @@
+#include "themed/view/view_parts.h"
+
+#include "platform/scene/scene_object.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace Corvala::Slot::ViewParts {
+
+Platform::SceneObject& Place(Platform::World& world, const std::string& name, Platform::Transform& parent,
+                             glm::vec2 centre, glm::vec2 size) {
+    Platform::SceneObject& object = world.CreateObject(name, &parent);
+    Platform::Transform& t = object.transform();
+    t.SetAnchors({0.f, 0.f}, {0.f, 0.f});
+    t.SetPivot({0.5f, 0.5f});
+    t.SetSizeDelta(size);
+    t.SetAnchoredPosition(centre);
+    return object;
+}
+
+Platform::Image& AddImage(Platform::SceneObject& object, const std::string& sprite) {
+    Platform::Image& image = *object.AddComponent<Platform::Image>();
+    image.sprite = sprite;
+    return image;
+}
+
+Platform::Text& AddText(Platform::SceneObject& object, const std::string& font, int size, glm::vec4 color,
+                        std::string text) {
+    Platform::Text& t = *object.AddComponent<Platform::Text>();
+    t.font = font;
+    t.fontSize = size;
+    t.color = color;
+    t.text = std::move(text);
+    t.wrap = false;
+    return t;
+}
+
+Platform::Button& AddButton(Platform::World& world, const std::string& name, Platform::Transform& parent,
+                            glm::vec2 centre, glm::vec2 size, const std::string& sprites, const std::string& caption,
+                            int captionSize) {
+    Platform::SceneObject& object = Place(world, name, parent, centre, size);
+    Platform::Button& button = *object.AddComponent<Platform::Button>();
+    button.targetGraphic = &AddImage(object, sprites + "_normal");
+    button.spriteState.highlighted = sprites + "_highlighted";
+    button.spriteState.selected = sprites + "_highlighted";
+    button.spriteState.pressed = sprites + "_pressed";
+    button.spriteState.disabled = sprites + "_disabled";
+    AddText(Place(world, "Caption", object.transform(), size * 0.5f, size), "Bebas Neue Bold", captionSize, kWhite,
+            caption);
+    return button;
+}
+
+}  // namespace Corvala::Slot::ViewParts
