@@ -1,6 +1,7 @@
 #include "app/run_report.h"
 
 #include <fstream>
+#include <optional>
 
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -8,6 +9,7 @@
 #include "engine/data/json_writer.h"
 #include "engine/machine/machine_report.h"
 #include "engine/machine/ravvel.h"
+#include "engine/panel/base_slot_game_ui.h"
 
 namespace Corvala::Slot {
 
@@ -17,8 +19,15 @@ nlohmann::ordered_json DescribeRun(Platform::World& world) {
     report["scene"] =
         world.sceneCount() > 0 ? nlohmann::ordered_json(world.activeScene().name()) : nlohmann::ordered_json();
     report["machines"] = nlohmann::ordered_json::array();
-    for (const RavvelFramework::Ravvel* machine : world.FindComponents<RavvelFramework::Ravvel>())
-        if (machine->IsActiveAndEnabled()) report["machines"].push_back(RavvelFramework::DescribeMachine(*machine));
+    // The bet index is the panel's: a machine without one has none.
+    const auto panels = world.FindComponents<RavvelFramework::BaseSlotGameUI>();
+    for (const RavvelFramework::Ravvel* machine : world.FindComponents<RavvelFramework::Ravvel>()) {
+        if (!machine->IsActiveAndEnabled()) continue;
+        std::optional<int> betIndex;
+        for (const RavvelFramework::BaseSlotGameUI* panel : panels)
+            if (panel->slot.Get() == machine) betIndex = panel->betIndex();
+        report["machines"].push_back(RavvelFramework::DescribeMachine(*machine, betIndex));
+    }
     report["texts"] = nlohmann::ordered_json::array();
     for (const Platform::Text* text : world.FindComponents<Platform::Text>())
         if (text->IsActiveAndEnabled() && !text->gameObject().name().empty())

@@ -27,8 +27,8 @@ Platform::Text& Value(Platform::World& world, Transform& parent, const char* nam
     return AddText(Place(world, name, parent, {x, kValueY}, {150.f, 70.f}), "DejaVu Sans Bold", 40, kGold);
 }
 
-void Caption(Platform::World& world, Transform& parent, const char* caption, float x) {
-    AddText(Place(world, caption, parent, {x, kCaptionY}, {220.f, 40.f}), "Bebas Neue", 34, kCaptionGold, caption);
+void Caption(Platform::World& world, Transform& parent, const std::string& name, const char* caption, float x) {
+    AddText(Place(world, name, parent, {x, kCaptionY}, {220.f, 40.f}), "Bebas Neue", 34, kCaptionGold, caption);
 }
 
 // A value with a lower and a raise button either side.
@@ -56,13 +56,21 @@ SceneObject& Indicator(Platform::World& world, Transform& parent, const char* ca
 
 void BuildPanel(Platform::World& world, Transform& canvas, MachineView& view) {
     AddImage(Place(world, "Panel", canvas, {kPanelX, 120.f}, {1100.f, 150.f}), "panel");
+    // Each figure is named "Text …" (the names scripts and the run report read), its caption "Label …".
+    struct Column {
+        const char* caption;
+        const char* name;
+        Platform::Weak<Platform::Text>* value;
+    };
+    const Column columns[5] = {{"BALANCE", "Balance", &view.textMoney},
+                               {"BET", "Bet", &view.textBet},
+                               {"LINES", "Lines", &view.textLines},
+                               {"TOTAL BET", "Round Cost", &view.textRoundCost},
+                               {"WIN", "Win", &view.winText}};
     const float x[5] = {465.f, 685.f, 905.f, 1130.f, 1345.f};
-    const char* captions[5] = {"BALANCE", "BET", "LINES", "TOTAL BET", "WIN"};
-    Platform::Weak<Platform::Text>* values[5] = {&view.textMoney, &view.textBet, &view.textLines, &view.textRoundCost,
-                                                 &view.winText};
     for (int i = 0; i < 5; ++i) {
-        Caption(world, canvas, captions[i], x[i]);
-        *values[i] = &Value(world, canvas, captions[i], x[i]);
+        Caption(world, canvas, std::string("Label ") + columns[i].name, columns[i].caption, x[i]);
+        *columns[i].value = &Value(world, canvas, (std::string("Text ") + columns[i].name).c_str(), x[i]);
     }
 
     // Every button of the panel in one group, which the pay table page switches off.
