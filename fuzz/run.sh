@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the machine loader's libFuzzer target with clang and runs it, seeded
-# with the shipped machines and the regression files the tests keep.
+# with the shipped machines, the regression files the tests keep and the
+# small machines of fuzz/seeds (shapes the target can afford to simulate).
 #   fuzz/run.sh [seconds] [workers]      (defaults: 600 s, 4 workers)
 # Needs clang 16 or later (Debian: apt-get install clang-16): clang 14 cannot
 # compile the engine. Crashing inputs land in build/fuzz/crashes/; keep each
@@ -23,7 +24,7 @@ cmake --build "$build" -j "$workers" --target machine_loader_fuzz
 
 corpus=$build/corpus
 mkdir -p "$corpus" "$build/crashes"
-cp "$root"/data/machines/*.json "$root"/tests/fixtures/fuzz_regressions/* "$corpus"/
+cp "$root"/data/machines/*.json "$root"/tests/fixtures/fuzz_regressions/* "$root"/fuzz/seeds/* "$corpus"/
 cd "$build"
 # The largest shipped machine is about 20 KB; let inputs grow past it.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
