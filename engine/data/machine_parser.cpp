@@ -26,6 +26,7 @@ constexpr Limits kScale{-100, 100};
 constexpr Limits kDegrees{-36000, 36000};
 constexpr Limits kFraction{0, 1};
 constexpr Limits kPay{0, 1000000};
+constexpr Limits kAwardedRounds{0, 1000};
 constexpr Limits kVisibleRows{1, Limit::kRows};
 constexpr Limits kReels{1, Limit::kReels};
 constexpr Limits kStripLength{1, Limit::kStripLength};
@@ -138,7 +139,9 @@ void ReadSymbol(JsonReader& reader, const json& value, const std::string& path, 
     o.Read("minCountPerReel", s.minCountPerReel, {0, Limit::kStripLength});
     if (!o.valid()) return;
     if (o.Get("name") && entry.name.empty()) reader.Fail(o.PathOf("name"), "expected a name that is not empty");
-    CheckCommaList(reader, o.PathOf("pays"), s._pays, kPay, "\"0,0,5,20,50\"");
+    // An award is rounds to play, not coins: a million of them would only wrap the counts owed.
+    const bool awardsRounds = s.payType == PayType::FreesSpin || s.payType == PayType::Bonus;
+    CheckCommaList(reader, o.PathOf("pays"), s._pays, awardsRounds ? kAwardedRounds : kPay, "\"0,0,5,20,50\"");
 }
 
 void ReadLine(JsonReader& reader, const json& value, const std::string& path, LineDefinition& l) {

@@ -1,6 +1,10 @@
 // The operations of a round: start, play presses, reel starts and stops,
 // hit payment and display, playback, bets and forced stops.
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "engine/machine/ravvel.h"
 
 #include "platform/runtime/runtime.h"
@@ -191,15 +195,19 @@ void Ravvel::StopPlaybackResult() {
 
 void Ravvel::updateBalance(int amount) { gameInfo_->AddBalance(amount, nullptr); }
 
-void Ravvel::AddFreeSpin(int amount) {
-    gameInfo_->freeSpins += amount;
-    if (gameInfo_->freeSpins < 0) gameInfo_->freeSpins = 0;
+namespace {
+
+// Owed rounds never go below none nor wrap past the largest count.
+int AddOwed(int owed, int amount) {
+    const std::int64_t sum = static_cast<std::int64_t>(owed) + amount;
+    return static_cast<int>(std::clamp<std::int64_t>(sum, 0, std::numeric_limits<int>::max()));
 }
 
-void Ravvel::AddBonus(int amount) {
-    gameInfo_->bonuses += amount;
-    if (gameInfo_->bonuses < 0) gameInfo_->bonuses = 0;
-}
+}  // namespace
+
+void Ravvel::AddFreeSpin(int amount) { gameInfo_->freeSpins = AddOwed(gameInfo_->freeSpins, amount); }
+
+void Ravvel::AddBonus(int amount) { gameInfo_->bonuses = AddOwed(gameInfo_->bonuses, amount); }
 
 void Ravvel::SetBet(int amount) { gameInfo_->bet = amount; }
 

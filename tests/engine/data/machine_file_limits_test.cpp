@@ -94,6 +94,12 @@ TEST(MachineFileLimits, ValuesThatBreakARoundAreRefused) {
          "/lines/0/row: expected a whole number from 0 to 15, got 2147483647"},
         {"a negative pay", [](json& m) { m["symbols"][0]["pays"] = "0,0,-5"; },
          "/symbols/0/pays: expected every number from 0 to 1000000, got -5 (entry 3)"},
+        {"free spins by the million",
+         [](json& m) {
+             m["symbols"][0]["payType"] = "FreesSpin";
+             m["symbols"][0]["pays"] = "0,0,1000000";
+         },
+         "/symbols/0/pays: expected every number from 0 to 1000, got 1000000 (entry 3)"},
         {"a bounce counter that overflows", [](json& m) { m["effects"]["introAnimation"]["vibrato"] = 1073741824; },
          "/effects/introAnimation/vibrato: expected a whole number from 0 to 100, got 1073741824"},
         {"rows with no height",

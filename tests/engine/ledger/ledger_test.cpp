@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/lines/line_manager.h"
 #include "fixtures/small_machine.h"
 
@@ -61,6 +63,22 @@ TEST(GameInfo, FreshLedgerAndRoundCost) {
     small.machine->callbacks.onAddBalance.AddListener([&](const BalanceInfo& info) { charged = info.amount; });
     ledger.OnStartSpin();
     EXPECT_EQ(charged, 0);  // a free spin still announces its charge
+}
+
+// Awards pile up on a retriggering machine: the counts stop at the largest,
+// where they wrapped to a negative count (and nothing owed) before.
+TEST(GameInfo, OwedItemsStopAtTheLargestCount) {
+    SmallMachine small;
+    Ravvel& machine = *small.machine;
+    const int most = std::numeric_limits<int>::max();
+    machine.AddFreeSpin(most - 1);
+    machine.AddFreeSpin(1000);
+    machine.AddBonus(most);
+    machine.AddBonus(most);
+    EXPECT_EQ(machine.gameInfo()->freeSpins, most);
+    EXPECT_EQ(machine.gameInfo()->bonuses, most);
+    machine.AddFreeSpin(-1);
+    EXPECT_EQ(machine.gameInfo()->freeSpins, most - 1);
 }
 
 TEST(GameInfo, OwedItemsNeverGoBelowZeroAndOnlyTheirModeUsesThemUp) {
