@@ -101,6 +101,7 @@ void UIRenderer::DrawObject(const SceneObject& object, float alpha, const UIRect
 
 void UIRenderer::DrawImage(Image& image, float alpha) {
     if (image.sprite.empty() || image.color.a * alpha <= 0.f) return;
+    if (image.HasMeshEffects()) return DrawMesh(image, alpha);
     std::array<glm::vec2, 4> c = WorldCorners(image.transform());
     if (image.preserveAspect) {
         const glm::vec2 natural = sprites_.NaturalSize(image.sprite);
@@ -145,16 +146,32 @@ void UIRenderer::DrawImage(Image& image, float alpha) {
 
 void UIRenderer::DrawText(Text& text, float alpha) {
     if (text.text.empty() || text.color.a * alpha <= 0.f) return;
-    const UIRect rect = WorldRect(text.transform());
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * view_.scale)));
-    const int wrap = text.wrap ? std::max(1, static_cast<int>(rect.size().x * view_.scale)) : 0;
+    const Transform& t = text.transform();
+    const glm::vec2 scale = glm::abs(glm::vec2(t.lossyScale()));
+    if (scale.x <= 0.f || scale.y <= 0.f) return;
+    // Laid out in local units and made at the pixel size it is shown at, so a
+    // scaled text keeps its line breaks and stays sharp.
+    const float pixelsPerUnit = view_.scale * scale.y;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * pixelsPerUnit)));
+    const int wrap = text.wrap ? std::max(1, static_cast<int>(t.rectSize().x * pixelsPerUnit)) : 0;
     const FontLibrary::Rendered r =
         fonts_.Render(text.font.empty() ? "DejaVu Sans" : text.font, pixelSize, text.text, wrap);
     if (!r.texture) return;
+    const std::array<glm::vec2, 4> c = WorldCorners(t);
+    if (text.HasMeshEffects() || !AxisAligned(c) || c[2].x < c[0].x || c[2].y < c[0].y) {
+        // Turned, mirrored or rewritten by an effect: drawn from its mesh.
+        text.SetLayoutSize(r.size / pixelsPerUnit);
+        Tint(r.texture, glm::vec4(1.f), 1.f);
+        DrawGeometry(text, text.Mesh(), r.texture, alpha);
+        return;
+    }
+    const UIRect rect = WorldRect(t);
     const glm::vec2 lo = view_.ToPixels({rect.min.x, rect.max.y}), hi = view_.ToPixels({rect.max.x, rect.min.y});
     const int a = static_cast<int>(text.alignment);
     const float fx = static_cast<float>(a % 3) * 0.5f, fy = static_cast<float>(a / 3) * 0.5f;
-    const SDL_FRect dst{lo.x + (hi.x - lo.x - r.size.x) * fx, lo.y + (hi.y - lo.y - r.size.y) * fy, r.size.x, r.size.y};
+    // Stretched across when scaled unevenly.
+    const glm::vec2 size = r.size * glm::vec2(scale.x / scale.y, 1.f);
+    const SDL_FRect dst{lo.x + (hi.x - lo.x - size.x) * fx, lo.y + (hi.y - lo.y - size.y) * fy, size.x, size.y};
     Tint(r.texture, text.color, alpha);
     ++drawCalls_;
     SDL_RenderCopyF(renderer_, r.texture, nullptr, &dst);
@@ -163,13 +180,20 @@ void UIRenderer::DrawText(Text& text, float alpha) {
 void UIRenderer::DrawMesh(Graphic& graphic, float alpha) {
     const VertexHelper& mesh = graphic.Mesh();
     if (mesh.indices().empty()) return;
-    const Transform& t = graphic.transform();
     SDL_Texture* texture = nullptr;
     if (const std::string name = graphic.mainTexture(); !name.empty()) {
-        const glm::vec2 pixels = glm::abs(WorldRect(t).size()) * view_.scale;
+        // Made at the size it is shown, which the graphic knows best.
+        const glm::vec2 pixels =
+            glm::abs(graphic.textureSize() * glm::vec2(graphic.transform().lossyScale())) * view_.scale;
         texture = sprites_.Get(name, glm::max(pixels, glm::vec2(1.f)));
         if (texture) Tint(texture, glm::vec4(1.f), 1.f);
     }
+    DrawGeometry(graphic, mesh, texture, alpha);
+}
+
+void UIRenderer::DrawGeometry(const Graphic& graphic, const VertexHelper& mesh, SDL_Texture* texture, float alpha) {
+    if (mesh.indices().empty()) return;
+    const Transform& t = graphic.transform();
     // Without a texture the renderer's own blend mode applies, which starts as none.
     const SDL_BlendMode blend = graphic.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     if (texture)
