@@ -43,6 +43,19 @@ bool AxisAligned(const std::array<glm::vec2, 4>& c) {
            std::abs(c[3].y - c[0].y) < e;
 }
 
+// Turned a quarter: the rect is axis-aligned on screen but its left edge lies across.
+bool QuarterTurned(const std::array<glm::vec2, 4>& c) {
+    constexpr float e = 0.01f;
+    return std::abs(c[0].y - c[1].y) < e && std::abs(c[0].x - c[1].x) > e;
+}
+
+// SDL's software renderer draws two triangles that make an axis-aligned
+// rectangle as a plain copy, which cannot turn the texture a quarter; a skew
+// far below a pixel keeps such quads triangles.
+void KeepAsTriangles(SDL_Vertex* vertices, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) vertices[i].position.x += vertices[i].position.y * 1e-5f;
+}
+
 }  // namespace
 
 void UIRenderer::Draw(const World& world, const CanvasView& view) {
@@ -136,11 +149,12 @@ void UIRenderer::DrawImage(Image& image, float alpha) {
     Tint(texture, image.color, alpha);
     // Rotated: two triangles over the corners.
     const SDL_Color white{255, 255, 255, 255};
-    const SDL_Vertex v[4] = {{Pixel(view_, c[0]), white, {0.f, 1.f}},
-                             {Pixel(view_, c[1]), white, {0.f, 0.f}},
-                             {Pixel(view_, c[2]), white, {1.f, 0.f}},
-                             {Pixel(view_, c[3]), white, {1.f, 1.f}}};
+    SDL_Vertex v[4] = {{Pixel(view_, c[0]), white, {0.f, 1.f}},
+                       {Pixel(view_, c[1]), white, {0.f, 0.f}},
+                       {Pixel(view_, c[2]), white, {1.f, 0.f}},
+                       {Pixel(view_, c[3]), white, {1.f, 1.f}}};
     const int indices[6] = {0, 1, 2, 2, 3, 0};
+    if (QuarterTurned(c)) KeepAsTriangles(v, 4);
     SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
 }
 
@@ -208,6 +222,7 @@ void UIRenderer::DrawGeometry(const Graphic& graphic, const VertexHelper& mesh, 
              SDL_Color{v.color.r, v.color.g, v.color.b, static_cast<Uint8>(std::lround(v.color.a * alpha))},
              {std::clamp(v.uv0.x, 0.f, 1.f), std::clamp(1.f - v.uv0.y, 0.f, 1.f)}});
     }
+    if (QuarterTurned(WorldCorners(t))) KeepAsTriangles(vertices_.data(), vertices_.size());
     ++drawCalls_;
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), mesh.indices().data(),
                        static_cast<int>(mesh.indices().size()));

@@ -7,7 +7,10 @@
 
 #include <glm/common.hpp>
 
+#include "platform/runtime/runtime.h"
 #include "platform/scene/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "themed/ui/gradient_effect.h"
@@ -343,6 +346,37 @@ TEST(UICollider, DrawsNothingButTakesInput) {
     EXPECT_EQ(mesh.currentVertCount(), 0);
     EXPECT_EQ(mesh.currentIndexCount(), 0);
     EXPECT_TRUE(collider.raycastTarget);
+}
+
+TEST(UICollider, AnOverlayAreaBlocksTheButtonBeneathIt) {
+    Platform::Runtime runtime(1);
+    Platform::World& world = runtime.world;
+    Platform::Transform& canvas = world.CreateObject("Canvas").transform();
+    canvas.SetSizeDelta({1920.f, 1080.f});
+    canvas.SetLocalPosition({960.f, 540.f, 0.f});
+    Platform::SceneObject& play = world.CreateObject("Button Play", &canvas);
+    play.transform().SetSizeDelta({300.f, 120.f});
+    auto& button = *play.AddComponent<Platform::Button>();
+    button.targetGraphic = play.AddComponent<Platform::Image>();
+    button.targetGraphic->sprite = "ui/spin_button";
+    int clicks = 0;
+    button.onClick.AddListener([&clicks] { ++clicks; });
+    world.CreateObject("EventSystem").AddComponent<Platform::EventSystem>();
+    Platform::SceneObject& overlay = world.CreateObject("Pay Table Blocker", &canvas);
+    overlay.transform().SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    overlay.AddComponent<UICollider>();
+
+    const auto click = [&runtime] {
+        runtime.input.PointerDown({960.f, 540.f});
+        runtime.RunFrame(1.0 / 60);
+        runtime.input.PointerUp({960.f, 540.f});
+        runtime.RunFrame(1.0 / 60);
+    };
+    click();
+    EXPECT_EQ(clicks, 0);
+    overlay.SetActive(false);
+    click();
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
