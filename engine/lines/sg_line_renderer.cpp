@@ -57,6 +57,11 @@ glm::vec3 SGLineRenderer::RotatePointAroundPivot(glm::vec3 point, glm::vec3 pivo
     return Platform::QuaternionFromEuler(angles) * (point - pivot) + pivot;
 }
 
+glm::vec2 SGLineRenderer::textureSize() const {
+    if (capLength_ <= 0.f || LineThickness <= 0.f) return Graphic::textureSize();
+    return {2.f * capLength_, LineThickness};
+}
+
 void SGLineRenderer::OnPopulateMesh(Platform::VertexHelper& vh) {
     if (Points.size() < 2) Points = {{0.f, 0.f}, {1.f, 1.f}};
     const std::size_t n = Points.size();
@@ -81,6 +86,7 @@ void SGLineRenderer::OnPopulateMesh(Platform::VertexHelper& vh) {
         offset += Margin * 0.5f;
     }
 
+    capLength_ = glm::length((points[1] - points[0]) * scale);
     vh.Clear();
     const float half = LineThickness / 2.f;
     glm::vec2 prevA{0.f}, prevB{0.f};

@@ -33,6 +33,9 @@ public:
 
     // Empty means the plain white texture.
     std::string mainTexture() const override { return m_Texture; }
+    // The texture is shown at its size on the caps, each of which carries
+    // half of it; the line's rect has nothing to do with it.
+    glm::vec2 textureSize() const override;
 
     void SetTexture(const std::string& value);
     // Kept for the scene; the geometry does not read it.
@@ -51,6 +54,7 @@ protected:
 private:
     std::string m_Texture;
     Rect m_UVRect;
+    float capLength_ = 0.f;  // in local units, as last built
 };
 
 }  // namespace RavvelFramework

@@ -43,6 +43,19 @@ bool AxisAligned(const std::array<glm::vec2, 4>& c) {
            std::abs(c[3].y - c[0].y) < e;
 }
 
+// Turned a quarter: the rect is axis-aligned on screen but its left edge lies across.
+bool QuarterTurned(const std::array<glm::vec2, 4>& c) {
+    constexpr float e = 0.01f;
+    return std::abs(c[0].y - c[1].y) < e && std::abs(c[0].x - c[1].x) > e;
+}
+
+// SDL's software renderer draws two triangles that make an axis-aligned
+// rectangle as a plain copy, which cannot turn the texture a quarter; a skew
+// far below a pixel keeps such quads triangles.
+void KeepAsTriangles(SDL_Vertex* vertices, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) vertices[i].position.x += vertices[i].position.y * 1e-5f;
+}
+
 }  // namespace
 
 void UIRenderer::Draw(const World& world, const CanvasView& view) {
@@ -101,6 +114,7 @@ void UIRenderer::DrawObject(const SceneObject& object, float alpha, const UIRect
 
 void UIRenderer::DrawImage(Image& image, float alpha) {
     if (image.sprite.empty() || image.color.a * alpha <= 0.f) return;
+    if (image.HasMeshEffects()) return DrawMesh(image, alpha);
     std::array<glm::vec2, 4> c = WorldCorners(image.transform());
     if (image.preserveAspect) {
         const glm::vec2 natural = sprites_.NaturalSize(image.sprite);
@@ -135,26 +149,43 @@ void UIRenderer::DrawImage(Image& image, float alpha) {
     Tint(texture, image.color, alpha);
     // Rotated: two triangles over the corners.
     const SDL_Color white{255, 255, 255, 255};
-    const SDL_Vertex v[4] = {{Pixel(view_, c[0]), white, {0.f, 1.f}},
-                             {Pixel(view_, c[1]), white, {0.f, 0.f}},
-                             {Pixel(view_, c[2]), white, {1.f, 0.f}},
-                             {Pixel(view_, c[3]), white, {1.f, 1.f}}};
+    SDL_Vertex v[4] = {{Pixel(view_, c[0]), white, {0.f, 1.f}},
+                       {Pixel(view_, c[1]), white, {0.f, 0.f}},
+                       {Pixel(view_, c[2]), white, {1.f, 0.f}},
+                       {Pixel(view_, c[3]), white, {1.f, 1.f}}};
     const int indices[6] = {0, 1, 2, 2, 3, 0};
+    if (QuarterTurned(c)) KeepAsTriangles(v, 4);
     SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
 }
 
 void UIRenderer::DrawText(Text& text, float alpha) {
     if (text.text.empty() || text.color.a * alpha <= 0.f) return;
-    const UIRect rect = WorldRect(text.transform());
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * view_.scale)));
-    const int wrap = text.wrap ? std::max(1, static_cast<int>(rect.size().x * view_.scale)) : 0;
+    const Transform& t = text.transform();
+    const glm::vec2 scale = glm::abs(glm::vec2(t.lossyScale()));
+    if (scale.x <= 0.f || scale.y <= 0.f) return;
+    // Laid out in local units and made at the pixel size it is shown at, so a
+    // scaled text keeps its line breaks and stays sharp.
+    const float pixelsPerUnit = view_.scale * scale.y;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * pixelsPerUnit)));
+    const int wrap = text.wrap ? std::max(1, static_cast<int>(t.rectSize().x * pixelsPerUnit)) : 0;
     const FontLibrary::Rendered r =
         fonts_.Render(text.font.empty() ? "DejaVu Sans" : text.font, pixelSize, text.text, wrap);
     if (!r.texture) return;
+    const std::array<glm::vec2, 4> c = WorldCorners(t);
+    if (text.HasMeshEffects() || !AxisAligned(c) || c[2].x < c[0].x || c[2].y < c[0].y) {
+        // Turned, mirrored or rewritten by an effect: drawn from its mesh.
+        text.SetLayoutSize(r.size / pixelsPerUnit);
+        Tint(r.texture, glm::vec4(1.f), 1.f);
+        DrawGeometry(text, text.Mesh(), r.texture, alpha);
+        return;
+    }
+    const UIRect rect = WorldRect(t);
     const glm::vec2 lo = view_.ToPixels({rect.min.x, rect.max.y}), hi = view_.ToPixels({rect.max.x, rect.min.y});
     const int a = static_cast<int>(text.alignment);
     const float fx = static_cast<float>(a % 3) * 0.5f, fy = static_cast<float>(a / 3) * 0.5f;
-    const SDL_FRect dst{lo.x + (hi.x - lo.x - r.size.x) * fx, lo.y + (hi.y - lo.y - r.size.y) * fy, r.size.x, r.size.y};
+    // Stretched across when scaled unevenly.
+    const glm::vec2 size = r.size * glm::vec2(scale.x / scale.y, 1.f);
+    const SDL_FRect dst{lo.x + (hi.x - lo.x - size.x) * fx, lo.y + (hi.y - lo.y - size.y) * fy, size.x, size.y};
     Tint(r.texture, text.color, alpha);
     ++drawCalls_;
     SDL_RenderCopyF(renderer_, r.texture, nullptr, &dst);
@@ -163,13 +194,20 @@ void UIRenderer::DrawText(Text& text, float alpha) {
 void UIRenderer::DrawMesh(Graphic& graphic, float alpha) {
     const VertexHelper& mesh = graphic.Mesh();
     if (mesh.indices().empty()) return;
-    const Transform& t = graphic.transform();
     SDL_Texture* texture = nullptr;
     if (const std::string name = graphic.mainTexture(); !name.empty()) {
-        const glm::vec2 pixels = glm::abs(WorldRect(t).size()) * view_.scale;
+        // Made at the size it is shown, which the graphic knows best.
+        const glm::vec2 pixels =
+            glm::abs(graphic.textureSize() * glm::vec2(graphic.transform().lossyScale())) * view_.scale;
         texture = sprites_.Get(name, glm::max(pixels, glm::vec2(1.f)));
         if (texture) Tint(texture, glm::vec4(1.f), 1.f);
     }
+    DrawGeometry(graphic, mesh, texture, alpha);
+}
+
+void UIRenderer::DrawGeometry(const Graphic& graphic, const VertexHelper& mesh, SDL_Texture* texture, float alpha) {
+    if (mesh.indices().empty()) return;
+    const Transform& t = graphic.transform();
     // Without a texture the renderer's own blend mode applies, which starts as none.
     const SDL_BlendMode blend = graphic.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     if (texture)
@@ -184,6 +222,7 @@ void UIRenderer::DrawMesh(Graphic& graphic, float alpha) {
              SDL_Color{v.color.r, v.color.g, v.color.b, static_cast<Uint8>(std::lround(v.color.a * alpha))},
              {std::clamp(v.uv0.x, 0.f, 1.f), std::clamp(1.f - v.uv0.y, 0.f, 1.f)}});
     }
+    if (QuarterTurned(WorldCorners(t))) KeepAsTriangles(vertices_.data(), vertices_.size());
     ++drawCalls_;
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), mesh.indices().data(),
                        static_cast<int>(mesh.indices().size()));

@@ -17,11 +17,13 @@ class Image;
 class SceneObject;
 class SpriteLibrary;
 class Text;
+class VertexHelper;
 class World;
 
 // Draws the world's graphics onto the canvas view, scenes in load order and
 // each hierarchy depth first, parents under their children: images, texts
-// and graphics that build their own meshes, faded by canvas groups and
+// and graphics that build their own meshes (images and texts too when a
+// mesh effect rewrites theirs, or a text is turned), faded by canvas groups and
 // clipped by rect masks. Template subtrees are skipped. An enabled camera
 // met on the way draws its 3D view right there, behind what follows it.
 class UIRenderer {
@@ -38,6 +40,7 @@ private:
     void DrawImage(Image& image, float alpha);
     void DrawText(Text& text, float alpha);
     void DrawMesh(Graphic& graphic, float alpha);
+    void DrawGeometry(const Graphic& graphic, const VertexHelper& mesh, SDL_Texture* texture, float alpha);
     void ApplyClip(const UIRect* clip);
 
     SDL_Renderer* renderer_;

@@ -9,20 +9,28 @@
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/templates.h"
 #include "platform/ui/ui_rect.h"
 
 namespace Platform {
 
 namespace {
 
-// A group at alpha 0 that blocks raycasts, or one that does not, hides its selectables from the pointer.
-bool TakesPointer(const Selectable& s) {
-    for (const Transform* t = &s.transform(); t; t = t->parent())
-        if (const CanvasGroup* g = t->gameObject().GetComponent<CanvasGroup>();
-            g && (!g->blocksRaycasts || g->alpha <= 0.f))
-            return false;
-    return true;
+// Exact for turned and scaled rects too; a rect scaled to nothing contains nothing.
+bool Contains(const Transform& t, glm::vec2 at) {
+    const glm::vec2 local(t.InverseTransformPoint({at, 0.f}));
+    const glm::vec2 lo = t.rectMin(), hi = lo + t.rectSize();
+    return local.x >= lo.x && local.x <= hi.x && local.y >= lo.y && local.y <= hi.y;
+}
+
+bool IsPointerTarget(const SceneObject& object) {
+    for (const Graphic* g : object.GetComponents<Graphic>())
+        if (g->enabled() && g->raycastTarget) return true;
+    const Selectable* s = object.GetComponent<Selectable>();
+    return s && s->IsInteractable();
 }
 
 }  // namespace
@@ -40,18 +48,42 @@ std::vector<Selectable*> EventSystem::Selectables() const {
     return found;
 }
 
-template <class Kind>
-Kind* EventSystem::TopmostAt(glm::vec2 at) const {
-    // Later in the hierarchy is drawn later, so on top.
-    Kind* top = nullptr;
-    for (Selectable* s : Selectables())
-        if (auto* k = dynamic_cast<Kind*>(s); k && TakesPointer(*s) && WorldRect(s->transform()).Contains(at)) top = k;
+// Drawing order: scenes in load order, each hierarchy depth first, parents
+// under their children; so the last target met is the topmost.
+void EventSystem::Raycast(SceneObject& object, glm::vec2 at, const UIRect* clip, SceneObject*& top) {
+    if (!object.activeInHierarchy() || object.GetComponent<Templates>()) return;
+    if (const CanvasGroup* g = object.GetComponent<CanvasGroup>();
+        g && g->enabled() && (!g->blocksRaycasts || g->alpha <= 0.f))
+        return;
+    UIRect ownClip;
+    if (const RectMask* mask = object.GetComponent<RectMask>(); mask && mask->enabled()) {
+        ownClip = WorldRect(object.transform());
+        if (clip) ownClip = ownClip.Intersect(*clip);
+        clip = &ownClip;
+    }
+    if ((!clip || clip->Contains(at)) && IsPointerTarget(object) && Contains(object.transform(), at)) top = &object;
+    const Transform& t = object.transform();
+    for (std::size_t i = 0; i < t.childCount(); ++i) Raycast(t.GetChild(i)->gameObject(), at, clip, top);
+}
+
+SceneObject* EventSystem::RaycastAt(glm::vec2 at) const {
+    SceneObject* top = nullptr;
+    const World& w = world();
+    for (std::size_t s = 0; s < w.sceneCount(); ++s) {
+        const Scene& scene = w.scene(s);
+        for (std::size_t r = 0; r < scene.rootCount(); ++r) Raycast(*scene.root(r), at, nullptr, top);
+    }
     return top;
 }
 
-Selectable* EventSystem::SelectableAt(glm::vec2 at) const { return TopmostAt<Selectable>(at); }
+Selectable* EventSystem::SelectableAt(glm::vec2 at) const {
+    for (SceneObject* o = RaycastAt(at); o; o = o->parent())
+        for (Selectable* s : o->GetComponents<Selectable>())
+            if (s->enabled()) return s->IsInteractable() ? s : nullptr;
+    return nullptr;
+}
 
-Button* EventSystem::ButtonAt(glm::vec2 at) const { return TopmostAt<Button>(at); }
+Button* EventSystem::ButtonAt(glm::vec2 at) const { return dynamic_cast<Button*>(SelectableAt(at)); }
 
 Selectable* EventSystem::FindSelectable(const Selectable& from, glm::vec2 direction,
                                         const std::vector<Selectable*>& candidates) {

@@ -11,11 +11,20 @@
 namespace Platform {
 
 class Button;
+class SceneObject;
 class Selectable;
+struct UIRect;
 
 // Routes input to the selectables (buttons, sliders) of its world once a
-// frame: the pointer (mouse or touch, in canvas units) highlights and
-// presses the topmost interactable one under it, drags what it pressed and
+// frame: the pointer (mouse or touch, in canvas units) goes to the topmost
+// pointer target under it, in drawing order: a graphic with raycastTarget on
+// (an image, a text, an invisible collider area) or an interactable
+// selectable's rect. The target's nearest selectable (on its own object or
+// above it) gets the pointer; a target without one, or whose selectable is
+// not interactable, swallows it, so an overlay blocks what lies beneath.
+// Targets inside a canvas group at alpha 0 or that does not block raycasts,
+// outside their rect mask or under a Templates object do not count. The
+// pointer highlights and presses that selectable, drags what it pressed and
 // releases it (a button clicks when released over itself); arrows and the
 // D-pad go to the selection first (a slider steps its value) and otherwise
 // move it (explicit links, or the nearest selectable that way); Enter,
@@ -31,9 +40,12 @@ public:
     // The selectable `from` leads to in a direction (unit vector, canvas y up), or null.
     static Selectable* FindSelectable(const Selectable& from, glm::vec2 direction,
                                       const std::vector<Selectable*>& candidates);
-    // The topmost interactable selectable under `at`, or null.
+    // The object of the topmost pointer target under `at`, or null.
+    SceneObject* RaycastAt(glm::vec2 at) const;
+    // The interactable selectable that takes the pointer at `at`, or null
+    // (nothing there, or blocked by what lies on top).
     Selectable* SelectableAt(glm::vec2 at) const;
-    // The topmost interactable button under `at`, or null.
+    // The same when it is a button.
     Button* ButtonAt(glm::vec2 at) const;
 
 protected:
@@ -41,8 +53,7 @@ protected:
 
 private:
     std::vector<Selectable*> Selectables() const;
-    template <class Kind>
-    Kind* TopmostAt(glm::vec2 at) const;
+    static void Raycast(SceneObject& object, glm::vec2 at, const UIRect* clip, SceneObject*& top);
     void UpdatePointer();
     void Move(glm::vec2 direction);
     void Navigate(glm::vec2 direction);

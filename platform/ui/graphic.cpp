@@ -17,6 +17,18 @@ const VertexHelper& Graphic::Mesh() {
     return mesh_;
 }
 
+glm::vec2 Graphic::textureSize() const { return transform().rectSize(); }
+
+bool Graphic::HasMeshEffects() const {
+    for (const BaseMeshEffect* effect : gameObject().GetComponents<BaseMeshEffect>())
+        if (effect->IsActiveAndEnabled()) return true;
+    return false;
+}
+
+void BaseMeshEffect::SetVerticesDirty() {
+    for (Graphic* graphic : gameObject().GetComponents<Graphic>()) graphic->SetVerticesDirty();
+}
+
 void Graphic::Rebuild(VertexHelper& vh) {
     vh.Clear();
     OnPopulateMesh(vh);
@@ -26,10 +38,7 @@ void Graphic::Rebuild(VertexHelper& vh) {
 
 void Graphic::OnPopulateMesh(VertexHelper& vh) {
     const Transform& t = transform();
-    const glm::vec2 min = t.rectMin(), max = min + t.rectSize();
-    const glm::u8vec4 c = ToColor32(color);
-    vh.AddUIVertexQuad({UIVertex{{min.x, min.y, 0.f}, c, {0.f, 0.f}}, UIVertex{{min.x, max.y, 0.f}, c, {0.f, 1.f}},
-                        UIVertex{{max.x, max.y, 0.f}, c, {1.f, 1.f}}, UIVertex{{max.x, min.y, 0.f}, c, {1.f, 0.f}}});
+    vh.AddRectQuad(t.rectMin(), t.rectMin() + t.rectSize(), ToColor32(color));
 }
 
 }  // namespace Platform

@@ -12,7 +12,8 @@ namespace Platform {
 // Something drawn on the UI over its rect transform: a colour, an optional
 // texture (a sprite name; empty is plain white) and a mesh that it builds
 // itself. Mesh effects on the same object rewrite that mesh afterwards.
-// Graphics are pointer targets unless raycastTarget is off.
+// Graphics are pointer targets unless raycastTarget is off (see EventSystem):
+// a graphic on top, visible or not, takes the pointer from what lies under it.
 class Graphic : public Component {
 public:
     glm::vec4 color{1.f};
@@ -24,6 +25,12 @@ public:
     bool additive = false;
 
     virtual std::string mainTexture() const { return {}; }
+    // The size in local units the texture is made at: the rect's unless the
+    // mesh maps the texture over something else (a line's caps).
+    virtual glm::vec2 textureSize() const;
+    // Some enabled mesh effect on the object rewrites the mesh, so the
+    // renderer draws this graphic from its mesh whatever kind it is.
+    bool HasMeshEffects() const;
 
     // The geometry must be built again before the next draw.
     void SetVerticesDirty() { verticesDirty_ = true; }
@@ -51,9 +58,17 @@ private:
 };
 
 // Rewrites the vertices of the graphic on its object after it built them.
+// Switching the effect on or off has the graphic rebuild its mesh; after
+// changing an effect's settings, call SetVerticesDirty.
 class BaseMeshEffect : public Component {
 public:
     virtual void ModifyMesh(VertexHelper& vh) = 0;
+    // The graphics on the object build their meshes again before the next draw.
+    void SetVerticesDirty();
+
+protected:
+    void OnEnable() override { SetVerticesDirty(); }
+    void OnDisable() override { SetVerticesDirty(); }
 };
 
 }  // namespace Platform

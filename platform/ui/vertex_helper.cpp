@@ -20,6 +20,12 @@ void VertexHelper::AddUIVertexQuad(const std::array<UIVertex, 4>& quad) {
     AddTriangle(start + 2, start + 3, start);
 }
 
+void VertexHelper::AddRectQuad(glm::vec2 min, glm::vec2 max, glm::u8vec4 color) {
+    AddUIVertexQuad({UIVertex{{min.x, min.y, 0.f}, color, {0.f, 0.f}}, UIVertex{{min.x, max.y, 0.f}, color, {0.f, 1.f}},
+                     UIVertex{{max.x, max.y, 0.f}, color, {1.f, 1.f}},
+                     UIVertex{{max.x, min.y, 0.f}, color, {1.f, 0.f}}});
+}
+
 void VertexHelper::GetUIVertexStream(std::vector<UIVertex>& stream) const {
     stream.clear();
     stream.reserve(indices_.size());

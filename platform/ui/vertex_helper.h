@@ -18,6 +18,9 @@ public:
     void AddVert(const UIVertex& v) { vertices_.push_back(v); }
     void AddTriangle(int a, int b, int c);
     void AddUIVertexQuad(const std::array<UIVertex, 4>& quad);
+    // An axis-aligned quad from `min` to `max` in one colour, texture 0..1
+    // over it: lower left, upper left, upper right, lower right.
+    void AddRectQuad(glm::vec2 min, glm::vec2 max, glm::u8vec4 color);
     // The mesh as a flat list, three vertices a triangle, in triangle order.
     void GetUIVertexStream(std::vector<UIVertex>& stream) const;
     // Replaces nothing: appends the triangles of a flat list.

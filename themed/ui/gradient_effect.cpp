@@ -50,41 +50,61 @@ void GradientEffect::ModifyVertices(std::vector<Platform::UIVertex>& vertexList)
     if (gradientMode == GradientMode::Global) {
         if (gradientDir == GradientDir::DiagonalLeftToRight || gradientDir == GradientDir::DiagonalRightToLeft)
             gradientDir = GradientDir::Vertical;
-        const int axis = gradientDir == GradientDir::Vertical ? 1 : 0;
-        const float bottom = vertexList.back().position[axis];
-        const float top = vertexList.front().position[axis];
-        const float span = top - bottom;
+        // The ends are the extremes of the whole mesh, whatever order its
+        // triangles come in: vertex1 at the top, or at the left.
+        const bool vertical = gradientDir == GradientDir::Vertical;
+        const int axis = vertical ? 1 : 0;
+        float low = vertexList.front().position[axis], high = low;
+        for (const Platform::UIVertex& v : vertexList) {
+            low = std::min(low, v.position[axis]);
+            high = std::max(high, v.position[axis]);
+        }
+        const float span = high - low;
         const glm::u8vec4 own32 = Platform::ToColor32(own);
         for (Platform::UIVertex& v : vertexList) {
             if (!overwriteAllColor && v.color != own32) continue;
-            // A flat span has no direction: take the colour of the first vertex's end.
-            const float t = span == 0.f ? 1.f : std::clamp((v.position[axis] - bottom) / span, 0.f, 1.f);
+            // A flat mesh has no direction: it takes vertex1.
+            const float towardsOne = vertical ? v.position[axis] - low : high - v.position[axis];
+            const float t = span == 0.f ? 1.f : std::clamp(towardsOne / span, 0.f, 1.f);
             Tint(v, glm::mix(vertex2, vertex1, t));
         }
         return;
     }
 
+    // Every quad of the stream is six entries (a b c, c d a); each vertex is
+    // coloured by the corner of its quad it lies in, found from the quad's
+    // extent, so the order a quad's corners come in does not matter.
     const glm::vec4 mid = glm::mix(vertex2, vertex1, 0.5f);
-    for (std::size_t i = 0; i < vertexList.size(); ++i) {
-        Platform::UIVertex& v = vertexList[i];
-        if (!overwriteAllColor && !CompareCarefully(Platform::FromColor32(v.color), own)) continue;
-        const std::size_t corner = i % 4;
-        glm::vec4 chosen = vertex1;
-        switch (gradientDir) {
-            case GradientDir::Vertical:
-                chosen = corner < 2 ? vertex1 : vertex2;
-                break;
-            case GradientDir::Horizontal:
-                chosen = (corner == 0 || corner == 3) ? vertex1 : vertex2;
-                break;
-            case GradientDir::DiagonalLeftToRight:
-                chosen = corner == 0 ? vertex1 : (corner == 2 ? vertex2 : mid);
-                break;
-            case GradientDir::DiagonalRightToLeft:
-                chosen = corner == 1 ? vertex1 : (corner == 3 ? vertex2 : mid);
-                break;
+    constexpr std::size_t kQuadEntries = 6;
+    for (std::size_t first = 0; first < vertexList.size(); first += kQuadEntries) {
+        const std::size_t last = std::min(first + kQuadEntries, vertexList.size());
+        glm::vec2 lo(vertexList[first].position), hi = lo;
+        for (std::size_t i = first; i < last; ++i) {
+            lo = glm::min(lo, glm::vec2(vertexList[i].position));
+            hi = glm::max(hi, glm::vec2(vertexList[i].position));
         }
-        Tint(v, chosen);
+        const glm::vec2 centre = (lo + hi) * 0.5f;
+        for (std::size_t i = first; i < last; ++i) {
+            Platform::UIVertex& v = vertexList[i];
+            if (!overwriteAllColor && !CompareCarefully(Platform::FromColor32(v.color), own)) continue;
+            const bool top = v.position.y >= centre.y, left = v.position.x <= centre.x;
+            glm::vec4 chosen = vertex1;
+            switch (gradientDir) {
+                case GradientDir::Vertical:
+                    chosen = top ? vertex1 : vertex2;
+                    break;
+                case GradientDir::Horizontal:
+                    chosen = left ? vertex1 : vertex2;
+                    break;
+                case GradientDir::DiagonalLeftToRight:
+                    chosen = top && left ? vertex1 : (!top && !left ? vertex2 : mid);
+                    break;
+                case GradientDir::DiagonalRightToLeft:
+                    chosen = top && !left ? vertex1 : (!top && left ? vertex2 : mid);
+                    break;
+            }
+            Tint(v, chosen);
+        }
     }
 }
 

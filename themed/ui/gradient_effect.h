@@ -10,7 +10,9 @@
 namespace Corvala::Slot {
 
 // Tints the vertices of the graphic on the same object with a two-colour
-// gradient, across the whole graphic or repeated on every quad.
+// gradient, across the whole graphic (from its lowest to its highest vertex,
+// or its leftmost to its rightmost) or repeated on every quad (by the corner
+// of the quad each vertex lies in). vertex1 is the top or left colour.
 class GradientEffect : public Platform::BaseMeshEffect {
 public:
     enum class GradientMode { Global = 0, Local = 1 };

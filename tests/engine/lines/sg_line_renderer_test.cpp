@@ -115,6 +115,23 @@ TEST_F(SGLineRendererTest, TextureHalvesCoverTheCapsAndItsCentreEverythingBetwee
     }
 }
 
+TEST_F(SGLineRendererTest, TheTextureIsMadeAtTheSizeOfTheCapsWhateverTheRect) {
+    // Each cap shows half the texture over its 24 units and the thickness,
+    // so the texture is 48 by the thickness; a trail's rect is unrelated.
+    line.LineThickness = 12.f;
+    line.Points = {{0.f, 0.f}, {500.f, 0.f}, {900.f, 300.f}};
+    for (glm::vec2 rect : {glm::vec2(0.f), glm::vec2(1000.f, 500.f)}) {
+        Place(rect, {0.5f, 0.5f});
+        Build();
+        EXPECT_NEAR(line.textureSize().x, 48.f, 1e-3f);
+        EXPECT_EQ(line.textureSize().y, 12.f);
+    }
+    // Without a cap (the first two points meet) it falls back to the rect.
+    line.Points = {{0.f, 0.f}, {0.f, 0.f}, {900.f, 300.f}};
+    Build();
+    EXPECT_EQ(line.textureSize(), glm::vec2(1000.f, 500.f));
+}
+
 TEST_F(SGLineRendererTest, TooFewPointsBecomeOriginToOneOne) {
     Place({200.f, 100.f}, {0.f, 0.f});
     const float cap = 24.f / std::sqrt(2.f);

@@ -7,6 +7,8 @@
 
 #include "platform/scene/world.h"
 #include "platform/tween/tween_shortcuts.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
 #include "tween_fixture.h"
 
 namespace Platform::TweenTesting {
@@ -163,6 +165,44 @@ TEST_F(TweenShortcutsTest, ADestroyedObjectsTweensEndCleanly) {
     EXPECT_FALSE(alone.IsActive());
     EXPECT_EQ(log, (std::vector<std::string>{"seq-"}));
     EXPECT_TRUE(Near(transform.localPosition(), {0, 5, 0}));
+}
+
+TEST_F(TweenShortcutsTest, FadesGraphicsAndGroups) {
+    Image& image = *object.AddComponent<Image>();
+    CanvasGroup& group = *object.AddComponent<CanvasGroup>();
+    image.color = {1.f, 0.f, 0.f, 1.f};
+
+    Tween colour = Color(image, {0.f, 0.f, 1.f, 0.5f}, 1.f).SetEase(Ease::Linear);
+    Run(0.5f);
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(image.color, glm::vec4(0.5f, 0.f, 0.5f, 0.75f), 1e-4f)));
+    EXPECT_TRUE(tweens.IsTweening(&image));
+    Finish(colour);
+    EXPECT_EQ(image.color, glm::vec4(0.f, 0.f, 1.f, 0.5f));
+
+    // Alpha leaves the colour alone, so it can run beside a colour tween of the rgb.
+    image.color = {0.2f, 0.4f, 0.6f, 1.f};
+    Finish(Alpha(image, 0.f, 0.5f));
+    EXPECT_EQ(image.color, glm::vec4(0.2f, 0.4f, 0.6f, 0.f));
+
+    Tween fade = Alpha(group, 0.25f, 0.5f);
+    EXPECT_TRUE(tweens.IsTweening(&group));
+    EXPECT_FALSE(tweens.IsTweening(&image));
+    Finish(fade);
+    EXPECT_EQ(group.alpha, 0.25f);
+}
+
+TEST_F(TweenShortcutsTest, AFadeOfADestroyedGraphicEndsQuietly) {
+    SceneObject& doomed = world.CreateObject("doomed");
+    Image& image = *doomed.AddComponent<Image>();
+    CanvasGroup& group = *doomed.AddComponent<CanvasGroup>();
+    Tween colour = Color(image, glm::vec4(0.f), 1.f);
+    Tween alpha = Alpha(group, 0.f, 1.f);
+    Run(0.25f);
+    world.Destroy(doomed);
+    world.EndFrame();
+    Run(0.25f);
+    EXPECT_FALSE(colour.IsActive());
+    EXPECT_FALSE(alpha.IsActive());
 }
 
 }  // namespace

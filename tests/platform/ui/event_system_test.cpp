@@ -6,6 +6,8 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/text.h"
 
 namespace {
 
@@ -122,6 +124,84 @@ TEST(EventSystem, DisabledOrFadedButtonsTakeNoInput) {
     EXPECT_EQ(p.events->ButtonAt({900.f, 300.f}), nullptr);
     group->alpha = 1.f;
     EXPECT_EQ(p.events->ButtonAt({900.f, 300.f}), p.middle);
+}
+
+// A full-canvas picture over (or under) the buttons, set up a case's way.
+struct OverlayCase {
+    const char* name;
+    bool drawnAfterTheButtons;
+    void (*setUp)(SceneObject& overlay, Image& image);
+    bool blocks;
+};
+
+TEST(EventSystem, AGraphicOnTopCatchesThePointerUnlessItLetsItThrough) {
+    const OverlayCase cases[] = {
+        {"an image on top", true, [](SceneObject&, Image&) {}, true},
+        {"an image without a sprite still takes the pointer", true, [](SceneObject&, Image& i) { i.sprite.clear(); },
+         true},
+        {"raycastTarget off", true, [](SceneObject&, Image& i) { i.raycastTarget = false; }, false},
+        {"the image switched off", true, [](SceneObject&, Image& i) { i.SetEnabled(false); }, false},
+        {"a group that does not block raycasts", true,
+         [](SceneObject& o, Image&) { o.AddComponent<CanvasGroup>()->blocksRaycasts = false; }, false},
+        {"a group faded out", true, [](SceneObject& o, Image&) { o.AddComponent<CanvasGroup>()->alpha = 0.f; }, false},
+        {"an image drawn under the buttons", false, [](SceneObject&, Image&) {}, false},
+    };
+    for (const OverlayCase& c : cases) {
+        Panel p;
+        SceneObject& overlay = p.runtime.world.CreateObject("Overlay", p.canvas);
+        if (!c.drawnAfterTheButtons) overlay.transform().SetSiblingIndex(0);
+        overlay.transform().SetAnchors({0.f, 0.f}, {1.f, 1.f});
+        Image* image = overlay.AddComponent<Image>();
+        image->sprite = "dim";
+        c.setUp(overlay, *image);
+        p.Frame();
+
+        p.runtime.input.PointerDown({900.f, 300.f});
+        p.Frame();
+        p.runtime.input.PointerUp({900.f, 300.f});
+        p.Frame();
+        EXPECT_EQ(p.clicks[1], c.blocks ? 0 : 1) << c.name;
+        EXPECT_EQ(p.events->RaycastAt({900.f, 300.f}), c.blocks ? &overlay : &p.middle->gameObject()) << c.name;
+    }
+}
+
+TEST(EventSystem, ATargetPassesThePointerToTheSelectableAboveIt) {
+    Panel p;
+    // A label over the whole button, and a picture hanging off its side.
+    SceneObject& label = p.runtime.world.CreateObject("Label", &p.middle->transform());
+    label.transform().SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    label.AddComponent<Text>()->text = "Spin";
+    SceneObject& flag = p.runtime.world.CreateObject("Flag", &p.middle->transform());
+    flag.transform().SetSizeDelta({100.f, 100.f});
+    flag.transform().SetAnchoredPosition({150.f, 0.f});
+    flag.AddComponent<Image>()->sprite = "flag";
+    p.Frame();
+    EXPECT_EQ(p.events->RaycastAt({900.f, 300.f}), &label);
+    EXPECT_EQ(p.events->ButtonAt({900.f, 300.f}), p.middle);
+    EXPECT_EQ(p.events->ButtonAt({1050.f, 300.f}), p.middle);
+    // A button that is switched off still covers what lies under it.
+    p.middle->interactable = false;
+    EXPECT_EQ(p.events->RaycastAt({900.f, 300.f}), &label);
+    EXPECT_EQ(p.events->ButtonAt({900.f, 300.f}), nullptr);
+}
+
+TEST(EventSystem, TargetsCountWhereTheyAreDrawn) {
+    Panel p;
+    // An overlay clipped by a mask to the left half of the canvas blocks only there.
+    SceneObject& window = p.runtime.world.CreateObject("Window", p.canvas);
+    window.transform().SetAnchors({0.f, 0.f}, {0.5f, 1.f});
+    window.transform().SetSizeDelta({0.f, 0.f});
+    window.AddComponent<RectMask>();
+    SceneObject& overlay = p.runtime.world.CreateObject("Overlay", &window.transform());
+    overlay.transform().SetAnchors({0.f, 0.f}, {2.f, 1.f});
+    overlay.AddComponent<Image>()->sprite = "dim";
+    // A turned button is hit inside its turned rect, not its bounding box.
+    p.top->transform().SetLocalEulerAngles({0.f, 0.f, 45.f});
+    p.Frame();
+    EXPECT_EQ(p.events->ButtonAt({400.f, 300.f}), nullptr);
+    EXPECT_EQ(p.events->ButtonAt({1400.f, 300.f}), p.right);
+    EXPECT_EQ(p.events->ButtonAt({1010.f, 860.f}), p.top);
+    EXPECT_EQ(p.events->ButtonAt({1050.f, 800.f}), nullptr);
 }
 
 }  // namespace

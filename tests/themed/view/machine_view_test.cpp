@@ -8,6 +8,8 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/text.h"
 #include "engine/ledger/game_info.h"
 #include "engine/machine/ravvel.h"
@@ -85,6 +87,25 @@ TEST(MachineView, GoingFirstTakesItsListenersOff) {
     game.Frames(600);
     EXPECT_NE(machine.gameInfo()->balance, balance);  // a round was played and paid for
     button.onClick.Raise();
+}
+
+}  // namespace
+
+namespace {
+
+// Nothing drawn over the panel (texts, frames, effects) takes the pointer
+// from its buttons.
+TEST(MachineView, EveryButtonTakesThePointerAtItsCentre) {
+    Game game;
+    auto* events = game.runtime.world.FindComponent<Platform::EventSystem>();
+    ASSERT_NE(events, nullptr);
+    const std::vector<Platform::Button*> buttons = game.runtime.world.FindComponents<Platform::Button>();
+    ASSERT_FALSE(buttons.empty());
+    for (Platform::Button* button : buttons) {
+        if (!button->IsInteractable()) continue;
+        const glm::vec2 centre = Platform::WorldRect(button->transform()).center();
+        EXPECT_EQ(events->ButtonAt(centre), button) << button->gameObject().name();
+    }
 }
 
 }  // namespace
