@@ -11,6 +11,8 @@
 #include "platform/tween/tween_manager.h"
 #include "platform/tween/tween_to.h"
 #include "platform/tween/value_tween.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
 
 namespace Platform {
 
@@ -153,6 +155,17 @@ Tween ShakeScale(Transform& transform, float duration, glm::vec3 strength, int v
 
 Tween ShakeScale(Transform& transform, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
     return ShakeScale(transform, duration, glm::vec3(strength), vibrato, randomness, fadeOut);
+}
+
+Tween Color(Graphic& graphic, glm::vec4 end, float duration) {
+    return To<glm::vec4>([&graphic] { return graphic.color; }, [&graphic](glm::vec4 v) { graphic.color = v; }, end,
+                         duration)
+        .SetTarget(static_cast<const void*>(&graphic), graphic.LifeToken());
+}
+
+Tween Fade(CanvasGroup& group, float end, float duration) {
+    return To<float>([&group] { return group.alpha; }, [&group](float v) { group.alpha = v; }, end, duration)
+        .SetTarget(static_cast<const void*>(&group), group.LifeToken());
 }
 
 }  // namespace Platform

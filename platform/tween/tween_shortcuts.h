@@ -7,6 +7,9 @@
 
 namespace Platform {
 
+class CanvasGroup;
+class Graphic;
+
 // Tweens of a transform's placement. Each targets the transform (key: its
 // address; life: its scene object's), so a destroyed object's tweens end
 // quietly and TweenManager's queries find them by &transform.
@@ -48,5 +51,10 @@ Tween ShakeScale(Transform& transform, float duration, glm::vec3 strength, int v
                  bool fadeOut = true);
 Tween ShakeScale(Transform& transform, float duration, float strength, int vibrato = 10, float randomness = 90.f,
                  bool fadeOut = true);
+
+// A graphic's colour, and a canvas group's alpha. Each targets the graphic
+// or group (key: its address; life: its own).
+Tween Color(Graphic& graphic, glm::vec4 end, float duration);
+Tween Fade(CanvasGroup& group, float end, float duration);
 
 }  // namespace Platform

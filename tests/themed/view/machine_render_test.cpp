@@ -33,12 +33,15 @@ RavvelFramework::SymbolHolder* MiddleHolder(const RavvelFramework::Ravvel& machi
     return best;
 }
 
-// On its third frame, celebrates a five-in-a-row win across the middle row.
+// The shipped machine's intro is over by then and takes presses again.
+constexpr std::int64_t kAfterIntro = 150;
+
+// Once the intro is over, celebrates a five-in-a-row win across the middle row.
 struct CelebrateOnce : Platform::Component {
     Corvala::Slot::MachineView* view = nullptr;
     int frames = 0;
     void Update() override {
-        if (++frames != 3 || !view) return;
+        if (++frames != kAfterIntro || !view) return;
         RavvelFramework::HitInfo hit;
         hit.hitSymbol = view->machine->symbolManager->symbols.front();
         hit.hitChains = 5;
@@ -49,7 +52,7 @@ struct CelebrateOnce : Platform::Component {
 };
 
 // Renders the machine scene headless at 960 x 540 and saves frame `frames`;
-// with `celebrate`, a win across the middle row is celebrated on frame 3.
+// with `celebrate`, a win across the middle row is celebrated after the intro.
 fs::path Render(const std::string& name, std::int64_t frames, const std::string& script, std::uint64_t seed = 5,
                 bool celebrate = false) {
     Platform::Runtime runtime(seed);
@@ -74,7 +77,7 @@ constexpr float kLeft = (900.f - 1005.f / 2.f + 15.f) * kScale, kTop = (1080.f -
 constexpr float kCell = 156.f * 1.25f * kScale;
 
 TEST(MachineRender, EveryVisibleCellShowsASymbolAfterARound) {
-    const Picture shot(Render("stopped.png", 400, "10 key Space\n"));
+    const Picture shot(Render("stopped.png", kAfterIntro + 400, "150 key Space\n"));
     ASSERT_NE(shot.surface, nullptr);
     ASSERT_EQ(shot.width(), 960);
     for (int reel = 0; reel < 5; ++reel)
@@ -94,18 +97,18 @@ TEST(MachineRender, EveryVisibleCellShowsASymbolAfterARound) {
 }
 
 TEST(MachineRender, SameArgumentsSamePictureAndSpinningReelsMove) {
-    const std::string first = Bytes(Render("a.png", 30, "10 key Space\n"));
-    const std::string again = Bytes(Render("b.png", 30, "10 key Space\n"));
-    const std::string idle = Bytes(Render("c.png", 30, ""));
+    const std::string first = Bytes(Render("a.png", kAfterIntro + 30, "160 key Space\n"));
+    const std::string again = Bytes(Render("b.png", kAfterIntro + 30, "160 key Space\n"));
+    const std::string idle = Bytes(Render("c.png", kAfterIntro + 30, ""));
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first, again);
     EXPECT_NE(first, idle);
 }
 
 TEST(MachineRender, AWinBurstsGoldOverItsCellsAndFades) {
-    const Picture plain(Render("plain.png", 20, ""));
-    const Picture burst(Render("burst.png", 20, "", 5, true));
-    const Picture after(Render("after.png", 200, "", 5, true));
+    const Picture plain(Render("plain.png", kAfterIntro + 17, ""));
+    const Picture burst(Render("burst.png", kAfterIntro + 17, "", 5, true));
+    const Picture after(Render("after.png", kAfterIntro + 197, "", 5, true));
     ASSERT_TRUE(plain.surface && burst.surface && after.surface);
     // The middle row's cells, on the 960 x 540 picture.
     for (int reel = 0; reel < 5; ++reel) {
