@@ -127,9 +127,10 @@ void Line::LateUpdate() {
     if (!farBadge) return;
     if (farImage && image) farImage->color = image->color;
     // A child of the badge so that it dims and pulses with it, but kept in
-    // its own place while the badge's scale pulses.
-    const glm::vec3 s = transform().localScale();
-    farBadge->SetLocalPosition({s.x != 0.f ? farOffset_.x / s.x : 0.f, s.y != 0.f ? farOffset_.y / s.y : 0.f, 0.f});
+    // its own place beside the last reel while the badge's scale pulses.
+    const glm::vec3 at = transform().localPosition() + glm::vec3(farOffset_, 0.f);
+    const Platform::Transform* parent = transform().parent();
+    farBadge->SetPosition(parent ? parent->TransformPoint(at) : at);
 }
 
 void Line::RemapReferences(const Platform::CloneMap& map) {

@@ -35,6 +35,8 @@ RavvelFramework::SymbolHolder* MiddleHolder(const RavvelFramework::Ravvel& machi
 
 // The shipped machine's intro is over by then and takes presses again.
 constexpr std::int64_t kAfterIntro = 150;
+// A round pressed then has stopped and shows its win this many frames later.
+constexpr std::int64_t kWinShown = 470;
 
 // Once the intro is over, celebrates a five-in-a-row win across the middle row.
 struct CelebrateOnce : Platform::Component {
@@ -53,12 +55,14 @@ struct CelebrateOnce : Platform::Component {
 
 // Renders the machine scene headless at 960 x 540 and saves frame `frames`;
 // with `celebrate`, a win across the middle row is celebrated after the intro.
+// With `force`, the first round lands that symbol on every reel's middle row.
 fs::path Render(const std::string& name, std::int64_t frames, const std::string& script, std::uint64_t seed = 5,
-                bool celebrate = false) {
+                bool celebrate = false, const std::string& force = {}) {
     Platform::Runtime runtime(seed);
-    runtime.scenes.Register("Machine", [celebrate](Platform::Scene& scene) {
+    runtime.scenes.Register("Machine", [celebrate, force](Platform::Scene& scene) {
         Corvala::Slot::MachineView* view = Corvala::Slot::BuildMachineView(scene.world(), kMachineFile);
         if (celebrate && view) view->gameObject().AddComponent<CelebrateOnce>()->view = view;
+        if (!force.empty() && view) view->machine->SetManipulation(1, force);
     });
     runtime.scenes.Load("Machine");
     if (!script.empty()) {
@@ -122,6 +126,20 @@ TEST(MachineRender, AWinBurstsGoldOverItsCellsAndFades) {
             }
         EXPECT_GT(gained, 2000.f) << "reel " << reel;
         EXPECT_LT(left, gained * 0.05f) << "reel " << reel;
+    }
+}
+
+// Five Bells across the middle row, the first payline: mid-display a trail
+// in the line's colour crosses the gaps between the reels, and is gone after.
+TEST(MachineRender, AFiveSymbolWinDrawsItsTrailAlongThePayline) {
+    const std::string press = std::to_string(kAfterIntro) + " key Space\n";
+    const Picture during(Render("five_win.png", kAfterIntro + kWinShown, press, 5, false, "Bell"));
+    const Picture after(Render("five_after.png", kAfterIntro + kWinShown + 90, press, 5, false, "Bell"));
+    ASSERT_TRUE(during.surface && after.surface);
+    for (int gap = 1; gap < 5; ++gap) {
+        const int x = static_cast<int>(kLeft + kCell * static_cast<float>(gap)),
+                  y = static_cast<int>(kTop + kCell * 1.5f);
+        EXPECT_GT(glm::length(during.At(x, y) - after.At(x, y)), 0.25f) << "gap " << gap;
     }
 }
 
