@@ -12,6 +12,7 @@
 #include "engine/layout/skin_manager.h"
 #include "engine/lines/line.h"
 #include "engine/lines/line_manager.h"
+#include "engine/lines/sg_line_renderer.h"
 #include "engine/machine/ravvel.h"
 #include "engine/reels/reel.h"
 #include "engine/reels/row.h"
@@ -31,13 +32,58 @@ SceneObject& Child(World& world, SceneObject& parent, std::string name) {
     return world.CreateObject(std::move(name), &parent.transform());
 }
 
-// The templates the layouter and the ways generator copy from.
+// Stretched over its parent's rect, `grow` layout units larger each way.
+SceneObject& Fill(World& world, SceneObject& parent, std::string name, float grow = 0.f) {
+    SceneObject& object = Child(world, parent, std::move(name));
+    object.transform().SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    object.transform().SetSizeDelta(glm::vec2(grow * 2.f));
+    return object;
+}
+
+Platform::Image& AddPicture(SceneObject& object, std::string sprite) {
+    Platform::Image& image = *object.AddComponent<Platform::Image>();
+    image.sprite = std::move(sprite);
+    image.raycastTarget = false;
+    return image;
+}
+
+// A numbered line badge: a back in the line's colour, a white rim that
+// flashes, the number on top.
+struct Badge {
+    Platform::Image* back;
+    Platform::Image* rim;
+    Platform::Text* number;
+};
+
+Badge AddBadge(World& world, SceneObject& object) {
+    Badge badge{};
+    badge.back = &AddPicture(Fill(world, object, "Back"), "line_badge");
+    badge.rim = &AddPicture(Fill(world, object, "Icon"), "line_badge_rim");
+    badge.number = Fill(world, object, "Number").AddComponent<Platform::Text>();
+    badge.number->font = "DejaVu Sans Bold";
+    badge.number->fontSize = 17;
+    badge.number->color = {0.12f, 0.04f, 0.1f, 1.f};
+    badge.number->wrap = false;
+    badge.number->raycastTarget = false;
+    return badge;
+}
+
+// The templates the layouter, the ways generator and the effects copy from.
 void BuildSkin(World& world, SceneObject& root, SkinManager& skin) {
     SceneObject& line = Child(world, root, "Line");
+    line.transform().SetSizeDelta({30.f, 30.f});
     Line& lineTemplate = *line.AddComponent<Line>();
     lineTemplate.cg = line.AddComponent<Platform::CanvasGroup>();
-    lineTemplate.image = Child(world, line, "Icon").AddComponent<Platform::Image>();
-    lineTemplate.textIndex = Child(world, line, "Number").AddComponent<Platform::Text>();
+    const Badge near = AddBadge(world, line);
+    lineTemplate.iconBack = near.back;
+    lineTemplate.image = near.rim;
+    lineTemplate.textIndex = near.number;
+    SceneObject& farBadge = Child(world, line, "Far Badge");
+    farBadge.transform().SetSizeDelta({30.f, 30.f});
+    const Badge far = AddBadge(world, farBadge);
+    lineTemplate.farBadge = &farBadge.transform();
+    lineTemplate.farBack = far.back;
+    lineTemplate.farImage = far.rim;
     skin.line = &lineTemplate;
 
     SceneObject& holder = Child(world, root, "Holder");
@@ -48,7 +94,18 @@ void BuildSkin(World& world, SceneObject& root, SkinManager& skin) {
 
     skin.row = Child(world, root, "Row").AddComponent<Row>();
     skin.reel = Child(world, root, "Reel").AddComponent<Reel>();
-    skin.symbolBorder = Child(world, root, "Border").AddComponent<Platform::Image>();
+    skin.symbolBorder = &AddPicture(Fill(world, root, "Border", 6.f), "symbol_border");
+
+    // The trail's points count from its pivot, the rows' top left corner;
+    // its rect only sets how finely the texture is drawn.
+    SceneObject& trail = Child(world, root, "Trail");
+    trail.transform().SetPivot({0.f, 0.f});
+    trail.transform().SetSizeDelta({256.f, 32.f});
+    SGLineRenderer& trailTemplate = *trail.AddComponent<SGLineRenderer>();
+    trailTemplate.SetTexture("line_trail");
+    trailTemplate.LineThickness = 18.f;
+    trailTemplate.raycastTarget = false;
+    skin.lineTrail = &trailTemplate;
 }
 
 SlotMode ResolveMode(const MachineFile::ModeEntry& entry, const SymbolManager& symbols) {
@@ -117,7 +174,8 @@ Ravvel* Build(const MachineFile& parsed, World& world, Transform* parent) {
         line.gameObject().SetName("Line " + std::to_string(i + 1));
         static_cast<LineDefinition&>(line) = parsed.lines[i];
         line.lineManager = &lines;
-        if (line.textIndex) line.textIndex->text = std::to_string(i + 1);
+        for (Platform::Text* number : line.gameObject().GetComponentsInChildren<Platform::Text>(true))
+            number->text = std::to_string(i + 1);
     }
 
     machine.modes.defaultMode = ResolveMode(parsed.defaultMode, symbols);

@@ -7,6 +7,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/core/lifetime.h"
+#include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/sequence.h"
@@ -34,7 +36,8 @@ struct EffectTransition {
     glm::vec3 rotation{0.f};
     Platform::Ease rotationEase = Platform::Ease::Unset;
 
-    // Calls onComplete when the transition ends, at once when it is skipped.
+    // Calls onComplete when the transition ends, at once when it is skipped;
+    // a skipped transition in still undoes what an out transition left.
     Platform::Sequence Play(Ravvel& slot, bool isOut, std::function<void()> onComplete);
 };
 
@@ -104,6 +107,12 @@ struct SlotEffectManager {
     Platform::Sequence IlluminateLines(float duration, int count);
     // The symbol hit effect that fits this hit, or none.
     SymbolHitEffect* GetHitEffect(const HitInfo& info);
+
+private:
+    friend struct EffectTransition;
+    // Full alpha and unit scale again on what the last out transition hid.
+    void RestoreHidden();
+    Platform::Weak<Platform::SceneObject> hidden_;
 };
 
 }  // namespace RavvelFramework

@@ -12,6 +12,7 @@ class PayTableItem;
 class Ravvel;
 class Reel;
 class Row;
+class SGLineRenderer;
 class Symbol;
 class SymbolHolder;
 
@@ -24,7 +25,7 @@ public:
     SymbolHolder* symbolHolder = nullptr;
     Row* row = nullptr;
     Reel* reel = nullptr;
-    Platform::Component* lineTrail = nullptr;
+    SGLineRenderer* lineTrail = nullptr;
     Platform::Image* symbolBorder = nullptr;
     Platform::Component* paytableItem = nullptr;
 

@@ -3,8 +3,13 @@
 #include <algorithm>
 
 #include "platform/scene/clone_map.h"
+#include "platform/tween/tween_manager.h"
+#include "platform/tween/tween_shortcuts.h"
+#include "engine/effects/effect_copy.h"
 #include "engine/hits/hit_info.h"
+#include "engine/layout/skin_manager.h"
 #include "engine/lines/line_manager.h"
+#include "engine/lines/sg_line_renderer.h"
 #include "engine/machine/ravvel.h"
 #include "engine/reels/row.h"
 #include "engine/util/util.h"
@@ -62,27 +67,80 @@ std::optional<std::vector<SymbolHolder*>> Line::GetHoldersOnPath() const {
 }
 
 void Line::EffectSwitchLine(std::optional<bool> enable, bool instant) {
-    // The look only: enabled lines show in full, disabled ones at half.
-    (void)instant;
-    if (cg && enable) cg->alpha = *enable ? 1.f : 0.5f;
+    if (image) {
+        Platform::Tweens().CompleteAll(image, false);
+        image->color = glm::vec4(1.f);
+    }
+    const bool shown = enable.value_or(isLineEnabled_);
+    if (!cg) return;
+    // A dimming still under way would undo a switch back on.
+    Platform::Tweens().KillAll(cg);
+    if (shown) {
+        cg->alpha = 1.f;
+        if (!instant && slot()) slot()->effects.lineSwitchEffect.Play(*this);
+    } else if (instant) {
+        cg->alpha = 0.5f;
+    } else {
+        Platform::Alpha(*cg, 0.5f, 0.3f);
+    }
 }
 
 Platform::Tween Line::DrawPath(float duration, const Platform::Easing& easing) {
-    (void)duration;
-    (void)easing;
-    return {};
+    Ravvel* machine = slot();
+    if (!machine || !machine->skin || !machine->skin->lineTrail || !machine->mainScreen || !machine->layoutRow)
+        return {};
+    SGLineRenderer& trail = Util::InstantiateAt(*machine->skin->lineTrail, *machine->mainScreen,
+                                                machine->layoutRow->transform().localPosition());
+    const glm::vec2 cell = machine->layout.sizeSymbol + machine->layout.spacingSymbol;
+    trail.Points.clear();
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        trail.Points.emplace_back(cell.x * static_cast<float>(i) + cell.x * 0.5f,
+                                  -cell.y * static_cast<float>(paths[i]) - cell.y * 0.5f);
+    trail.SetVerticesDirty();
+    trail.color = glm::vec4(0.f);
+    trail.transform().SetParent(machine->transform().parent(), true);
+    return EffectCopy::Bind(trail.gameObject(), Platform::Color(trail, gradientColor(), duration * 0.5f)
+                                                    .SetEase(std::function<float(float)>(easing))
+                                                    .SetLoops(2, Platform::LoopType::Yoyo));
 }
 
 Platform::Tween Line::HighlightLineIcon(float duration, const Platform::Easing& easing) {
-    (void)duration;
-    (void)easing;
-    return {};
+    if (!image) return {};
+    return Platform::Color(*image, gradientColor(), duration * 0.5f)
+        .SetEase(std::function<float(float)>(easing))
+        .SetLoops(2, Platform::LoopType::Yoyo);
+}
+
+void Line::PlaceBadges(glm::vec2 near, glm::vec2 far) {
+    Platform::Transform& t = transform();
+    t.SetAnchors({0.f, 1.f}, {0.f, 1.f});
+    t.SetPivot({0.5f, 0.5f});
+    t.SetAnchoredPosition(near);
+    farOffset_ = far - near;
+    const glm::vec4 tint = gradientColor();
+    if (iconBack) iconBack->color = tint;
+    if (farBack) farBack->color = tint;
+    LateUpdate();
+}
+
+void Line::LateUpdate() {
+    if (!farBadge) return;
+    if (farImage && image) farImage->color = image->color;
+    // A child of the badge so that it dims and pulses with it, but kept in
+    // its own place beside the last reel while the badge's scale pulses.
+    const glm::vec3 at = transform().localPosition() + glm::vec3(farOffset_, 0.f);
+    const Platform::Transform* parent = transform().parent();
+    farBadge->SetPosition(parent ? parent->TransformPoint(at) : at);
 }
 
 void Line::RemapReferences(const Platform::CloneMap& map) {
     map.Remap(image);
     map.Remap(cg);
     map.Remap(textIndex);
+    map.Remap(iconBack);
+    map.Remap(farBadge);
+    map.Remap(farImage);
+    map.Remap(farBack);
     map.Remap(lineManager);
 }
 

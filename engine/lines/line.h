@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "platform/scene/component.h"
@@ -37,6 +38,13 @@ public:
     Platform::Image* image = nullptr;
     Platform::CanvasGroup* cg = nullptr;
     Platform::Text* textIndex = nullptr;
+    // The badge: the line's own object at its row beside the first reel, with
+    // a back tinted in the line's colour under `image`; its twin beside the
+    // last reel is a child that shows what the badge shows.
+    Platform::Image* iconBack = nullptr;
+    Platform::Transform* farBadge = nullptr;
+    Platform::Image* farImage = nullptr;
+    Platform::Image* farBack = nullptr;
     LineManager* lineManager = nullptr;
     std::vector<int> paths;
     bool pathsComputed = false;
@@ -60,14 +68,19 @@ public:
     virtual void EffectSwitchLine(std::optional<bool> enable, bool instant);
     virtual Platform::Tween DrawPath(float duration, const Platform::Easing& easing);
     virtual Platform::Tween HighlightLineIcon(float duration, const Platform::Easing& easing);
+    // Puts the badge at `near` and its twin at `far` (the line manager's
+    // local units) and tints both backs.
+    void PlaceBadges(glm::vec2 near, glm::vec2 far);
 
 protected:
+    void LateUpdate() override;
     void RemapReferences(const Platform::CloneMap& map) override;
 
 private:
     friend class LineManager;
     std::shared_ptr<HitInfo> hitInfo_;
     bool isLineEnabled_ = false;
+    glm::vec2 farOffset_{0.f};
 };
 
 }  // namespace RavvelFramework

@@ -35,6 +35,33 @@ void LineManager::Validate(Ravvel* machine) {
         line->lineManager = this;
         line->SetPaths();
     }
+    PlaceBadges();
+}
+
+void LineManager::PlaceBadges() {
+    const Ravvel& machine = *slot;
+    const int rows = machine.config.rows;
+    const glm::vec2 cell = machine.layout.sizeSymbol + machine.layout.spacingSymbol;
+    const float top = static_cast<float>(machine.layout.paddingMainScreen.top);
+    const float width = transform().rectSize().x;
+    auto shown = [rows](const Line* line) {
+        return line->image && line->image->gameObject().activeSelf() && line->row >= 0 && line->row < rows;
+    };
+    std::vector<int> perRow(static_cast<std::size_t>(std::max(rows, 0)), 0);
+    for (const Line* line : lines)
+        if (shown(line)) ++perRow[static_cast<std::size_t>(line->row)];
+    // The lines of a row stack in two columns on each side, in line order.
+    std::vector<int> placed(perRow.size(), 0);
+    for (Line* line : lines) {
+        if (!shown(line)) continue;
+        const auto r = static_cast<std::size_t>(line->row);
+        const int k = placed[r]++;
+        const float pitch = cell.y / static_cast<float>((perRow[r] + 1) / 2);
+        const glm::vec2 badge = line->transform().rectSize();
+        const float x = kBadgeGap + badge.x * 0.5f + static_cast<float>(k % 2) * (badge.x + kBadgeGap);
+        const float y = -(top + cell.y * static_cast<float>(line->row) + pitch * (static_cast<float>(k / 2) + 0.5f));
+        line->PlaceBadges({-x, y}, {width + x, y});
+    }
 }
 
 void LineManager::OnRefreshLayout() {
@@ -105,8 +132,12 @@ void LineManager::CreateLinesForWayGame() {
             for (int k = 0; k + 1 < reelLength - 1; ++k) path += "," + std::to_string(digits[j][k + 1] - digits[j][k]);
             line._path = path;
             line.order = s * n + j;
-            if (line.image) line.image->gameObject().SetActive(false);
-            if (line.textIndex) line.textIndex->gameObject().SetActive(false);
+            // Hundreds of ways have no badges to show.
+            for (Platform::Component* part :
+                 {static_cast<Platform::Component*>(line.image), static_cast<Platform::Component*>(line.textIndex),
+                  static_cast<Platform::Component*>(line.iconBack)})
+                if (part) part->gameObject().SetActive(false);
+            if (line.farBadge) line.farBadge->gameObject().SetActive(false);
         }
     }
 }

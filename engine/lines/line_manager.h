@@ -56,7 +56,11 @@ public:
     void CreateLinesForWayGame();
 
 private:
+    // Room between a badge and the reels, and between two badges.
+    static constexpr float kBadgeGap = 4.f;
     bool SwitchLine(int index, bool enable, bool instant, bool force, bool raiseUnchanged);
+    // Each line's badge at its row beside the first reel, its twin beside the last.
+    void PlaceBadges();
     int currentIndex_ = 0;
 };
 

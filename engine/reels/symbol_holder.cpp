@@ -5,12 +5,15 @@
 
 #include "platform/scene/clone_map.h"
 #include "platform/scene/scene_object.h"
+#include "platform/tween/tween_shortcuts.h"
 #include "platform/tween/tween_to.h"
+#include "engine/effects/effect_copy.h"
 #include "engine/layout/skin_manager.h"
 #include "engine/machine/ravvel.h"
 #include "engine/reels/reel.h"
 #include "engine/reels/row.h"
 #include "engine/symbols/symbol.h"
+#include "engine/util/util.h"
 
 namespace RavvelFramework {
 
@@ -56,6 +59,7 @@ void SymbolHolder::RefreshImage() {
 }
 
 void SymbolHolder::Accelerate(float destSpeed) {
+    Lower();
     speed = 0.f;
     isSpinning = true;
     const SlotMode& mode = *slot()->currentMode();
@@ -129,8 +133,29 @@ void SymbolHolder::SnapToRow() {
 }
 
 Platform::Tween SymbolHolder::HighlightBorder(float duration) {
-    (void)duration;
-    return {};
+    const Ravvel* machine = slot();
+    if (!image || !machine || !machine->skin || !machine->skin->symbolBorder) return {};
+    Platform::Image& border = Util::InstantiateAt(*machine->skin->symbolBorder, image->transform());
+    const glm::vec4 shown = border.color;
+    border.color = glm::vec4(0.f);
+    return EffectCopy::Bind(border.gameObject(), Platform::Color(border, shown, duration * 0.5f)
+                                                     .SetEase(Platform::Ease::OutCubic)
+                                                     .SetLoops(2, Platform::LoopType::Yoyo));
+}
+
+void SymbolHolder::Lift() {
+    if (liftedFrom_) return;
+    liftedFrom_ = transform().parent();
+    liftedY_ = y();
+    transform().SetParent(&slot()->transform(), true);
+}
+
+void SymbolHolder::Lower() {
+    if (!liftedFrom_) return;
+    transform().SetParent(liftedFrom_, true);
+    // Exactly on its row again: the stops count rows from y.
+    SetY(liftedY_);
+    liftedFrom_ = nullptr;
 }
 
 SymbolHolder* SymbolHolder::OnRefreshLayout(Reel* owner, int index) {
@@ -155,6 +180,7 @@ void SymbolHolder::RemapReferences(const Platform::CloneMap& map) {
     map.Remap(animator);
     map.Remap(reel);
     _rect = &transform();
+    liftedFrom_ = nullptr;
 }
 
 }  // namespace RavvelFramework

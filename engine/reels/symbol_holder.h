@@ -44,8 +44,13 @@ public:
     // From Stop until the holder has snapped onto a row.
     bool isStopping() const { return isStopping_; }
     virtual void SnapToRow();
-    // The border flash of a win (filled by the effects).
+    // A flash of the skin's border over the symbol; the copy goes with its tween.
     virtual Platform::Tween HighlightBorder(float duration);
+    // Under the machine's own transform, drawn above every reel, while a win
+    // shows it; Lower puts it back in its reel. A holder that starts moving
+    // is lowered first, so a display cut short never strands it.
+    void Lift();
+    void Lower();
     SymbolHolder* OnRefreshLayout(Reel* owner, int index);
 
 protected:
@@ -60,6 +65,8 @@ private:
     bool stopReplaced_ = false;
     bool isStopping_ = false;
     int wrapIndex_ = -1;
+    Platform::Transform* liftedFrom_ = nullptr;
+    float liftedY_ = 0.f;
 };
 
 }  // namespace RavvelFramework

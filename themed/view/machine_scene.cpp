@@ -85,16 +85,16 @@ void PlaceMachine(Platform::World& world, Transform& canvas, RavvelFramework::Ra
     root.SetAnchors({0.f, 0.f}, {0.f, 0.f});
     root.SetAnchoredPosition(kMachineCentre);
     root.SetLocalScale(glm::vec3(kMachineScale));
-    // Line numbers belong to the themed panel; this view leaves them out.
-    for (RavvelFramework::Line* line : machine.lineManager->lines)
-        if (line->textIndex) line->textIndex->gameObject().SetActive(false);
     // The window shows the visible rows only, over the reels' backing.
     SceneObject& screen = machine.mainScreen->gameObject();
     screen.AddComponent<Platform::RectMask>();
     AddImage(screen, "reel_back");
     const glm::vec2 window = machine.mainScreen->rectSize() * kMachineScale;
     // The frame's art leaves a 1000 x 600 window in 1100 x 700.
-    AddImage(Place(world, "Frame", canvas, kMachineCentre, window * glm::vec2(1.1f, 700.f / 600.f)), "reel_frame");
+    SceneObject& frame = Place(world, "Frame", canvas, kMachineCentre, window * glm::vec2(1.1f, 700.f / 600.f));
+    AddImage(frame, "reel_frame");
+    // Beneath the machine, so that line badges and lifted winning symbols show over it.
+    frame.transform().SetSiblingIndex(root.GetSiblingIndex());
 }
 
 }  // namespace

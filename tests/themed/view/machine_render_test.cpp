@@ -33,12 +33,18 @@ RavvelFramework::SymbolHolder* MiddleHolder(const RavvelFramework::Ravvel& machi
     return best;
 }
 
-// On its third frame, celebrates a five-in-a-row win across the middle row.
+// The shipped machine's intro is over by then and takes presses again.
+constexpr std::int64_t kAfterIntro = 150;
+// A round pressed then shows its first line's win (the middle row, line 1) this many
+// frames later, between the reels' stop and the next line's display.
+constexpr std::int64_t kWinShown = 310;
+
+// Once the intro is over, celebrates a five-in-a-row win across the middle row.
 struct CelebrateOnce : Platform::Component {
     Corvala::Slot::MachineView* view = nullptr;
     int frames = 0;
     void Update() override {
-        if (++frames != 3 || !view) return;
+        if (++frames != kAfterIntro || !view) return;
         RavvelFramework::HitInfo hit;
         hit.hitSymbol = view->slot->symbolManager->symbols.front();
         hit.hitChains = 5;
@@ -49,13 +55,15 @@ struct CelebrateOnce : Platform::Component {
 };
 
 // Renders the machine scene headless at 960 x 540 and saves frame `frames`;
-// with `celebrate`, a win across the middle row is celebrated on frame 3.
+// with `celebrate`, a win across the middle row is celebrated after the intro.
+// With `force`, the first round lands that symbol on every reel's middle row.
 fs::path Render(const std::string& name, std::int64_t frames, const std::string& script, std::uint64_t seed = 5,
-                bool celebrate = false) {
+                bool celebrate = false, const std::string& force = {}) {
     Platform::Runtime runtime(seed);
-    runtime.scenes.Register("Machine", [celebrate](Platform::Scene& scene) {
+    runtime.scenes.Register("Machine", [celebrate, force](Platform::Scene& scene) {
         Corvala::Slot::MachineView* view = Corvala::Slot::BuildMachineView(scene.world(), kMachineFile);
         if (celebrate && view) view->gameObject().AddComponent<CelebrateOnce>()->view = view;
+        if (!force.empty() && view) view->slot->SetManipulation(1, force);
     });
     runtime.scenes.Load("Machine");
     if (!script.empty()) {
@@ -74,7 +82,7 @@ constexpr float kLeft = (900.f - 1005.f / 2.f + 15.f) * kScale, kTop = (1080.f -
 constexpr float kCell = 156.f * 1.25f * kScale;
 
 TEST(MachineRender, EveryVisibleCellShowsASymbolAfterARound) {
-    const Picture shot(Render("stopped.png", 400, "10 key Space\n"));
+    const Picture shot(Render("stopped.png", kAfterIntro + 400, "150 key Space\n"));
     ASSERT_NE(shot.surface, nullptr);
     ASSERT_EQ(shot.width(), 960);
     for (int reel = 0; reel < 5; ++reel)
@@ -94,18 +102,18 @@ TEST(MachineRender, EveryVisibleCellShowsASymbolAfterARound) {
 }
 
 TEST(MachineRender, SameArgumentsSamePictureAndSpinningReelsMove) {
-    const std::string first = Bytes(Render("a.png", 30, "10 key Space\n"));
-    const std::string again = Bytes(Render("b.png", 30, "10 key Space\n"));
-    const std::string idle = Bytes(Render("c.png", 30, ""));
+    const std::string first = Bytes(Render("a.png", kAfterIntro + 30, "160 key Space\n"));
+    const std::string again = Bytes(Render("b.png", kAfterIntro + 30, "160 key Space\n"));
+    const std::string idle = Bytes(Render("c.png", kAfterIntro + 30, ""));
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first, again);
     EXPECT_NE(first, idle);
 }
 
 TEST(MachineRender, AWinBurstsGoldOverItsCellsAndFades) {
-    const Picture plain(Render("plain.png", 20, ""));
-    const Picture burst(Render("burst.png", 20, "", 5, true));
-    const Picture after(Render("after.png", 200, "", 5, true));
+    const Picture plain(Render("plain.png", kAfterIntro + 17, ""));
+    const Picture burst(Render("burst.png", kAfterIntro + 17, "", 5, true));
+    const Picture after(Render("after.png", kAfterIntro + 197, "", 5, true));
     ASSERT_TRUE(plain.surface && burst.surface && after.surface);
     // The middle row's cells, on the 960 x 540 picture.
     for (int reel = 0; reel < 5; ++reel) {
@@ -119,6 +127,20 @@ TEST(MachineRender, AWinBurstsGoldOverItsCellsAndFades) {
             }
         EXPECT_GT(gained, 2000.f) << "reel " << reel;
         EXPECT_LT(left, gained * 0.05f) << "reel " << reel;
+    }
+}
+
+// Five Bells across the middle row, the first payline: mid-display a trail
+// in the line's colour crosses the gaps between the reels, and is gone after.
+TEST(MachineRender, AFiveSymbolWinDrawsItsTrailAlongThePayline) {
+    const std::string press = std::to_string(kAfterIntro) + " key Space\n";
+    const Picture during(Render("five_win.png", kAfterIntro + kWinShown, press, 5, false, "Bell"));
+    const Picture after(Render("five_after.png", kAfterIntro + kWinShown + 90, press, 5, false, "Bell"));
+    ASSERT_TRUE(during.surface && after.surface);
+    for (int gap = 1; gap < 5; ++gap) {
+        const int x = static_cast<int>(kLeft + kCell * static_cast<float>(gap)),
+                  y = static_cast<int>(kTop + kCell * 1.5f);
+        EXPECT_GT(glm::length(during.At(x, y) - after.At(x, y)), 0.25f) << "gap " << gap;
     }
 }
 

@@ -28,7 +28,9 @@ struct Game {
 
     Game() {
         view = Corvala::Slot::BuildMachineView(runtime.world, kMachineFile);
+        // Past the machine's intro, which takes no presses.
         Frames(2);
+        for (int i = 0; i < 600 && view && view->slot && !view->slot->isIdle(); ++i) Frames(1);
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) runtime.RunFrame(1.0 / 60.0);
