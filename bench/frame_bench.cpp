@@ -6,6 +6,7 @@
 #include "platform/input/input_script.h"
 #include "platform/runtime/runtime.h"
 #include "platform/sdl/game_loop.h"
+#include "engine/machine/ravvel.h"
 #include "themed/view/machine_view.h"
 
 namespace {
@@ -36,5 +37,40 @@ void BM_MachineFrameSoftware1080p(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kFrames);
 }
 BENCHMARK(BM_MachineFrameSoftware1080p)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Every round lands five Bells on the middle row, so most frames show a win
+// display (pulsing and turning cells, border flashes, trails, badges) with
+// the win's glows and sparkles.
+struct LandBells : Platform::Component {
+    Corvala::Slot::MachineView* view = nullptr;
+    void Update() override {
+        if (view && view->slot && view->slot->isIdle()) view->slot->SetManipulation(1, "Bell");
+    }
+};
+
+void BM_MachineWinFrameSoftware1080p(benchmark::State& state) {
+    constexpr int kFrames = 900;
+    // The first press once the intro is over; each later one cuts a display short.
+    std::string script;
+    for (int f = 160; f < kFrames; f += 240) script += std::to_string(f) + " key Space\n";
+    for (auto _ : state) {
+        Platform::Runtime runtime(7);
+        runtime.scenes.Register("Machine", [](Platform::Scene& scene) {
+            Corvala::Slot::MachineView* view = Corvala::Slot::BuildMachineView(
+                scene.world(), fs::path(TESK_SOURCE_DIR) / "data" / "machines" / "tesk.json");
+            if (view) view->gameObject().AddComponent<LandBells>()->view = view;
+        });
+        runtime.scenes.Load("Machine");
+        std::string error;
+        runtime.SetInputScript(
+            std::make_shared<Platform::InputScript>(*Platform::InputScript::Parse(script, "bench", error)));
+        const auto options =
+            Platform::GameLoopOptions::Headless({1920, 1080}, kFrames, fs::path(TESK_SOURCE_DIR) / "assets");
+        std::ostringstream out, err;
+        Platform::RunGameLoop(runtime, options, out, err);
+    }
+    state.SetItemsProcessed(state.iterations() * kFrames);
+}
+BENCHMARK(BM_MachineWinFrameSoftware1080p)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
