@@ -159,7 +159,7 @@ void MachineView::Update() {
     if (winText) winText->text = roundWin > 0 ? fmt::format("{}", roundWin) : "";
     // A click or tap off the buttons is a press of play too.
     const Platform::InputState& in = Platform::Input();
-    if (in.GetPointerUp()) {
+    if (playOnAnyClick && in.GetPointerUp()) {
         auto* events = world().FindComponent<Platform::EventSystem>();
         if (!events || !events->SelectableAt(in.pointerPosition())) PressPlay();
     }
