@@ -130,7 +130,13 @@ void MachineView::Celebrate(const HitInfo& hit) {
 }
 
 void MachineView::PressPlay() {
-    if (slot && slot->isInitialized() && !payTableOpen()) slot->Play();
+    if (!slot || !slot->isInitialized() || payTableOpen()) return;
+    // A machine that leaves its rounds to be started (the bonus machine
+    // does) rests between them with nothing queued: a press starts one.
+    if (slot->state() == RavvelFramework::Ravvel::State::NotStarted && !slot->isLocked())
+        slot->StartRound();
+    else
+        slot->Play();
 }
 
 bool MachineView::payTableOpen() const { return payTablePage && payTablePage->activeSelf(); }
