@@ -187,14 +187,11 @@ DemoScreen* BuildDemoScene(Platform::World& world, const std::vector<std::filesy
         focus.push_back(view->spinButton);
     }
 
-    Platform::Button& menuButton =
-        AddButton(world, "Button Demo Menu", c, {1780.f, 1030.f}, {220.f, 76.f}, "button", "MENU", 40);
-
     // The menu: a dimmed page that takes every click, and a panel of buttons.
     SceneObject& menu = Place(world, "Demo Menu", c, kDesign * 0.5f, kDesign);
     AddImage(menu, "page_dim");
     const float panelHeight = 270.f + 100.f * static_cast<float>(count + 1);
-    SceneObject& panel = Place(world, "Menu Panel", menu.transform(), {960.f, 540.f}, {620.f, panelHeight});
+    SceneObject& panel = Place(world, "Menu Panel", menu.transform(), {960.f, 590.f}, {620.f, panelHeight});
     AddImage(panel, "panel");
     Transform& p = panel.transform();
     AddText(Place(world, "Label Menu", p, {310.f, panelHeight - 60.f}, {560.f, 70.f}), "Bebas Neue", 56, kCaptionGold,
@@ -211,6 +208,10 @@ DemoScreen* BuildDemoScene(Platform::World& world, const std::vector<std::filesy
     Platform::Button& language =
         AddButton(world, "Button Language", p, {310.f, y}, {460.f, 84.f}, "button", "LANGUAGE", 44);
     SceneObject& flag = Place(world, "Flag", language.transform(), {92.f, 42.f}, {72.f, 48.f});
+
+    // Over the menu's dimmed page, so that it closes the menu too.
+    Platform::Button& menuButton =
+        AddButton(world, "Button Demo Menu", c, {1780.f, 1030.f}, {220.f, 76.f}, "button", "MENU", 40);
 
     for (SceneObject* screen : screenObjects) demo.list.push_back({screen});
     demo.screenFocus = std::move(focus);

@@ -111,6 +111,12 @@ TEST(DemoScene, MenuSwitchesScreensAndHoldsTheInput) {
     demo.Frames(5);
     EXPECT_EQ(demo.Machines(), (Machines{{"Tesk", true}, {"TeskBonus", true}, {"TeskWays", true}}));
 
+    // The menu button, above the dimmed page, closes the menu again.
+    demo.Click("Button Demo Menu");
+    EXPECT_FALSE(demo.screen->menuOpen());
+    EXPECT_EQ(demo.Selected(), "Button Spin 1");
+    demo.Click("Button Demo Menu");
+
     demo.Key(Platform::Key::Down);
     EXPECT_EQ(demo.Selected(), "Button Machine 1");
     demo.Key(Platform::Key::Down);
