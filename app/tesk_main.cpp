@@ -17,6 +17,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/sdl/game_loop.h"
 #include "platform/store/pref_path.h"
+#include "themed/view/demo_scene.h"
 #include "themed/view/machine_view.h"
 #include "app/run_report.h"
 
@@ -33,6 +34,7 @@ struct Options {
     std::string report;
     std::string size;
     bool headless = false;
+    bool demo = false;
     bool software = false;
     bool profile = false;
     std::string screenshot;
@@ -45,10 +47,14 @@ std::filesystem::path FromEnvironment(const char* variable, const char* fallback
     return fallback;
 }
 
-void RegisterScenes(Platform::SceneManager& scenes, const std::filesystem::path& machineFile) {
+// The demo shows the played machine beside the data folder's bonus and ways machines.
+void RegisterScenes(Platform::SceneManager& scenes, const std::filesystem::path& machineFile,
+                    const std::filesystem::path& dataDir) {
     for (const char* name : {"Lobby", "Shop", "Settings"})
         scenes.Register(name, [name](Platform::Scene& scene) { scene.world().CreateObject(name); });
     Corvala::Slot::RegisterMachineScene(scenes, machineFile);
+    const std::filesystem::path machines = dataDir / "machines";
+    Corvala::Slot::RegisterDemoScene(scenes, {machineFile, machines / "bonus.json", machines / "ways.json"});
 }
 
 // "1920x1080" → size; none when malformed.
@@ -65,7 +71,8 @@ std::optional<glm::ivec2> ParseSize(const std::string& text) {
 
 int main(int argc, char** argv) {
     Options options;
-    options.machine = (FromEnvironment("TESK_DATA_DIR", TESK_SOURCE_DATA_DIR) / "machines" / "tesk.json").string();
+    const std::filesystem::path dataDir = FromEnvironment("TESK_DATA_DIR", TESK_SOURCE_DATA_DIR);
+    options.machine = (dataDir / "machines" / "tesk.json").string();
     CLI::App cli{"Tesk Slots: a slot-machine game played for virtual coins"};
     cli.add_flag("--headless", options.headless, "render offscreen without a window or sound");
     cli.add_option("--frames", options.frames, "frames to run (headless default 600; a window runs until closed)")
@@ -102,6 +109,8 @@ int main(int argc, char** argv) {
     cli.add_option("--size", options.size, "render or window size WxH (default 1920x1080 headless, 1280x720 windowed)");
     cli.add_option("--screenshot", options.screenshot, "save the last frame as this PNG");
     cli.add_option("--screenshot-every", options.screenshotEvery, "save every K-th frame into DIR")->expected(2);
+    cli.add_flag("--demo", options.demo,
+                 "open the demo screen: the machine, bonus.json and ways.json beside it, switched from its menu");
     cli.add_flag("--software", options.software, "use the software renderer in a window too");
     cli.add_flag("--profile", options.profile, "print the CPU time per frame (median, 99th percentile) at exit");
     try {
@@ -165,8 +174,8 @@ int main(int argc, char** argv) {
         runtime.SetInputScript(std::make_shared<Platform::InputScript>(std::move(*script)));
     }
 
-    RegisterScenes(runtime.scenes, options.machine);
-    runtime.scenes.Load("Machine");
+    RegisterScenes(runtime.scenes, options.machine, dataDir);
+    runtime.scenes.Load(options.demo ? "Demo" : "Machine");
     int status = Platform::RunGameLoop(runtime, loop, std::cout, std::cerr);
     if (!options.report.empty()) {
         std::string error;

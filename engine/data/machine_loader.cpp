@@ -176,6 +176,7 @@ Ravvel* Build(const MachineFile& parsed, World& world, Transform* parent) {
         line.lineManager = &lines;
         for (Platform::Text* number : line.gameObject().GetComponentsInChildren<Platform::Text>(true))
             number->text = std::to_string(i + 1);
+        if (parsed.config.alternativeLineCheck) line.HideBadges();
     }
 
     machine.modes.defaultMode = ResolveMode(parsed.defaultMode, symbols);

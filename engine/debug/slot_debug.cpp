@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/runtime/runtime.h"
+#include "platform/tween/tween_shortcuts.h"
 #include "engine/machine/ravvel.h"
 #include "engine/reels/row.h"
 #include "engine/reels/symbol_holder.h"
@@ -35,12 +36,21 @@ void SlotDebug::DebugHitEffect(int chain) {
     record->hitSymbol = row.holders.empty() || !row.holders[0] ? nullptr : row.holders[0]->symbol();
     record->hitChains = chain;
     SymbolHitEffect* effect = slot->effects.GetHitEffect(*record);
-    if (!effect) return;  // nothing to show without a symbol hit effect
     Platform::Sequence sequence = Platform::MakeSequence();
-    const int cells = std::clamp(chain, 1, static_cast<int>(slot->reels.size()));
-    for (int i = 0; i < cells && i < static_cast<int>(row.holders.size()); ++i)
-        if (row.holders[static_cast<std::size_t>(i)])
-            sequence.Join(effect->Play(*row.holders[static_cast<std::size_t>(i)], i));
+    const int cells = std::min(std::clamp(chain, 1, std::max(1, static_cast<int>(slot->reels.size()))),
+                               static_cast<int>(row.holders.size()));
+    for (int i = 0; i < cells; ++i) {
+        SymbolHolder* holder = row.holders[static_cast<std::size_t>(i)];
+        if (!holder) continue;
+        if (effect) {
+            sequence.Join(effect->Play(*holder, i));
+            continue;
+        }
+        // A machine without symbol hit effects still shows which cells a
+        // chain of this length covers: each gives a short punch in turn.
+        Platform::Tween punch = Platform::PunchScale(holder->transform(), kPlainPunch, kPlainPunchDuration);
+        sequence.Join(punch.SetDelay(kPlainPunchStagger * static_cast<float>(i)));
+    }
     slot->AddEvent(std::move(sequence));
 }
 

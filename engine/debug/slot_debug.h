@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+
 #include "engine/util/hide.h"
 
 namespace RavvelFramework {
@@ -14,7 +16,15 @@ struct SlotDebug {
     bool skipIntro = false;
     bool useDebugKeys = false;
 
+    // The cells' punch when the machine has no symbol hit effect for the chain.
+    static constexpr glm::vec3 kPlainPunch{0.25f, 0.25f, 0.f};
+    static constexpr float kPlainPunchDuration = 0.5f;
+    static constexpr float kPlainPunchStagger = 0.1f;
+
     void OnUpdate();
+    // Animates the first `chain` cells of the top visible row (at least one,
+    // at most one a reel) with the machine's symbol hit effect, as a machine
+    // event; nothing is paid.
     void DebugHitEffect(int chain);
 };
 

@@ -123,6 +123,14 @@ void Line::PlaceBadges(glm::vec2 near, glm::vec2 far) {
     LateUpdate();
 }
 
+void Line::HideBadges() {
+    for (Platform::Component* part :
+         {static_cast<Platform::Component*>(image), static_cast<Platform::Component*>(textIndex),
+          static_cast<Platform::Component*>(iconBack)})
+        if (part) part->gameObject().SetActive(false);
+    if (farBadge) farBadge->gameObject().SetActive(false);
+}
+
 void Line::LateUpdate() {
     if (!farBadge) return;
     if (farImage && image) farImage->color = image->color;

@@ -71,6 +71,8 @@ public:
     // Puts the badge at `near` and its twin at `far` (the line manager's
     // local units) and tints both backs.
     void PlaceBadges(glm::vec2 near, glm::vec2 far);
+    // Hundreds of ways have no room for badges: they go, the line still pays.
+    void HideBadges();
 
 protected:
     void LateUpdate() override;

@@ -132,12 +132,7 @@ void LineManager::CreateLinesForWayGame() {
             for (int k = 0; k + 1 < reelLength - 1; ++k) path += "," + std::to_string(digits[j][k + 1] - digits[j][k]);
             line._path = path;
             line.order = s * n + j;
-            // Hundreds of ways have no badges to show.
-            for (Platform::Component* part :
-                 {static_cast<Platform::Component*>(line.image), static_cast<Platform::Component*>(line.textIndex),
-                  static_cast<Platform::Component*>(line.iconBack)})
-                if (part) part->gameObject().SetActive(false);
-            if (line.farBadge) line.farBadge->gameObject().SetActive(false);
+            line.HideBadges();
         }
     }
 }

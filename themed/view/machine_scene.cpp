@@ -79,25 +79,25 @@ Platform::ParticleSystem& AddBurst(Platform::World& world, Transform& parent, co
     return system;
 }
 
-// Places the machine's window on the canvas with its backing and frame.
-void PlaceMachine(Platform::World& world, Transform& canvas, RavvelFramework::Ravvel& machine) {
+}  // namespace
+
+void PlaceMachine(Platform::World& world, Transform& parent, RavvelFramework::Ravvel& machine, glm::vec2 centre,
+                  float scale) {
     Transform& root = machine.transform();
     root.SetAnchors({0.f, 0.f}, {0.f, 0.f});
-    root.SetAnchoredPosition(kMachineCentre);
-    root.SetLocalScale(glm::vec3(kMachineScale));
+    root.SetAnchoredPosition(centre);
+    root.SetLocalScale(glm::vec3(scale));
     // The window shows the visible rows only, over the reels' backing.
     SceneObject& screen = machine.mainScreen->gameObject();
     screen.AddComponent<Platform::RectMask>();
     AddImage(screen, "reel_back");
-    const glm::vec2 window = machine.mainScreen->rectSize() * kMachineScale;
+    const glm::vec2 window = machine.mainScreen->rectSize() * scale;
     // The frame's art leaves a 1000 x 600 window in 1100 x 700.
-    SceneObject& frame = Place(world, "Frame", canvas, kMachineCentre, window * glm::vec2(1.1f, 700.f / 600.f));
+    SceneObject& frame = Place(world, "Frame", parent, centre, window * glm::vec2(1.1f, 700.f / 600.f));
     AddImage(frame, "reel_frame");
     // Beneath the machine, so that line badges and lifted winning symbols show over it.
     frame.transform().SetSiblingIndex(root.GetSiblingIndex());
 }
-
-}  // namespace
 
 void RegisterMachineScene(Platform::SceneManager& scenes, const std::filesystem::path& machineFile) {
     scenes.Register("Machine", [machineFile](Platform::Scene& scene) {
@@ -123,7 +123,7 @@ MachineView* BuildMachineView(Platform::World& world, const std::filesystem::pat
     RavvelFramework::Ravvel& machine = *load.machine;
     // The panel activates the machine as it wakes.
     machine.config.autoActivate = false;
-    PlaceMachine(world, c, machine);
+    PlaceMachine(world, c, machine, kMachineCentre, kMachineScale);
 
     AddText(Place(world, "Title", c, {kMachineCentre.x, 1010.f}, {900.f, 110.f}), "Lobster", 86,
             {1.f, 0.86f, 0.42f, 1.f}, "Tesk Slots");

@@ -130,7 +130,13 @@ void MachineView::Celebrate(const HitInfo& hit) {
 }
 
 void MachineView::PressPlay() {
-    if (slot && slot->isInitialized() && !payTableOpen()) slot->Play();
+    if (!slot || !slot->isInitialized() || payTableOpen()) return;
+    // A machine that leaves its rounds to be started (the bonus machine
+    // does) rests between them with nothing queued: a press starts one.
+    if (slot->state() == RavvelFramework::Ravvel::State::NotStarted && !slot->isLocked())
+        slot->StartRound();
+    else
+        slot->Play();
 }
 
 bool MachineView::payTableOpen() const { return payTablePage && payTablePage->activeSelf(); }
@@ -159,7 +165,7 @@ void MachineView::Update() {
     if (winText) winText->text = roundWin > 0 ? fmt::format("{}", roundWin) : "";
     // A click or tap off the buttons is a press of play too.
     const Platform::InputState& in = Platform::Input();
-    if (in.GetPointerUp()) {
+    if (playOnAnyClick && in.GetPointerUp()) {
         auto* events = world().FindComponent<Platform::EventSystem>();
         if (!events || !events->SelectableAt(in.pointerPosition())) PressPlay();
     }

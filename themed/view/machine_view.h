@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "platform/core/channel.h"
 #include "platform/core/lifetime.h"
 #include "engine/panel/base_slot_game_ui.h"
@@ -18,11 +20,13 @@ class ParticleSystem;
 class SceneManager;
 class SceneObject;
 class Text;
+class Transform;
 class World;
 }  // namespace Platform
 
 namespace RavvelFramework {
 class HitInfo;
+class Ravvel;
 }  // namespace RavvelFramework
 
 namespace Corvala::Slot {
@@ -53,6 +57,9 @@ public:
     Platform::Weak<Platform::ParticleSystem> winGlows;
     Platform::Weak<Platform::ParticleSystem> winSparkles;
 
+    // A click or tap off the buttons presses play; off where several
+    // machines share the screen, each with its own spin button.
+    bool playOnAnyClick = true;
     // What the current round has won, for the read-out.
     int roundWin = 0;
     // The bets offered until a machine skin brings its own; the first is
@@ -89,6 +96,11 @@ private:
     // On the buttons' channels and the ledger's balance channel.
     Platform::Connections connections_;
 };
+
+// Puts the machine's window at `centre` of `parent`, scaled by `scale`, over
+// the reels' backing and under the frame.
+void PlaceMachine(Platform::World& world, Platform::Transform& parent, RavvelFramework::Ravvel& machine,
+                  glm::vec2 centre, float scale);
 
 // Builds the view and the machine of `machineFile` into the world's active
 // scene; null, with the faults logged, when the file does not load.

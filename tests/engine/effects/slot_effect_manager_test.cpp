@@ -57,7 +57,9 @@ TEST(SlotEffectManager, TransitionInHoldsActivationForItsLength) {
         const std::int64_t loaded = h.frame();
         ASSERT_TRUE(h.RunUntil([&] { return FrameOf(h, "onActivated") >= 0; }, 120, "onActivated"));
         EXPECT_NEAR(static_cast<double>(FrameOf(h, "onActivated") - loaded), c.frames, 1.0);
-        if (!c.disable && !c.skipIntro) EXPECT_EQ(h.machine().effects.transitionIn.target, &h.machine().transform());
+        if (!c.disable && !c.skipIntro) {
+            EXPECT_EQ(h.machine().effects.transitionIn.target, &h.machine().transform());
+        }
     }
 }
 
