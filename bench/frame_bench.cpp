@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 #include "platform/input/input_script.h"
 #include "platform/runtime/runtime.h"
@@ -13,25 +14,38 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The machine scene at 1920 x 1080 with the software renderer, reels
-// spinning for most of the run (play is pressed every 90 frames): frames a
-// second on one core, update and draw together, to hold against 60.
+const fs::path kMachineFile = fs::path(TESK_SOURCE_DIR) / "data" / "machines" / "tesk.json";
+
+// Plays `frames` frames of the scene at 1920 x 1080 with the software renderer,
+// pressing Space on each frame of `presses`.
+void PlayHeadless(Platform::Runtime& runtime, int frames, const std::vector<int>& presses) {
+    std::string script;
+    for (int f : presses) script += std::to_string(f) + " key Space\n";
+    runtime.scenes.Load("Machine");
+    std::string error;
+    runtime.SetInputScript(
+        std::make_shared<Platform::InputScript>(*Platform::InputScript::Parse(script, "bench", error)));
+    const auto options =
+        Platform::GameLoopOptions::Headless({1920, 1080}, frames, fs::path(TESK_SOURCE_DIR) / "assets");
+    std::ostringstream out, err;
+    Platform::RunGameLoop(runtime, options, out, err);
+}
+
+std::vector<int> Every(int first, int step, int frames) {
+    std::vector<int> at;
+    for (int f = first; f < frames; f += step) at.push_back(f);
+    return at;
+}
+
+// The machine scene with its reels spinning for most of the run (play is
+// pressed every 90 frames): frames a second on one core, update and draw
+// together, to hold against 60.
 void BM_MachineFrameSoftware1080p(benchmark::State& state) {
     constexpr int kFrames = 600;
-    std::string script;
-    for (int f = 5; f < kFrames; f += 90) script += std::to_string(f) + " key Space\n";
     for (auto _ : state) {
         Platform::Runtime runtime(7);
-        Corvala::Slot::RegisterMachineScene(runtime.scenes,
-                                            fs::path(TESK_SOURCE_DIR) / "data" / "machines" / "tesk.json");
-        runtime.scenes.Load("Machine");
-        std::string error;
-        runtime.SetInputScript(
-            std::make_shared<Platform::InputScript>(*Platform::InputScript::Parse(script, "bench", error)));
-        const auto options =
-            Platform::GameLoopOptions::Headless({1920, 1080}, kFrames, fs::path(TESK_SOURCE_DIR) / "assets");
-        std::ostringstream out, err;
-        Platform::RunGameLoop(runtime, options, out, err);
+        Corvala::Slot::RegisterMachineScene(runtime.scenes, kMachineFile);
+        PlayHeadless(runtime, kFrames, Every(5, 90, kFrames));
     }
     // Frames a second, the scene's build and first rasterisation included.
     state.SetItemsProcessed(state.iterations() * kFrames);
@@ -50,24 +64,14 @@ struct LandBells : Platform::Component {
 
 void BM_MachineWinFrameSoftware1080p(benchmark::State& state) {
     constexpr int kFrames = 900;
-    // The first press once the intro is over; each later one cuts a display short.
-    std::string script;
-    for (int f = 160; f < kFrames; f += 240) script += std::to_string(f) + " key Space\n";
     for (auto _ : state) {
         Platform::Runtime runtime(7);
         runtime.scenes.Register("Machine", [](Platform::Scene& scene) {
-            Corvala::Slot::MachineView* view = Corvala::Slot::BuildMachineView(
-                scene.world(), fs::path(TESK_SOURCE_DIR) / "data" / "machines" / "tesk.json");
+            Corvala::Slot::MachineView* view = Corvala::Slot::BuildMachineView(scene.world(), kMachineFile);
             if (view) view->gameObject().AddComponent<LandBells>()->view = view;
         });
-        runtime.scenes.Load("Machine");
-        std::string error;
-        runtime.SetInputScript(
-            std::make_shared<Platform::InputScript>(*Platform::InputScript::Parse(script, "bench", error)));
-        const auto options =
-            Platform::GameLoopOptions::Headless({1920, 1080}, kFrames, fs::path(TESK_SOURCE_DIR) / "assets");
-        std::ostringstream out, err;
-        Platform::RunGameLoop(runtime, options, out, err);
+        // The first press once the intro is over; each later one cuts a display short.
+        PlayHeadless(runtime, kFrames, Every(160, 240, kFrames));
     }
     state.SetItemsProcessed(state.iterations() * kFrames);
 }

@@ -3,16 +3,7 @@
 # JSON report it wrote. A check is PATH OP VALUE: PATH is keys and list
 # indexes joined by '/', where @NAME picks the first entry of a list whose
 # "name" is NAME; OP is ==, != or >= (whole numbers); VALUE null matches a null.
-set(command)
-set(after_dashes OFF)
-math(EXPR last "${CMAKE_ARGC} - 1")
-foreach(i RANGE ${last})
-  if(after_dashes)
-    list(APPEND command "${CMAKE_ARGV${i}}")
-  elseif("${CMAKE_ARGV${i}}" STREQUAL "--")
-    set(after_dashes ON)
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/command_after_dashes.cmake)
 
 file(REMOVE "${REPORT}" ${FRESH})
 execute_process(COMMAND ${command} RESULT_VARIABLE status ERROR_VARIABLE err)

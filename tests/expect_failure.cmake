@@ -1,16 +1,7 @@
 # cmake -DEXPECTED=<regex> -P expect_failure.cmake -- <command...>
 # Passes when the command exits with a non-zero status and writes exactly one
 # line to standard error, matching EXPECTED.
-set(command)
-set(after_dashes OFF)
-math(EXPR last "${CMAKE_ARGC} - 1")
-foreach(i RANGE ${last})
-  if(after_dashes)
-    list(APPEND command "${CMAKE_ARGV${i}}")
-  elseif("${CMAKE_ARGV${i}}" STREQUAL "--")
-    set(after_dashes ON)
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/command_after_dashes.cmake)
 
 execute_process(COMMAND ${command} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("status: ${status}\nstdout:\n${out}\nstderr:\n${err}")
