@@ -59,7 +59,10 @@ Platform::Sequence EffectTransition::Play(Ravvel& slot, bool isOut, std::functio
     Platform::Tweens().KillAll(&group);
     Platform::Tweens().KillAll(target);
     group.alpha = isOut ? 1.f : fade;
-    target->SetLocalScale(isOut ? glm::vec3(1.f) : scale);
+    // Full size is the scale the machine was placed at, which a scene may have set.
+    if (!effects.restScale_) effects.restScale_ = target->localScale();
+    const glm::vec3 rest = *effects.restScale_;
+    target->SetLocalScale(isOut ? rest : scale * rest);
     effects.hidden_ = isOut ? &object : nullptr;
 
     Platform::Weak<Platform::SceneObject> shown(&object);
@@ -67,11 +70,11 @@ Platform::Sequence EffectTransition::Play(Ravvel& slot, bool isOut, std::functio
     const EffectTransition t = *this;
     return Util::Sequence(
         duration + wait,
-        [t, isOut, shown, fading] {
+        [t, isOut, shown, fading, rest] {
             if (!shown || !fading) return;
             Platform::Transform& placed = shown->transform();
             Platform::Alpha(*fading, isOut ? t.fade : 1.f, t.duration).SetDelay(t.wait).SetEase(t.fadeEase);
-            Platform::Scale(placed, isOut ? t.scale : glm::vec3(1.f), t.duration).SetDelay(t.wait).SetEase(t.scaleEase);
+            Platform::Scale(placed, isOut ? t.scale * rest : rest, t.duration).SetDelay(t.wait).SetEase(t.scaleEase);
             if (t.rotation != glm::vec3(0.f))
                 Platform::LocalRotate(placed, t.rotation, t.duration, RotateMode::FastBeyond360)
                     .SetDelay(t.wait)
@@ -192,7 +195,7 @@ void SlotEffectManager::RestoreHidden() {
         group->alpha = 1.f;
     }
     Platform::Tweens().KillAll(&t);
-    t.SetLocalScale(glm::vec3(1.f));
+    t.SetLocalScale(restScale_.value_or(glm::vec3(1.f)));
     hidden_ = nullptr;
 }
 

@@ -110,9 +110,11 @@ struct SlotEffectManager {
 
 private:
     friend struct EffectTransition;
-    // Full alpha and unit scale again on what the last out transition hid.
+    // Full alpha and its placed scale again on what the last out transition hid.
     void RestoreHidden();
     Platform::Weak<Platform::SceneObject> hidden_;
+    // The target's scale before the first transition: what "full size" means.
+    std::optional<glm::vec3> restScale_;
 };
 
 }  // namespace RavvelFramework

@@ -271,4 +271,25 @@ TEST(SlotEffectManager, SkippedTransitionInRestoresAlphaAndScale) {
     EXPECT_EQ(m.transform().localScale(), glm::vec3(1.f));
 }
 
+// A scene may place the machine at any scale: transitions grow it to that
+// scale, shrink it from there, and a skipped one brings that scale back.
+TEST(SlotEffectManager, TransitionsKeepTheScaleTheMachineWasPlacedAt) {
+    MachineHarness h;
+    ASSERT_TRUE(h.LoadText(TestSupport::TestMachineJson([](nlohmann::json& m) {
+                               m["effects"]["transitionIn"] = Transition(false);
+                               m["effects"]["transitionOut"] = Transition(false);
+                           }),
+                           [](RavvelFramework::Ravvel& m) { m.transform().SetLocalScale(glm::vec3(2.f)); }));
+    ASSERT_TRUE(h.RunUntilIdle());
+    auto& m = h.machine();
+    EXPECT_EQ(m.transform().localScale(), glm::vec3(2.f)) << "after the transition in";
+    m.Deactivate(false);
+    ASSERT_TRUE(h.RunUntil([&] { return FrameOf(h, "onDeactivated") >= 0; }, 120, "onDeactivated"));
+    EXPECT_NEAR(m.transform().localScale().x, 0.f, 0.01f) << "after the transition out";
+    m.effects.transitionIn.disableTransition = true;
+    m.Activate();
+    h.RunFrames(1);
+    EXPECT_EQ(m.transform().localScale(), glm::vec3(2.f)) << "after a skipped transition in";
+}
+
 }  // namespace
