@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "themed/popups/tween_sprite.h"
+
+namespace Platform {
+class Transform;
+class World;
+}  // namespace Platform
+
+namespace Corvala::Slot {
+
+class TeskEffectBalloon;
+class TeskEffectMoney;
+
+// The banner templates of the Tesk machine, one per popup slot of its assets.
+enum class TeskBanner {
+    Intro1,      // first line of the machine's intro
+    Intro2,      // second line, a moment later
+    Win,         // "N-IN-A-ROW!" for wins of 4 or more
+    WinSpecial,  // "Level Up!", "Free Spin!", "BONUS!", a bonus symbol's name
+    Bonus,       // the bonus round starts
+    Count
+};
+
+inline constexpr std::size_t kTeskBannerCount = static_cast<std::size_t>(TeskBanner::Count);
+
+// How one banner looks and moves: a backing picture under a caption, placed
+// at `centre` on the 1920 x 1080 canvas, played through `steps`.
+struct BannerLook {
+    TeskBanner banner;
+    const char* name;
+    const char* caption;
+    const char* font;
+    int fontSize;
+    glm::vec4 color;
+    const char* backing;
+    glm::vec2 backingSize;
+    glm::vec2 centre;
+    float delay;
+    std::vector<TSTween> steps;
+};
+
+// Every banner, in the order of TeskBanner.
+const std::vector<BannerLook>& TeskBannerLooks();
+
+// The popup templates, made inactive under one holder on the canvas.
+struct TeskPopups {
+    std::array<TweenSprite*, kTeskBannerCount> banners{};
+    TeskEffectMoney* effectMoney = nullptr;
+    TeskEffectBalloon* effectBalloon = nullptr;
+
+    TweenSprite& operator[](TeskBanner b) const { return *banners[static_cast<std::size_t>(b)]; }
+};
+
+TeskPopups BuildTeskPopups(Platform::World& world, Platform::Transform& canvas);
+
+// Plays a copy of the banner, with `text` at `size` (0: the template's own
+// size) when text is given, and returns the copy.
+TweenSprite& ShowBanner(TweenSprite& banner, const std::string& text = {}, int size = 0);
+
+// A money popup for `amount` under `parent`, its hint "c in a row!" when the
+// balance change came from a hit of `chains`, and none when chains is 0.
+TeskEffectMoney& ShowMoney(const TeskEffectMoney& effect, Platform::Transform& parent, int amount, int chains = 0);
+
+}  // namespace Corvala::Slot
