@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "engine/util/util.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/world.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/canvas_root.h"
+#include "platform/ui/text.h"
+#include "themed/popups/banners.h"
+#include "themed/popups/popup_effects.h"
+#include "themed/popups/tween_sprite.h"
+
+namespace {
+
+using namespace Corvala::Slot;
+using Platform::Ease;
+using Platform::Weak;
+
+// The machine's popups on a canvas, with frames of 10 ms so that times read
+// as frame counts.
+class Popups : public ::testing::Test {
+protected:
+    Popups() {
+        world.CreateScene("Test");
+        canvas = &Platform::CreateCanvasRoot(world).transform();
+        popups = BuildTeskPopups(world, *canvas);
+    }
+    void Seconds(float s) {
+        for (int i = 0, n = static_cast<int>(s * 100.f + 0.5f); i < n; ++i) runtime.RunFrame(0.01);
+    }
+    // A banner of its own with steps of these lengths, each fading to 1.
+    TweenSprite& Banner(std::initializer_list<float> steps, float delay = 0.f) {
+        TweenSprite& sprite = popups[TeskBanner::Win];
+        sprite.tweens.clear();
+        for (float d : steps) {
+            TSTween step;
+            step.duration = d;
+            sprite.tweens.push_back(step);
+        }
+        sprite.delay = delay;
+        return sprite;
+    }
+
+    Platform::Runtime runtime{3};
+    Platform::World& world = runtime.world;
+    Platform::Transform* canvas = nullptr;
+    TeskPopups popups;
+};
+
+TEST_F(Popups, MoneySizesGrowWithTheAmountWithinTheirBounds) {
+    struct Case {
+        int amount, size, hint;
+    };
+    for (const Case& c : {Case{450, 150, 105}, Case{20, 64, 44}, Case{0, 60, 42}, Case{-500, 60, 42},
+                          Case{449, 149, 104}, Case{4, 60, 42}, Case{-4, 60, 42}, Case{100000, 150, 105}}) {
+        TeskEffectMoney& money = ShowMoney(*popups.effectMoney, *canvas, c.amount, 4);
+        EXPECT_EQ(money.textAmount->text, std::to_string(c.amount));
+        EXPECT_EQ(money.textAmount->fontSize, c.size) << c.amount;
+        EXPECT_EQ(money.textHint->fontSize, c.hint) << c.amount;
+        EXPECT_EQ(money.textHint->text, "4 in a row!");
+    }
+    EXPECT_EQ(ShowMoney(*popups.effectMoney, *canvas, 30).textHint->text, "");
+}
+
+TEST_F(Popups, MoneyLandsNearItsPlaceFadesInAndOutAndGoesAfterItsRise) {
+    const glm::vec3 home = popups.effectMoney->transform().localPosition();
+    TeskEffectMoney& money = ShowMoney(*popups.effectMoney, *canvas, 120, 3);
+    Weak<TeskEffectMoney> alive(&money);
+    const glm::vec3 placed = money.transform().localPosition();
+    EXPECT_LE(std::abs(placed.x - home.x), 50.f);
+    EXPECT_LE(std::abs(placed.y - home.y), 50.f);
+    EXPECT_EQ(placed.z, 0.f);
+    EXPECT_EQ(money.cg->alpha, 0.f);
+    Seconds(1.5f);
+    EXPECT_NEAR(money.cg->alpha, 1.f, 0.02f);
+    Seconds(1.45f);
+    ASSERT_TRUE(alive);
+    EXPECT_LT(money.cg->alpha, 0.1f);
+    EXPECT_NEAR(money.transform().localPosition().y, placed.y + 100.f, 2.f);
+    Seconds(0.2f);  // the rise takes 3.1 s
+    EXPECT_FALSE(alive);
+    EXPECT_TRUE(popups.effectMoney->IsAlive()) << "the template stays";
+}
+
+TEST_F(Popups, BalloonBreaksLinesRisesGrowsAndGoes) {
+    struct Case {
+        float duration, lasts;
+    };
+    for (const Case& c : {Case{4.f, 4.f}, Case{0.f, 2.f}}) {
+        TeskEffectBalloon& balloon = RavvelFramework::Util::InstantiateAt(*popups.effectBalloon, *canvas);
+        balloon.gameObject().SetActive(true);
+        Weak<TeskEffectBalloon> alive(&balloon);
+        const float y = balloon.SetPos(0.f, 100.f).transform().localPosition().y;
+        balloon.Play("Thank#you", c.duration);
+        EXPECT_EQ(balloon.textMain->text, "Thank\nyou");
+        EXPECT_EQ(balloon.transform().localScale().x, 0.f);
+        Seconds(c.lasts - 0.05f);
+        ASSERT_TRUE(alive) << c.duration;
+        EXPECT_NEAR(balloon.transform().localScale().x, 1.f, 1e-3f);
+        EXPECT_NEAR(balloon.transform().localPosition().y, y - 200.f, 5.f);
+        Seconds(0.1f);
+        EXPECT_FALSE(alive) << c.duration;
+    }
+}
+
+TEST_F(Popups, BannerStepsRunBackToBackThenTheCopyGoes) {
+    TweenSprite& tmpl = Banner({0.1f, 0.2f});
+    tmpl.tweens[0].easeFade = Ease::Linear;
+    tmpl.tweens[0].alpha = 1.f;
+    tmpl.tweens[0].easeScale = Ease::Linear;
+    tmpl.tweens[0].scale = 1.f;
+    tmpl.tweens[1].easeMove = Ease::Linear;
+    tmpl.tweens[1].anchorPos = {100.f, 200.f};
+    TweenSprite& copy = tmpl.Play();
+    Weak<TweenSprite> alive(&copy);
+    EXPECT_EQ(copy.index(), 1);
+    EXPECT_EQ(copy.transform().localScale().x, 0.f);
+    EXPECT_EQ(copy.cg->alpha, 0.f);
+    Seconds(0.11f);
+    EXPECT_EQ(copy.index(), 2);
+    EXPECT_FLOAT_EQ(copy.cg->alpha, 1.f);
+    EXPECT_FLOAT_EQ(copy.transform().localScale().x, 1.f);
+    Seconds(0.17f);
+    ASSERT_TRUE(alive);
+    Seconds(0.04f);
+    EXPECT_FALSE(alive) << "gone one step duration after the last step began";
+    EXPECT_EQ(tmpl.index(), 0);
+    EXPECT_FALSE(tmpl.gameObject().activeSelf());
+}
+
+TEST_F(Popups, BannerDelaysAndEmptyBanners) {
+    struct Case {
+        const char* what;
+        float ownDelay;
+        std::optional<float> passed;
+        float startsAfter;
+    };
+    for (const Case& c : {Case{"no delay", 0.f, {}, 0.f}, Case{"passed delay ignored without own", 0.f, 5.f, 0.f},
+                          Case{"own delay", 0.2f, {}, 0.2f}, Case{"passed delay replaces own", 1.f, 0.1f, 0.1f}}) {
+        TweenSprite& copy = Banner({0.5f}, c.ownDelay).Play(c.passed);
+        if (c.startsAfter > 0.f) {
+            EXPECT_EQ(copy.index(), 0) << c.what;
+            Seconds(c.startsAfter - 0.02f);
+            EXPECT_EQ(copy.index(), 0) << c.what;
+            Seconds(0.04f);
+        }
+        EXPECT_EQ(copy.index(), 1) << c.what;
+        world.Destroy(copy.gameObject());
+    }
+    Weak<TweenSprite> empty(&Banner({}).Play());
+    EXPECT_FALSE(empty) << "no steps: gone at once";
+    Weak<TweenSprite> emptyLater(&Banner({}, 0.2f).Play());
+    Seconds(0.15f);
+    EXPECT_TRUE(emptyLater);
+    Seconds(0.1f);
+    EXPECT_FALSE(emptyLater) << "no steps: gone after the delay";
+}
+
+TEST_F(Popups, CaptionSizeComesBackToTheFirstRecorded) {
+    TweenSprite& win = popups[TeskBanner::Win];
+    const int own = win.text->fontSize;
+    win.SetText("4-IN-A-ROW!", 160);
+    EXPECT_EQ(win.originalFontSize(), own);
+    TweenSprite& copy = win.Play();
+    EXPECT_EQ(copy.text->text, "4-IN-A-ROW!");
+    EXPECT_EQ(copy.text->fontSize, 160);
+    win.SetText("5-IN-A-ROW!", 200);
+    win.SetText("Level Up!", 0);
+    EXPECT_EQ(win.text->fontSize, own);
+    TweenSprite& shown = ShowBanner(win, "BONUS!", 90);
+    EXPECT_NE(&shown, &win);
+    EXPECT_EQ(shown.text->text, "BONUS!");
+    EXPECT_EQ(shown.text->fontSize, 90);
+}
+
+// Killed from outside (a scene change kills every tween), a popup does not
+// stay on screen half-played.
+TEST_F(Popups, PopupsGoWhenTheirTweensAreKilled) {
+    for (bool everything : {false, true}) {
+        TeskEffectMoney& money = ShowMoney(*popups.effectMoney, *canvas, 50);
+        TweenSprite& banner = ShowBanner(popups[TeskBanner::Intro1]);
+        TweenSprite& waiting = ShowBanner(popups[TeskBanner::Intro2]);
+        TeskEffectBalloon& balloon = RavvelFramework::Util::InstantiateAt(*popups.effectBalloon, *canvas);
+        balloon.gameObject().SetActive(true);
+        balloon.Play("Hi", 0.f);
+        Weak<Platform::Component> all[] = {&money, &banner, &waiting, &balloon};
+        Seconds(0.1f);
+        if (everything) {
+            runtime.tweens.KillEverything();
+        } else {
+            for (const Weak<Platform::Component>& p : all) runtime.tweens.KillAll(p.Get());
+        }
+        for (const Weak<Platform::Component>& p : all) EXPECT_FALSE(p) << everything;
+        EXPECT_TRUE(popups[TeskBanner::Intro1].IsAlive());
+    }
+}
+
+TEST_F(Popups, EveryBannerShowsItsCaptionAndEndsWithinAFewSeconds) {
+    ASSERT_EQ(TeskBannerLooks().size(), kTeskBannerCount);
+    for (const BannerLook& look : TeskBannerLooks()) {
+        TweenSprite& banner = popups[look.banner];
+        EXPECT_EQ(banner.gameObject().name(), look.name);
+        EXPECT_EQ(banner.text->text, look.caption);
+        Weak<TweenSprite> copy(&ShowBanner(banner));
+        Seconds(look.delay + 0.5f);
+        ASSERT_TRUE(copy) << look.name;
+        EXPECT_GT(copy->cg->alpha, 0.9f) << look.name << " is shown";
+        Seconds(3.5f);
+        EXPECT_FALSE(copy) << look.name << " ends";
+    }
+}
+
+}  // namespace
