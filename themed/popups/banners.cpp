@@ -62,63 +62,23 @@ constexpr glm::vec4 kSunGold{1.f, 0.84f, 0.25f, 1.f};
 }  // namespace
 
 const std::vector<BannerLook>& TeskBannerLooks() {
+    // clang-format off
     static const std::vector<BannerLook> looks = {
-        {TeskBanner::Intro1,
-         "Banner Intro 1",
-         "Welcome to Tesk!",
-         "Lobster",
-         96,
-         kCream,
-         "banner_ribbon",
-         {900.f, 220.f},
-         {960.f, 700.f},
-         0.f,
-         {PopIn(), Hold(1.6f), FadeOut()}},
-        {TeskBanner::Intro2,
-         "Banner Intro 2",
-         "GOOD LUCK!",
-         "Bebas Neue Bold",
-         120,
-         kSunGold,
-         "page_dim",
-         {1920.f, 170.f},
-         {960.f, 480.f},
-         1.2f,
-         {PopIn(), Hold(1.4f), FadeOut()}},
-        {TeskBanner::Win,
-         "Banner Win",
-         "5-IN-A-ROW!",
-         "Bebas Neue Bold",
-         160,
-         kSunGold,
-         "banner_burst",
-         {900.f, 420.f},
-         {960.f, 560.f},
-         0.f,
+        // banner, object name, caption, font, size, colour, backing, backing size, centre, delay, steps
+        {TeskBanner::Intro1, "Banner Intro 1", "Welcome to Tesk!", "Lobster", 96, kCream,
+         "banner_ribbon", {900.f, 220.f}, {960.f, 700.f}, 0.f, {PopIn(), Hold(1.6f), FadeOut()}},
+        {TeskBanner::Intro2, "Banner Intro 2", "GOOD LUCK!", "Bebas Neue Bold", 120, kSunGold,
+         "banner_strip", {1920.f, 170.f}, {960.f, 480.f}, 1.2f, {PopIn(), Hold(1.4f), FadeOut()}},
+        {TeskBanner::Win, "Banner Win", "5-IN-A-ROW!", "Bebas Neue Bold", 160, kCream,
+         "banner_burst", {1200.f, 560.f}, {960.f, 560.f}, 0.f,
          {PopIn(), Tilt(-6.f, 0.2f), Tilt(6.f, 0.3f), Tilt(0.f, 0.2f), Hold(0.6f), FadeOut()}},
-        {TeskBanner::WinSpecial,
-         "Banner Win Special",
-         "Level Up!",
-         "Lobster",
-         120,
-         kCream,
-         "banner_badge",
-         {800.f, 260.f},
-         {960.f, 560.f},
-         0.f,
-         {PopIn(0.45f), Hold(1.8f), FadeOut()}},
-        {TeskBanner::Bonus,
-         "Banner Bonus",
-         "BONUS ROUND!",
-         "Bebas Neue Bold",
-         130,
-         kSunGold,
-         "banner_plate",
-         {900.f, 300.f},
-         {960.f, 200.f},
-         0.f,
+        {TeskBanner::WinSpecial, "Banner Win Special", "Level Up!", "Lobster", 120, kCream,
+         "banner_badge", {800.f, 260.f}, {960.f, 560.f}, 0.f, {PopIn(0.45f), Hold(1.8f), FadeOut()}},
+        {TeskBanner::Bonus, "Banner Bonus", "BONUS ROUND!", "Bebas Neue Bold", 130, kSunGold,
+         "banner_plate", {900.f, 300.f}, {960.f, 200.f}, 0.f,
          {RiseTo({960.f, 560.f}, 0.6f), Hold(1.6f), FadeOut(0.4f)}},
     };
+    // clang-format on
     return looks;
 }
 
@@ -140,13 +100,15 @@ TweenSprite& BuildBanner(Platform::World& world, Platform::Transform& holder, co
 }
 
 TeskEffectMoney& BuildMoney(Platform::World& world, Platform::Transform& holder) {
-    Platform::SceneObject& object = Place(world, "Effect Money", holder, {960.f, 420.f}, {600.f, 240.f});
+    Platform::SceneObject& object = Place(world, "Effect Money", holder, {960.f, 420.f}, {600.f, 260.f});
+    // A soft dark glow keeps the amount readable over the reels.
+    AddImage(object, "money_glow");
     TeskEffectMoney& money = *object.AddComponent<TeskEffectMoney>();
     money.cg = object.AddComponent<Platform::CanvasGroup>();
-    money.textAmount = &AddText(Place(world, "Amount", object.transform(), {300.f, 150.f}, {600.f, 160.f}),
+    money.textAmount = &AddText(Place(world, "Amount", object.transform(), {300.f, 165.f}, {600.f, 160.f}),
                                 "DejaVu Sans Bold", TeskEffectMoney::kMinFontSize, kSunGold);
     money.textHint =
-        &AddText(Place(world, "Hint", object.transform(), {300.f, 50.f}, {600.f, 80.f}), "Bebas Neue", 42, kCream);
+        &AddText(Place(world, "Hint", object.transform(), {300.f, 55.f}, {600.f, 80.f}), "Bebas Neue", 42, kCream);
     money.ease = Ease::OutQuad;
     object.SetActive(false);
     return money;

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/runtime/runtime.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/world.h"
+#include "platform/ui/canvas_root.h"
+#include "themed/popups/banners.h"
+#include "themed/popups/popup_effects.h"
+#include "fixtures/render_support.h"
+
+namespace {
+
+using namespace Corvala::Slot;
+using namespace RenderSupport;
+
+// The popups on a black canvas; `show` runs once the scene is built and the
+// frame `frames` is saved.
+fs::path Render(const std::string& name, std::int64_t frames,
+                std::function<void(TeskPopups&, Platform::Transform&)> show) {
+    Platform::Runtime runtime(7);
+    runtime.scenes.Register("Popups", [show](Platform::Scene& scene) {
+        Platform::World::BuildScope scope(scene.world());
+        Platform::Transform& canvas = Platform::CreateCanvasRoot(scene.world()).transform();
+        TeskPopups popups = BuildTeskPopups(scene.world(), canvas);
+        show(popups, canvas);
+    });
+    runtime.scenes.Load("Popups");
+    return RenderHeadless(runtime, name, frames);
+}
+
+// Brightness spread over the middle of the picture: a drawn banner has art
+// and letters there; the bare canvas is flat.
+float MiddleSpread(const fs::path& shot) {
+    Picture picture(shot);
+    EXPECT_EQ(picture.width(), 960);
+    return picture.Spread(280, 170, 680, 370);
+}
+
+TEST(PopupsRender, EveryBannerIsDrawnWhileItHolds) {
+    struct Case {
+        TeskBanner banner;
+        const char* file;
+        std::string text;
+        int size;
+        std::int64_t frame;  // in the banner's hold
+    };
+    const Case cases[] = {
+        {TeskBanner::Intro1, "banner_intro1.png", "", 0, 60},
+        {TeskBanner::Intro2, "banner_intro2.png", "", 0, 130},
+        {TeskBanner::Win, "banner_win.png", "5-IN-A-ROW!", 200, 80},
+        {TeskBanner::WinSpecial, "banner_level_up.png", "Level Up!", 0, 60},
+        {TeskBanner::WinSpecial, "banner_free_spin.png", "Free Spin!", 0, 60},
+        {TeskBanner::Bonus, "banner_bonus.png", "", 0, 80},
+    };
+    for (const Case& c : cases) {
+        const fs::path shot = Render(c.file, c.frame, [&c](TeskPopups& popups, Platform::Transform&) {
+            ShowBanner(popups[c.banner], c.text, c.size);
+        });
+        EXPECT_GT(MiddleSpread(shot), 20.f) << c.file;
+    }
+    EXPECT_LT(MiddleSpread(Render("banner_none.png", 60, [](TeskPopups&, Platform::Transform&) {})), 1.f);
+}
+
+TEST(PopupsRender, MoneyPopupIsDrawnAtItsBrightest) {
+    // 1.5 s in, the fade is at its top.
+    const fs::path shot = Render("money.png", 90, [](TeskPopups& popups, Platform::Transform& canvas) {
+        ShowMoney(*popups.effectMoney, canvas, 450, 5);
+    });
+    Picture picture(shot);
+    // The popup sits about canvas (960, 420 + 150 + rise), the amount above its hint.
+    EXPECT_GT(picture.Spread(330, 120, 630, 320), 20.f);
+}
+
+}  // namespace
