@@ -100,7 +100,8 @@ TweenSprite& BuildBanner(Platform::World& world, Platform::Transform& holder, co
 }
 
 TeskEffectMoney& BuildMoney(Platform::World& world, Platform::Transform& holder) {
-    Platform::SceneObject& object = Place(world, "Effect Money", holder, {960.f, 420.f}, {600.f, 260.f});
+    // Above the balance, clear of the banners in the middle.
+    Platform::SceneObject& object = Place(world, "Effect Money", holder, {470.f, 270.f}, {600.f, 260.f});
     // A soft dark glow keeps the amount readable over the reels.
     AddImage(object, "money_glow");
     TeskEffectMoney& money = *object.AddComponent<TeskEffectMoney>();

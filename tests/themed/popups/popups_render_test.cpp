@@ -9,6 +9,7 @@
 #include "platform/ui/canvas_root.h"
 #include "themed/popups/banners.h"
 #include "themed/popups/popup_effects.h"
+#include "themed/view/machine_view.h"
 #include "fixtures/render_support.h"
 
 namespace {
@@ -16,12 +17,14 @@ namespace {
 using namespace Corvala::Slot;
 using namespace RenderSupport;
 
-// The popups on a black canvas; `show` runs once the scene is built and the
-// frame `frames` is saved.
+// The popups on a black canvas, or over the machine; `show` runs once the
+// scene is built and the frame `frames` is saved.
 fs::path Render(const std::string& name, std::int64_t frames,
-                std::function<void(TeskPopups&, Platform::Transform&)> show) {
+                std::function<void(TeskPopups&, Platform::Transform&)> show, bool overMachine = false) {
     Platform::Runtime runtime(7);
-    runtime.scenes.Register("Popups", [show](Platform::Scene& scene) {
+    runtime.scenes.Register("Popups", [show, overMachine](Platform::Scene& scene) {
+        if (overMachine)
+            EXPECT_TRUE(BuildMachineView(scene.world(), fs::path(TESK_SOURCE_DIR) / "data" / "machines" / "tesk.json"));
         Platform::World::BuildScope scope(scene.world());
         Platform::Transform& canvas = Platform::CreateCanvasRoot(scene.world()).transform();
         TeskPopups popups = BuildTeskPopups(scene.world(), canvas);
@@ -70,8 +73,23 @@ TEST(PopupsRender, MoneyPopupIsDrawnAtItsBrightest) {
         ShowMoney(*popups.effectMoney, canvas, 450, 5);
     });
     Picture picture(shot);
-    // The popup sits about canvas (960, 420 + 150 + rise), the amount above its hint.
-    EXPECT_GT(picture.Spread(330, 120, 630, 320), 20.f);
+    // The popup rises from about canvas (470, 270) by 100, within 50 either way.
+    EXPECT_GT(picture.Spread(60, 260, 410, 470), 20.f);
+}
+
+// Over the machine's own colours the captions still read: the win banner
+// covers the reels' middle, the money popup below it keeps its glow.
+TEST(PopupsRender, PopupsStandOutOverTheMachine) {
+    const fs::path shot = Render(
+        "popups_over_machine.png", 80,
+        [](TeskPopups& popups, Platform::Transform& canvas) {
+            ShowBanner(popups[TeskBanner::Win], "5-IN-A-ROW!", 200);
+            ShowMoney(*popups.effectMoney, canvas, 450, 5);
+        },
+        true);
+    Picture picture(shot);
+    // The banner's plate is dark purple behind light letters.
+    EXPECT_GT(picture.Spread(300, 230, 660, 300), 40.f);
 }
 
 }  // namespace
