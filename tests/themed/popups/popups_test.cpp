@@ -118,6 +118,8 @@ TEST_F(Popups, BannerStepsRunBackToBackThenTheCopyGoes) {
     tmpl.tweens[0].scale = 1.f;
     tmpl.tweens[1].easeMove = Ease::Linear;
     tmpl.tweens[1].anchorPos = {100.f, 200.f};
+    tmpl.tweens[1].easeRotation = Ease::Linear;
+    tmpl.tweens[1].rotation = {0.f, 0.f, 330.f};  // the short way: 30 degrees back
     TweenSprite& copy = tmpl.Play();
     Weak<TweenSprite> alive(&copy);
     EXPECT_EQ(copy.index(), 1);
@@ -127,8 +129,17 @@ TEST_F(Popups, BannerStepsRunBackToBackThenTheCopyGoes) {
     EXPECT_EQ(copy.index(), 2);
     EXPECT_FLOAT_EQ(copy.cg->alpha, 1.f);
     EXPECT_FLOAT_EQ(copy.transform().localScale().x, 1.f);
-    Seconds(0.17f);
+    Seconds(0.1f);
+    const float halfway = copy.transform().localEulerAngles().z;
+    EXPECT_NEAR(halfway, 345.f, 2.f) << "turns the short way";
+    Seconds(0.07f);
     ASSERT_TRUE(alive);
+    // Most of the way from the template's x of 960 (its tweens start on the frame after
+    // its timer), then the copy goes.
+    EXPECT_NEAR(copy.transform().anchoredPosition().x, 100.f, 0.2f * 860.f);
+    EXPECT_NEAR(copy.transform().localEulerAngles().z, 330.f, 0.2f * 30.f);
+    EXPECT_FLOAT_EQ(copy.cg->alpha, 1.f) << "a step without a fade leaves the alpha";
+    EXPECT_FLOAT_EQ(copy.transform().localScale().x, 1.f);
     Seconds(0.04f);
     EXPECT_FALSE(alive) << "gone one step duration after the last step began";
     EXPECT_EQ(tmpl.index(), 0);
