@@ -1,6 +1,5 @@
 #include "themed/popups/tween_sprite.h"
 
-#include "engine/util/util.h"
 #include "platform/scene/clone_map.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
@@ -33,8 +32,9 @@ TweenSprite& TweenSprite::SetText(const std::string& s, int size) {
 }
 
 TweenSprite& TweenSprite::Play(std::optional<float> _delay) {
+    // A template at the root of its scene plays its copies at the root too.
     Platform::Transform* parent = targetParent ? targetParent : transform().parent();
-    TweenSprite& copy = RavvelFramework::Util::InstantiateAt(*this, *parent);
+    TweenSprite& copy = world().Instantiate(*this, parent);
     copy.gameObject().SetActive(true);
     if (delay == 0.f) {
         copy._Play();

@@ -146,6 +146,17 @@ TEST_F(Popups, BannerStepsRunBackToBackThenTheCopyGoes) {
     EXPECT_FALSE(tmpl.gameObject().activeSelf());
 }
 
+TEST_F(Popups, CopiesGoWhereTheTemplateSays) {
+    TweenSprite& tmpl = Banner({1.f});
+    const Platform::Transform* holder = tmpl.transform().parent();
+    EXPECT_EQ(tmpl.Play().transform().parent(), holder);
+    tmpl.targetParent = canvas;
+    EXPECT_EQ(tmpl.Play().transform().parent(), canvas);
+    tmpl.targetParent = nullptr;
+    tmpl.transform().SetParent(nullptr);
+    EXPECT_EQ(tmpl.Play().transform().parent(), nullptr) << "a template at the root plays at the root";
+}
+
 TEST_F(Popups, BannerDelaysAndEmptyBanners) {
     struct Case {
         const char* what;
