@@ -39,6 +39,8 @@ void MachineView::Awake() {
             if (info.amount > 0) roundWin += info.amount;
             if (slot && slot->gameInfo()) progress.balance = slot->gameInfo()->balance;
             if (info.amount < 0) PlaySound(TeskSound::Pay, 0.6f);
+            // The stake is kept as it is taken: leaving or a crash mid-spin neither refunds nor loses it.
+            if (info.amount < 0 && !info.hitInfo) SaveProgress();
         });
     const std::pair<Platform::Weak<Platform::Button>*, void (MachineView::*)()> presses[] = {
         {&spinButton, &MachineView::PressPlay},         {&betUpButton, &MachineView::RaiseBet},

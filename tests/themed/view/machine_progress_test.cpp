@@ -58,11 +58,16 @@ TEST(MachineProgress, FirstRunWritesTheStartingCoinsAndAStoredBalanceReachesTheL
     EXPECT_EQ(again.view()->textMoney->text, "5432");
 }
 
-TEST(MachineProgress, EachRoundIsSaved) {
+TEST(MachineProgress, TheStakeAndEachRoundAreSaved) {
     const Progress stored{5000, 2, 10, 200};
     Session session(&stored);
     for (int i = 0; i < 600 && !session.view()->slot->isIdle(); ++i) session.Frames(1);
     session.view()->PressPlay();
+    session.Frames(1);
+    // Mid-spin, the stake is stored already.
+    ASSERT_EQ(session.ledger().roundsCompleted, 0);
+    ASSERT_LT(session.ledger().balance, 5000);
+    EXPECT_EQ(session.stored().balance, session.ledger().balance);
     for (int i = 0; i < 600 && session.ledger().roundsCompleted < 1; ++i) session.Frames(1);
     ASSERT_GE(session.ledger().roundsCompleted, 1);
     EXPECT_NE(session.ledger().balance, 5000);
