@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <optional>
+#include <utility>
 
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -10,6 +11,7 @@
 #include "engine/machine/machine_report.h"
 #include "engine/machine/ravvel.h"
 #include "engine/panel/base_slot_game_ui.h"
+#include "themed/view/machine_view.h"
 
 namespace Corvala::Slot {
 
@@ -24,9 +26,20 @@ nlohmann::ordered_json DescribeRun(Platform::World& world) {
     for (const RavvelFramework::Ravvel* machine : world.FindComponents<RavvelFramework::Ravvel>()) {
         if (!machine->IsActiveAndEnabled()) continue;
         std::optional<int> betIndex;
-        for (const RavvelFramework::BaseSlotGameUI* panel : panels)
-            if (panel->slot.Get() == machine) betIndex = panel->betIndex();
-        report["machines"].push_back(RavvelFramework::DescribeMachine(*machine, betIndex));
+        const MachineView* keeper = nullptr;
+        for (const RavvelFramework::BaseSlotGameUI* panel : panels) {
+            if (panel->slot.Get() != machine) continue;
+            betIndex = panel->betIndex();
+            if (const auto* view = dynamic_cast<const MachineView*>(panel); view && view->keepsProgress) keeper = view;
+        }
+        nlohmann::ordered_json entry = RavvelFramework::DescribeMachine(*machine, betIndex);
+        // The player's level record, where the machine keeps one.
+        if (keeper) {
+            entry["level"] = keeper->progress.lv;
+            entry["exp"] = keeper->progress.exp;
+            entry["expNext"] = keeper->progress.expNext;
+        }
+        report["machines"].push_back(std::move(entry));
     }
     report["texts"] = nlohmann::ordered_json::array();
     for (const Platform::Text* text : world.FindComponents<Platform::Text>())

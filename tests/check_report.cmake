@@ -2,7 +2,9 @@
 # Removes FRESH and REPORT, runs the command (it must exit 0), then checks the
 # JSON report it wrote. A check is PATH OP VALUE: PATH is keys and list
 # indexes joined by '/', where @NAME picks the first entry of a list whose
-# "name" is NAME; OP is ==, != or >= (whole numbers); VALUE null matches a null.
+# "name" is NAME; OP is ==, != or >= (whole numbers); VALUE null matches a null,
+# and VALUE <previous> stands for the same PATH's value in the report file
+# PREVIOUS (-DPREVIOUS=<file>, an earlier run's report; it is not removed).
 include(${CMAKE_CURRENT_LIST_DIR}/command_after_dashes.cmake)
 
 file(REMOVE "${REPORT}" ${FRESH})
@@ -13,16 +15,10 @@ endif()
 file(READ "${REPORT}" report)
 message("${report}")
 
-set(faults)
-foreach(check ${CHECKS})
-  if(NOT check MATCHES "^([^=!>]+)(==|!=|>=)(.*)$")
-    message(FATAL_ERROR "check \"${check}\": expected PATH OP VALUE with OP one of ==, != or >=")
-  endif()
-  set(path "${CMAKE_MATCH_1}")
-  set(op "${CMAKE_MATCH_2}")
-  set(expected "${CMAKE_MATCH_3}")
+# report_value(<json> <path> <found var> <value var>): the value at PATH.
+function(report_value json path out_found out_value)
   string(REPLACE "/" ";" keys "${path}")
-  set(node "${report}")
+  set(node "${json}")
   set(found ON)
   foreach(key ${keys})
     if(key MATCHES "^@(.*)$")
@@ -56,6 +52,26 @@ foreach(check ${CHECKS})
       endif()
     endif()
   endforeach()
+  set(${out_found} ${found} PARENT_SCOPE)
+  set(${out_value} "${node}" PARENT_SCOPE)
+endfunction()
+
+set(faults)
+foreach(check ${CHECKS})
+  if(NOT check MATCHES "^([^=!>]+)(==|!=|>=)(.*)$")
+    message(FATAL_ERROR "check \"${check}\": expected PATH OP VALUE with OP one of ==, != or >=")
+  endif()
+  set(path "${CMAKE_MATCH_1}")
+  set(op "${CMAKE_MATCH_2}")
+  set(expected "${CMAKE_MATCH_3}")
+  report_value("${report}" "${path}" found node)
+  if(found AND expected STREQUAL "<previous>")
+    if(NOT DEFINED PREVIOUS)
+      message(FATAL_ERROR "check \"${check}\": <previous> needs -DPREVIOUS=<report file>")
+    endif()
+    file(READ "${PREVIOUS}" previous)
+    report_value("${previous}" "${path}" found expected)
+  endif()
   if(NOT found)
     list(APPEND faults "${path}: not in the report")
   elseif(op STREQUAL "==" AND NOT node STREQUAL expected)

@@ -1,6 +1,7 @@
 #include "platform/runtime/runtime.h"
 
 #include <cassert>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/ui/ui_rect.h"
@@ -29,6 +30,11 @@ bool Runtime::HasCurrent() { return g_current != nullptr; }
 
 void Runtime::OpenPrefs(const std::filesystem::path& file) {
     prefs = file.empty() ? PreferenceStore::OpenInMemory() : PreferenceStore::Open(file);
+}
+
+void Runtime::NotifyQuit() {
+    if (std::exchange(quitNotified_, true)) return;
+    onQuit.Raise();
 }
 
 void Runtime::RunFrame(double rawDeltaSeconds) {

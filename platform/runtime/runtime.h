@@ -45,6 +45,9 @@ public:
     // Asks whatever drives the frames to stop after this one; the program exits with `status`.
     void Quit(int status) { quitStatus_ = status; }
     std::optional<int> quitStatus() const { return quitStatus_; }
+    // Called by whatever drives the frames when the app ends normally (the
+    // last frame, a quit request, the window closed): raises onQuit, once.
+    void NotifyQuit();
 
     // Opens the store at `file`; an empty path keeps values in memory only.
     void OpenPrefs(const std::filesystem::path& file);
@@ -66,6 +69,9 @@ public:
     AudioMixer mixer;
     // Raised after each frame's update, before what was destroyed is released.
     Channel<> onFrameUpdated;
+    // Raised once as the app ends normally, while scenes and services still
+    // exist: where scenes keep what must survive the app.
+    Channel<> onQuit;
 
 private:
     void FeedScript();
@@ -73,6 +79,7 @@ private:
     std::uint64_t seed_;
     std::shared_ptr<const InputScript> script_;
     std::optional<int> quitStatus_;
+    bool quitNotified_ = false;
     Runtime* previous_;
 };
 

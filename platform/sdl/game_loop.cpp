@@ -187,6 +187,7 @@ int RunGameLoop(Runtime& runtime, const GameLoopOptions& options, std::ostream& 
                                updateMs.size(), video->rendererName(), video->outputSize().x, video->outputSize().y,
                                Spread(updateMs), Spread(drawMs), Spread(presentMs));
     }
+    runtime.NotifyQuit();
     // The device closes while SDL is still up; sources stopping later find silence.
     runtime.audio = std::make_unique<SilentAudio>();
     return status;

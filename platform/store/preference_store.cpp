@@ -325,10 +325,61 @@ std::string PreferenceStore::Name() const {
 
 void PreferenceStore::Run(sqlite3_stmt* statement, std::string_view what) {
     StatementUse use(statement);
+    // The group is rolled back anyway: what follows a failure is not tried.
+    if (!transactionFailure_.empty()) return;
     const int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE) {
-        Log::Write(fmt::format("Preference store {} could not {}: {}", Name(), what, sqlite3_errmsg(db_)));
+    if (rc != SQLITE_DONE) Fail(what, sqlite3_errmsg(db_));
+}
+
+// Outside a group the failure is logged at once; inside one, the group logs it.
+void PreferenceStore::Fail(std::string_view what, std::string_view why) {
+    const std::string failure = fmt::format("could not {}: {}", what, why);
+    if (transactionDepth_ > 0) {
+        if (transactionFailure_.empty()) transactionFailure_ = failure;
+        return;
     }
+    Log::Write(fmt::format("Preference store {} {}", Name(), failure));
+}
+
+bool PreferenceStore::Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+bool PreferenceStore::Transaction(const std::function<void()>& writes) {
+    if (transactionDepth_ > 0 || !db_) {
+        ++transactionDepth_;
+        try {
+            writes();
+        } catch (...) {
+            --transactionDepth_;
+            throw;
+        }
+        --transactionDepth_;
+        return transactionFailure_.empty();
+    }
+    // Immediate: the write lock is taken now, so no other writer can make
+    // the commit fail halfway through the group.
+    if (!Exec("BEGIN IMMEDIATE")) {
+        Log::Write(fmt::format("Preference store {} could not start a group of writes: {}; wrote nothing", Name(),
+                               sqlite3_errmsg(db_)));
+        return false;
+    }
+    transactionDepth_ = 1;
+    transactionFailure_.clear();
+    try {
+        writes();
+    } catch (...) {
+        transactionDepth_ = 0;
+        transactionFailure_.clear();
+        Exec("ROLLBACK");
+        throw;
+    }
+    transactionDepth_ = 0;
+    std::string failure = std::exchange(transactionFailure_, {});
+    if (failure.empty() && !Exec("COMMIT")) failure = fmt::format("could not commit: {}", sqlite3_errmsg(db_));
+    if (failure.empty()) return true;
+    // A failed COMMIT may leave the transaction open; ROLLBACK ends it either way.
+    if (sqlite3_get_autocommit(db_) == 0) Exec("ROLLBACK");
+    Log::Write(fmt::format("Preference store {} {}; the group of writes was undone", Name(), failure));
+    return false;
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
@@ -384,7 +435,7 @@ void PreferenceStore::Save(std::string_view key, Kind kind, int valueBound) {
     if (rc != SQLITE_OK) {
         // Stepping now would store NULL in place of the value.
         StatementUse use(upsert_);
-        Log::Write(fmt::format("Preference store {} could not {}: {}", Name(), what, sqlite3_errstr(rc)));
+        Fail(what, sqlite3_errstr(rc));
         return;
     }
     Run(upsert_, what);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,8 +12,8 @@ struct sqlite3_stmt;
 namespace Platform {
 
 // Everything the app remembers between launches: one typed value per key, in
-// one SQLite file. Each write commits on its own, so a crash at any moment
-// leaves either the old or the new value. Keys and string values are kept as
+// one SQLite file. Each write commits on its own (or with its group, see
+// Transaction), so a crash at any moment leaves either the old or the new value. Keys and string values are kept as
 // raw bytes. Not thread-safe: the game uses it from the main thread only.
 class PreferenceStore {
 public:
@@ -42,6 +43,14 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
+    // Runs `writes` as one commit: after a crash, either all of them or none
+    // are in the file. A write that fails rolls the whole group back and the
+    // group logs one line; later writes of the group are skipped. A group
+    // inside another joins it, so the outer group commits (or fails) for both.
+    // An exception from `writes` rolls back and passes on. True when the
+    // writes are kept (for a joined group: none failed so far).
+    bool Transaction(const std::function<void()>& writes);
+
     // False when the values live in memory only.
     bool IsPersistent() const { return persistent_; }
     // The file asked for at Open (absolute); empty for OpenInMemory.
@@ -57,6 +66,8 @@ private:
     void Disconnect();
     void Save(std::string_view key, Kind kind, int valueBound);
     void Run(sqlite3_stmt* statement, std::string_view what);
+    void Fail(std::string_view what, std::string_view why);
+    bool Exec(const char* sql);
     std::string Name() const;
 
     std::filesystem::path file_;
@@ -66,6 +77,9 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
+    // Groups open inside each other, and the first failure in them.
+    int transactionDepth_ = 0;
+    std::string transactionFailure_;
 };
 
 }  // namespace Platform

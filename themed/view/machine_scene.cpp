@@ -131,6 +131,7 @@ MachineView* BuildMachineView(Platform::World& world, const std::filesystem::pat
     MachineView& view = *canvas.AddComponent<MachineView>();
     view.slot = &machine;
     view.betList = MachineView::kBets;
+    view.keepsProgress = true;
     BuildPanel(world, c, view);
     view.winGlows = &AddBurst(world, c, "Win Glows", "glow", WinGlows());
     view.winSparkles = &AddBurst(world, c, "Win Sparkles", "sparkle", WinSparkles());

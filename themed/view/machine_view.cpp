@@ -10,6 +10,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
+#include "platform/store/preference_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
@@ -36,7 +37,10 @@ void MachineView::Awake() {
     if (slot)
         connections_.Listen(slot->callbacks.onAddBalance, [this](const RavvelFramework::BalanceInfo& info) {
             if (info.amount > 0) roundWin += info.amount;
+            if (slot && slot->gameInfo()) progress.balance = slot->gameInfo()->balance;
             if (info.amount < 0) PlaySound(TeskSound::Pay, 0.6f);
+            // The stake is kept as it is taken: leaving or a crash mid-spin neither refunds nor loses it.
+            if (info.amount < 0 && !info.hitInfo) SaveProgress();
         });
     const std::pair<Platform::Weak<Platform::Button>*, void (MachineView::*)()> presses[] = {
         {&spinButton, &MachineView::PressPlay},         {&betUpButton, &MachineView::RaiseBet},
@@ -46,10 +50,36 @@ void MachineView::Awake() {
     };
     for (const auto& [button, press] : presses)
         if (*button) connections_.Listen((*button)->onClick, [this, press = press] { (this->*press)(); });
+    if (keepsProgress) connections_.Listen(Platform::Runtime::Current().onQuit, [this] { SaveProgress(); });
     BaseSlotGameUI::Awake();
 }
 
+void MachineView::OnDestroy() {
+    SaveProgress();
+    BaseSlotGameUI::OnDestroy();
+}
+
+void MachineView::LoadProgress() {
+    if (!keepsProgress || !slot || !slot->gameInfo()) return;
+    Platform::PreferenceStore& store = Platform::Prefs();
+    // Until the lobby gives a first run its coins, the machine does.
+    const std::string balanceKey = ProgressKey(kSaveId, SavedKeys::Balance);
+    if (!store.HasKey(balanceKey)) store.SetInt(balanceKey, kFirstRunBalance);
+    Load(store, progress);
+    slot->gameInfo()->balance = progress.balance;
+    progressLoaded_ = true;
+}
+
+// The ledger is the balance while the machine lives; after it, the last one seen.
+void MachineView::SaveProgress() {
+    if (!progressLoaded_ || !Platform::Runtime::HasCurrent()) return;
+    if (slot && slot->gameInfo()) progress.balance = slot->gameInfo()->balance;
+    Save(Platform::Prefs(), progress);
+}
+
 void MachineView::Initialize() {
+    // Before the panel shows the balance; the first round is queued, not yet charged.
+    LoadProgress();
     BaseSlotGameUI::Initialize();
     // The machine's first round is queued by now, so the panel's own line
     // switch would be refused: the game's lines go on at once.
@@ -94,6 +124,7 @@ void MachineView::OnProcessHit(HitInfo& hit) {
 
 void MachineView::OnRoundComplete() {
     BaseSlotGameUI::OnRoundComplete();
+    SaveProgress();
     if (slot && slot->gameInfo() && slot->gameInfo()->roundHits == 0) PlaySound(TeskSound::Lose, 0.7f);
 }
 

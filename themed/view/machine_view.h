@@ -8,6 +8,7 @@
 #include "platform/core/channel.h"
 #include "platform/core/lifetime.h"
 #include "engine/panel/base_slot_game_ui.h"
+#include "themed/save/saved_state.h"
 #include "themed/sounds/tesk_sounds.h"
 
 namespace Platform {
@@ -67,6 +68,12 @@ public:
     static inline const std::vector<int> kBets{1, 2, 5, 10, 20, 50, 100};
     // The lines the game plays from the start.
     static constexpr int kStartLines = 20;
+    // The game's own machine keeps the player's progress in the store: loaded
+    // as the panel wakes (1000 coins on a first run), saved after each round,
+    // when the scene is left and when the app quits. Off for demo machines.
+    bool keepsProgress = false;
+    // The level record, and the balance last seen in the ledger.
+    Progress progress;
 
     void PressPlay();
     void OpenPayTable();
@@ -88,11 +95,16 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
+    void LoadProgress();
+    void SaveProgress();
     void PlaySound(TeskSound sound, float volume = 1.f, float pitch = 1.f);
     void Select(Platform::Button* button);
 
+    // Nothing is saved over the store before it has been read.
+    bool progressLoaded_ = false;
     // On the buttons' channels and the ledger's balance channel.
     Platform::Connections connections_;
 };

@@ -20,6 +20,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -654,4 +655,93 @@ TEST(PreferenceStoreDefaultPath, FollowsXdgDataHomeThenHomeThenCurrentFolder) {
         EnvOverride home("HOME", c.home);
         EXPECT_EQ(Platform::DefaultPrefPath(), c.expected);
     }
+}
+
+// --- Groups of writes --------------------------------------------------------
+
+namespace {
+
+// A store whose file refuses any write of the key "refused", as a full disk
+// or a damaged page would refuse one write in the middle of a group.
+std::unique_ptr<PreferenceStore> StoreRefusingOneKey(const fs::path& file) {
+    OpenClean(file)->SetInt("old", 1);
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = CAST('refused' AS BLOB) "
+                           "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    return OpenClean(file);
+}
+
+}  // namespace
+
+TEST_F(PreferenceStoreTest, GroupCommitsAllItsWritesAndNestedGroupsJoinIt) {
+    const bool kept = store_->Transaction([&] {
+        store_->SetInt("a", 1);
+        EXPECT_TRUE(store_->Transaction([&] { store_->SetString("b", "two"); }));
+        store_->SetFloat("c", 3.f);
+        store_->DeleteKey("a");
+        store_->SetInt("a", 4);
+    });
+    EXPECT_TRUE(kept);
+    Reopen();
+    EXPECT_EQ(store_->GetInt("a"), 4);
+    EXPECT_EQ(store_->GetString("b"), "two");
+    EXPECT_EQ(store_->GetFloat("c"), 3.f);
+}
+
+TEST(PreferenceStoreGroups, FailedWriteInTheMiddleUndoesTheWholeGroupWithOneLine) {
+    const fs::path file = ScratchDir() / "prefs.db";
+    auto store = StoreRefusingOneKey(file);
+    Platform::Log::Capture capture;
+    const bool kept = store->Transaction([&] {
+        store->SetInt("old", 2);
+        store->SetInt("first", 1);
+        // Inside a nested group: the failure still undoes the outer one.
+        EXPECT_FALSE(store->Transaction([&] { store->SetInt("refused", 1); }));
+        store->SetInt("after", 1);
+    });
+    EXPECT_FALSE(kept);
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_TRUE(capture.Contains("could not save key \"refused\"")) << capture.Lines().front();
+    EXPECT_TRUE(capture.Contains("undone")) << capture.Lines().front();
+    const auto reopened = OpenClean(file);
+    for (const PreferenceStore* reader : {store.get(), reopened.get()}) {
+        EXPECT_EQ(reader->GetInt("old"), 1);
+        EXPECT_FALSE(reader->HasKey("first"));
+        EXPECT_FALSE(reader->HasKey("after"));
+    }
+    // The store takes single writes and groups again afterwards.
+    store->SetInt("single", 5);
+    EXPECT_TRUE(store->Transaction([&] { store->SetInt("grouped", 6); }));
+    EXPECT_EQ(OpenClean(file)->GetInt("single"), 5);
+    EXPECT_EQ(OpenClean(file)->GetInt("grouped"), 6);
+}
+
+TEST_F(PreferenceStoreTest, ExceptionInAGroupUndoesItAndPassesOn) {
+    EXPECT_THROW(store_->Transaction([&] {
+        store_->SetInt("a", 1);
+        throw std::runtime_error("writer gave up");
+    }),
+                 std::runtime_error);
+    EXPECT_FALSE(store_->HasKey("a"));
+    EXPECT_TRUE(store_->Transaction([&] { store_->SetInt("a", 2); }));
+    Reopen();
+    EXPECT_EQ(store_->GetInt("a"), 2);
+}
+
+TEST(PreferenceStoreGroups, OtherConnectionsSeeAGroupOnlyOnceItCommits) {
+    const fs::path file = ScratchDir() / "prefs.db";
+    auto writer = OpenClean(file);
+    auto reader = OpenClean(file);
+    writer->Transaction([&] {
+        writer->SetInt("a", 1);
+        writer->SetInt("b", 2);
+        EXPECT_FALSE(reader->HasKey("a"));
+    });
+    EXPECT_EQ(reader->GetInt("a"), 1);
+    EXPECT_EQ(reader->GetInt("b"), 2);
 }

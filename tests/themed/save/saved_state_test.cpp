@@ -1,0 +1,157 @@
+#include "themed/save/saved_state.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+
+#include "platform/core/log.h"
+#include "platform/store/preference_store.h"
+
+namespace fs = std::filesystem;
+using Platform::PreferenceStore;
+
+namespace Corvala::Slot {
+namespace {
+
+fs::path ScratchFile() {
+    const char* root = std::getenv("TESK_TEST_TMP");
+    fs::path dir = root && *root ? fs::path(root) : fs::temp_directory_path() / "tesk_test_tmp";
+    dir /= std::string("saved_state.") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir / "prefs.db";
+}
+
+TEST(SavedState, ProgressRoundTripsUnderTheLiteralKeysAcrossReopen) {
+    const fs::path file = ScratchFile();
+    const Progress saved{123456, 27, 5, std::numeric_limits<int>::max()};
+    Save(*PreferenceStore::Open(file), saved);
+
+    auto store = PreferenceStore::Open(file);
+    EXPECT_EQ(store->GetInt("game1_balance", -1), 123456);
+    EXPECT_EQ(store->GetInt("game1_lv", -1), 27);
+    EXPECT_EQ(store->GetInt("game1_exp", -1), 5);
+    EXPECT_EQ(store->GetInt("game1_expNext", -1), std::numeric_limits<int>::max());
+    Progress loaded;
+    Load(*store, loaded);
+    EXPECT_EQ(loaded, saved);
+
+    // Another id keeps its own keys.
+    Progress other;
+    Load(*store, other, "game2");
+    EXPECT_EQ(other, Progress{});
+}
+
+TEST(SavedState, AbsentKeysGiveTheTableDefaults) {
+    auto store = PreferenceStore::OpenInMemory();
+    // The balance falls back to 0; the level record keeps what is in memory.
+    Progress progress{777, 3, 40, 400};
+    Load(*store, progress);
+    EXPECT_EQ(progress, (Progress{0, 3, 40, 400}));
+    EXPECT_EQ(Progress{}, (Progress{0, 1, 0, 100}));
+
+    EXPECT_FALSE(StoredMute(*store, SavedKeys::Bgm));
+    EXPECT_FALSE(StoredMute(*store, SavedKeys::Sfx));
+    EXPECT_FALSE(IsUnlocked(*store, 0));
+    EXPECT_EQ(store->GetString(SavedKeys::PlayDate.name, SavedKeys::PlayDate.textDefault), "");
+    EXPECT_FALSE(ParsePlayDate(SavedKeys::PlayDate.textDefault));
+}
+
+TEST(SavedState, DamagedLevelRecordFallsBackToTheFirstRunWithOneLine) {
+    struct Case {
+        const char* what;
+        int lv, exp, expNext;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"sound", 4, 0, 800, true},
+        {"largest requirement", 30, 12, std::numeric_limits<int>::max(), true},
+        {"level 0", 0, 10, 100, false},
+        {"negative level", -3, 10, 100, false},
+        {"negative experience", 2, -1, 200, false},
+        {"requirement 0", 2, 10, 0, false},
+        {"negative requirement", 26, 10, std::numeric_limits<int>::min(), false},
+    };
+    for (const Case& c : cases) {
+        auto store = PreferenceStore::OpenInMemory();
+        Save(*store, {500, c.lv, c.exp, c.expNext});
+        Platform::Log::Capture capture;
+        Progress progress{0, 9, 9, 9};
+        Load(*store, progress);
+        // The balance is kept either way.
+        const Progress expected = c.kept ? Progress{500, c.lv, c.exp, c.expNext} : Progress{500, 1, 0, 100};
+        EXPECT_EQ(progress, expected) << c.what;
+        EXPECT_EQ(capture.Lines().size(), c.kept ? 0u : 1u) << c.what;
+        if (!c.kept) {
+            EXPECT_TRUE(capture.Contains("Saved progress \"game1\"")) << c.what;
+        }
+    }
+}
+
+TEST(SavedState, DeleteSaveLeavesTheStoreEmpty) {
+    auto store = PreferenceStore::OpenInMemory();
+    Save(*store, {1, 2, 3, 4});
+    MarkUnlocked(*store, 3);
+    StoreMute(*store, SavedKeys::Bgm, true);
+    store->SetString(SavedKeys::PlayDate.name, FormatPlayDate(0));
+    DeleteSave(*store);
+    for (const char* key :
+         {"game1_balance", "game1_lv", "game1_exp", "game1_expNext", "skin3_unlocked", "BGM", "PlayDate"})
+        EXPECT_FALSE(store->HasKey(key)) << key;
+}
+
+TEST(SavedState, UnlockMarkersAndMuteSwitchesUseTheirKeys) {
+    auto store = PreferenceStore::OpenInMemory();
+    EXPECT_EQ(UnlockKey(0), "skin0_unlocked");
+    EXPECT_EQ(UnlockKey(12), "skin12_unlocked");
+    MarkUnlocked(*store, 3);
+    EXPECT_TRUE(IsUnlocked(*store, 3));
+    EXPECT_FALSE(IsUnlocked(*store, 2));
+    EXPECT_FALSE(IsUnlocked(*store, 30));
+    EXPECT_EQ(store->GetFloat("skin3_unlocked", -1.f), 0.f);
+    // Only presence counts.
+    store->SetFloat("skin5_unlocked", 2.5f);
+    EXPECT_TRUE(IsUnlocked(*store, 5));
+
+    StoreMute(*store, SavedKeys::Bgm, true);
+    StoreMute(*store, SavedKeys::Sfx, false);
+    EXPECT_EQ(store->GetString("BGM"), "MUTE");
+    EXPECT_EQ(store->GetString("SFX"), "NO_MUTE");
+    EXPECT_EQ(StoredMute(*store, SavedKeys::Bgm), true);
+    EXPECT_EQ(StoredMute(*store, SavedKeys::Sfx), false);
+    // Any text but "NO_MUTE" is muted.
+    store->SetString("SFX", "no_mute");
+    EXPECT_EQ(StoredMute(*store, SavedKeys::Sfx), true);
+}
+
+TEST(SavedState, PlayDateKeepsTheSecondsInOneFixedForm) {
+    const std::time_t now = std::time(nullptr);
+    const std::string text = FormatPlayDate(now);
+    ASSERT_EQ(text.size(), 19u) << text;
+    EXPECT_EQ(text[4], '-');
+    EXPECT_EQ(text[10], ' ');
+    EXPECT_EQ(text[13], ':');
+    EXPECT_EQ(ParsePlayDate(text), now);
+    EXPECT_TRUE(ParsePlayDate("2024-02-29 23:59:59"));
+    for (const char* bad :
+         {"", "2024-02-30 10:00:00", "2023-02-29 10:00:00", "2024-13-01 10:00:00", "2024-01-01 24:00:00",
+          "2024-01-01 10:60:00", "2024-01-01 10:00:60", "2024-01-01 10:00", "2024-01-01T10:00:00",
+          "2024-01-01 10:00:00 ", "+024-01-01 10:00:00", "1/2/2024 10:00:00 AM", "Mon Jan  1 10:00:00 2024"})
+        EXPECT_FALSE(ParsePlayDate(bad)) << bad;
+}
+
+TEST(SavedState, RequirementDoublesAndSaturatesInsteadOfWrapping) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    EXPECT_EQ(DoubledRequirement(100), 200);
+    // Level 25's requirement from 100 doubling each level, and the next.
+    EXPECT_EQ(DoubledRequirement(100 << 23), 100 << 24);
+    EXPECT_EQ(DoubledRequirement(100 << 24), kMost);
+    EXPECT_EQ(DoubledRequirement(kMost / 2), kMost - 1);
+    EXPECT_EQ(DoubledRequirement(kMost / 2 + 1), kMost);
+    EXPECT_EQ(DoubledRequirement(kMost), kMost);
+}
+
+}  // namespace
+}  // namespace Corvala::Slot

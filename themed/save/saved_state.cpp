@@ -1,0 +1,122 @@
+#include "themed/save/saved_state.h"
+
+#include <cstdio>
+#include <limits>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "platform/core/log.h"
+#include "platform/store/preference_store.h"
+
+namespace Corvala::Slot {
+
+namespace {
+
+// The progress keys in the order Save writes them, with the field each holds.
+constexpr std::pair<const SavedKey*, int Progress::*> kProgressFields[] = {
+    {&SavedKeys::Balance, &Progress::balance},
+    {&SavedKeys::Level, &Progress::lv},
+    {&SavedKeys::Exp, &Progress::exp},
+    {&SavedKeys::ExpNext, &Progress::expNext},
+};
+
+bool Plausible(const Progress& p) { return p.lv >= 1 && p.exp >= 0 && p.expNext >= 1; }
+
+}  // namespace
+
+std::string ProgressKey(std::string_view id, const SavedKey& key) { return std::string(id) + std::string(key.name); }
+
+void Save(Platform::PreferenceStore& store, const Progress& progress, std::string_view id) {
+    store.Transaction([&] {
+        for (const auto& [key, field] : kProgressFields) store.SetInt(ProgressKey(id, *key), progress.*field);
+    });
+}
+
+void Load(Platform::PreferenceStore& store, Progress& progress, std::string_view id) {
+    Progress loaded = progress;
+    loaded.balance = store.GetInt(ProgressKey(id, SavedKeys::Balance), SavedKeys::Balance.intDefault);
+    for (const auto& [key, field] : kProgressFields)
+        if (key != &SavedKeys::Balance) loaded.*field = store.GetInt(ProgressKey(id, *key), progress.*field);
+    if (!Plausible(loaded)) {
+        Platform::Log::Write(fmt::format(
+            "Saved progress \"{}\" has level {}, experience {} and requirement {}, which cannot be right; starting "
+            "again from level {}, experience {} and requirement {}",
+            id, loaded.lv, loaded.exp, loaded.expNext, SavedKeys::Level.intDefault, SavedKeys::Exp.intDefault,
+            SavedKeys::ExpNext.intDefault));
+        const Progress first;
+        loaded.lv = first.lv;
+        loaded.exp = first.exp;
+        loaded.expNext = first.expNext;
+    }
+    progress = loaded;
+}
+
+void DeleteSave(Platform::PreferenceStore& store, std::string_view id) {
+    store.Transaction([&] {
+        for (const auto& [key, field] : kProgressFields) store.DeleteKey(ProgressKey(id, *key));
+        store.DeleteAll();
+    });
+}
+
+std::string UnlockKey(int carouselIndex) { return fmt::format("skin{}{}", carouselIndex, SavedKeys::Unlocked.name); }
+
+bool IsUnlocked(const Platform::PreferenceStore& store, int carouselIndex) {
+    return store.HasKey(UnlockKey(carouselIndex));
+}
+
+void MarkUnlocked(Platform::PreferenceStore& store, int carouselIndex) {
+    store.SetFloat(UnlockKey(carouselIndex), 0.f);
+}
+
+std::optional<bool> StoredMute(const Platform::PreferenceStore& store, const SavedKey& key) {
+    if (!store.HasKey(key.name)) return std::nullopt;
+    return store.GetString(key.name, key.textDefault) != kNotMuted;
+}
+
+void StoreMute(Platform::PreferenceStore& store, const SavedKey& key, bool muted) {
+    store.SetString(key.name, muted ? kMuted : kNotMuted);
+}
+
+std::string FormatPlayDate(std::time_t time) {
+    std::tm local{};
+    localtime_r(&time, &local);
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                       local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+std::optional<std::time_t> ParsePlayDate(std::string_view text) {
+    // Digits exactly where the form has them; sscanf alone would take signs and spaces.
+    constexpr std::string_view kForm = "0000-00-00 00:00:00";
+    if (text.size() != kForm.size()) return std::nullopt;
+    for (std::size_t i = 0; i < kForm.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kForm[i] == '0' ? !digit : text[i] != kForm[i]) return std::nullopt;
+    }
+    const std::string copy(text);
+    std::tm fields{};
+    if (std::sscanf(copy.c_str(), "%4d-%2d-%2d %2d:%2d:%2d", &fields.tm_year, &fields.tm_mon, &fields.tm_mday,
+                    &fields.tm_hour, &fields.tm_min, &fields.tm_sec) != 6)
+        return std::nullopt;
+    fields.tm_year -= 1900;
+    fields.tm_mon -= 1;
+    fields.tm_isdst = -1;
+    std::tm normalised = fields;
+    const std::time_t time = std::mktime(&normalised);
+    // mktime rolls 31 April over into May: a date that moved was not a real one.
+    if (time == static_cast<std::time_t>(-1) || normalised.tm_year != fields.tm_year ||
+        normalised.tm_mon != fields.tm_mon || normalised.tm_mday != fields.tm_mday || fields.tm_hour > 23 ||
+        fields.tm_min > 59 || fields.tm_sec > 59)
+        return std::nullopt;
+    return time;
+}
+
+int DoubledRequirement(int expNext) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    constexpr int kLeast = std::numeric_limits<int>::min();
+    if (expNext > kMost / 2) return kMost;
+    if (expNext < kLeast / 2) return kLeast;
+    return expNext * 2;
+}
+
+}  // namespace Corvala::Slot

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Platform {
+class PreferenceStore;
+}
+
+namespace Corvala::Slot {
+
+// Every key the game keeps between launches (docs/saved-state.md). Values are
+// 32-bit ints, floats or texts; each reader takes the default given here when
+// the key is absent.
+enum class StoredAs { Int, Float, String };
+
+struct SavedKey {
+    // The whole key; for the progress keys, the suffix after the save id.
+    std::string_view name;
+    StoredAs storedAs;
+    int intDefault = 0;
+    std::string_view textDefault{};
+};
+
+inline constexpr SavedKey kSavedKeys[] = {
+    {"_balance", StoredAs::Int, 0},
+    {"_lv", StoredAs::Int, 1},
+    {"_exp", StoredAs::Int, 0},
+    {"_expNext", StoredAs::Int, 100},
+    // "skin" + carousel index + "_unlocked": present means unlocked; its value is never read.
+    {"_unlocked", StoredAs::Float},
+    // Local time of the last hourly reward, as FormatPlayDate writes it.
+    {"PlayDate", StoredAs::String, 0, ""},
+    {"BGM", StoredAs::String, 0, "NO_MUTE"},
+    {"SFX", StoredAs::String, 0, "NO_MUTE"},
+};
+
+namespace SavedKeys {
+inline constexpr const SavedKey& Balance = kSavedKeys[0];
+inline constexpr const SavedKey& Level = kSavedKeys[1];
+inline constexpr const SavedKey& Exp = kSavedKeys[2];
+inline constexpr const SavedKey& ExpNext = kSavedKeys[3];
+inline constexpr const SavedKey& Unlocked = kSavedKeys[4];
+inline constexpr const SavedKey& PlayDate = kSavedKeys[5];
+inline constexpr const SavedKey& Bgm = kSavedKeys[6];
+inline constexpr const SavedKey& Sfx = kSavedKeys[7];
+}  // namespace SavedKeys
+
+// The only save id in use.
+inline constexpr std::string_view kSaveId = "game1";
+// What a first run starts with, written where no balance is stored.
+inline constexpr int kFirstRunBalance = 1000;
+inline constexpr std::string_view kMuted = "MUTE";
+inline constexpr std::string_view kNotMuted = "NO_MUTE";
+
+// A machine's progress: its ledger's balance and the player's level record.
+struct Progress {
+    int balance = SavedKeys::Balance.intDefault;
+    int lv = SavedKeys::Level.intDefault;
+    int exp = SavedKeys::Exp.intDefault;
+    int expNext = SavedKeys::ExpNext.intDefault;
+    bool operator==(const Progress&) const = default;
+};
+
+// id + the key's suffix, e.g. "game1_lv".
+std::string ProgressKey(std::string_view id, const SavedKey& key);
+
+// Writes the four progress keys (balance, level, experience, requirement) in
+// one commit: a crash never leaves a mix of two saves.
+void Save(Platform::PreferenceStore& store, const Progress& progress, std::string_view id = kSaveId);
+// Reads the balance (0 when absent) and, where stored, the level record over
+// the one in `progress`. A level record that cannot be right (level below 1,
+// negative experience, requirement below 1: a damaged or edited store) gives
+// the first run's record instead, with one log line.
+void Load(Platform::PreferenceStore& store, Progress& progress, std::string_view id = kSaveId);
+// Deletes the progress keys and then every other key: the next start is a first run.
+void DeleteSave(Platform::PreferenceStore& store, std::string_view id = kSaveId);
+
+// "skin" + index + "_unlocked", the index in plain decimal.
+std::string UnlockKey(int carouselIndex);
+bool IsUnlocked(const Platform::PreferenceStore& store, int carouselIndex);
+void MarkUnlocked(Platform::PreferenceStore& store, int carouselIndex);
+
+// "BGM" or "SFX": none when the key is absent (the machine then leaves the
+// mixer alone); any text but "NO_MUTE" counts as muted.
+std::optional<bool> StoredMute(const Platform::PreferenceStore& store, const SavedKey& key);
+void StoreMute(Platform::PreferenceStore& store, const SavedKey& key, bool muted);
+
+// "PlayDate" text: local time as "YYYY-MM-DD HH:MM:SS", 24-hour clock, the
+// same in every locale. Parsing takes exactly that form and a real date;
+// anything else (an older or edited text) gives none.
+std::string FormatPlayDate(std::time_t time);
+std::optional<std::time_t> ParsePlayDate(std::string_view text);
+
+// The next level's requirement: twice `expNext`, held at the largest int
+// instead of wrapping negative.
+int DoubledRequirement(int expNext);
+
+}  // namespace Corvala::Slot
