@@ -36,7 +36,7 @@ using RavvelFramework::ReelInfo;
 void MachineView::Awake() {
     if (slot)
         connections_.Listen(slot->callbacks.onAddBalance, [this](const RavvelFramework::BalanceInfo& info) {
-            if (info.amount > 0) roundWin += info.amount;
+            if (info.amount > 0) ShowWin(roundWin + info.amount);
             if (slot && slot->gameInfo()) progress.balance = slot->gameInfo()->balance;
             if (info.amount < 0) PlaySound(TeskSound::Pay, 0.6f);
             // The stake is kept as it is taken: leaving or a crash mid-spin neither refunds nor loses it.
@@ -94,7 +94,12 @@ void MachineView::PlaySound(TeskSound sound, float volume, float pitch) {
 
 void MachineView::OnRoundStart() {
     BaseSlotGameUI::OnRoundStart();
-    roundWin = 0;
+    ShowWin(0);
+}
+
+void MachineView::ShowWin(int amount) {
+    roundWin = amount;
+    if (winText) winText->text = roundWin > 0 ? fmt::format("{}", roundWin) : "";
 }
 
 void MachineView::OnReelStart(const ReelInfo& info) {
@@ -193,7 +198,6 @@ void MachineView::ClosePayTable() {
 }
 
 void MachineView::Update() {
-    if (winText) winText->text = roundWin > 0 ? fmt::format("{}", roundWin) : "";
     // A click or tap off the buttons is a press of play too.
     const Platform::InputState& in = Platform::Input();
     if (playOnAnyClick && in.GetPointerUp()) {

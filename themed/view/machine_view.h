@@ -101,6 +101,8 @@ private:
     void LoadProgress();
     void SaveProgress();
     void PlaySound(TeskSound sound, float volume = 1.f, float pitch = 1.f);
+    // The round's winnings so far, in the read-out too.
+    void ShowWin(int amount);
     void Select(Platform::Button* button);
 
     // Nothing is saved over the store before it has been read.
