@@ -11,7 +11,7 @@
 #include "engine/machine/machine_report.h"
 #include "engine/machine/ravvel.h"
 #include "engine/panel/base_slot_game_ui.h"
-#include "themed/view/machine_view.h"
+#include "themed/game/tesk.h"
 
 namespace Corvala::Slot {
 
@@ -23,21 +23,21 @@ nlohmann::ordered_json DescribeRun(Platform::World& world) {
     report["machines"] = nlohmann::ordered_json::array();
     // The bet index is the panel's: a machine without one has none.
     const auto panels = world.FindComponents<RavvelFramework::BaseSlotGameUI>();
+    const auto games = world.FindComponents<Tesk>();
     for (const RavvelFramework::Ravvel* machine : world.FindComponents<RavvelFramework::Ravvel>()) {
         if (!machine->IsActiveAndEnabled()) continue;
         std::optional<int> betIndex;
-        const MachineView* keeper = nullptr;
-        for (const RavvelFramework::BaseSlotGameUI* panel : panels) {
-            if (panel->slot.Get() != machine) continue;
-            betIndex = panel->betIndex();
-            if (const auto* view = dynamic_cast<const MachineView*>(panel); view && view->keepsProgress) keeper = view;
-        }
+        for (const RavvelFramework::BaseSlotGameUI* panel : panels)
+            if (panel->slot.Get() == machine) betIndex = panel->betIndex();
+        const Tesk* keeper = nullptr;
+        for (const Tesk* game : games)
+            if (game->slot.Get() == machine && game->keepsProgress) keeper = game;
         nlohmann::ordered_json entry = RavvelFramework::DescribeMachine(*machine, betIndex);
         // The player's level record, where the machine keeps one.
         if (keeper) {
-            entry["level"] = keeper->progress.lv;
-            entry["exp"] = keeper->progress.exp;
-            entry["expNext"] = keeper->progress.expNext;
+            entry["level"] = keeper->data.lv;
+            entry["exp"] = keeper->data.exp;
+            entry["expNext"] = keeper->data.expNext;
         }
         report["machines"].push_back(std::move(entry));
     }

@@ -17,8 +17,10 @@
 #include "platform/runtime/runtime.h"
 #include "platform/sdl/game_loop.h"
 #include "platform/store/pref_path.h"
+#include "shell/lobby/lobby_scene.h"
+#include "shell/shop/shop_scene.h"
 #include "themed/view/demo_scene.h"
-#include "themed/view/machine_view.h"
+#include "themed/view/tesk_ui.h"
 #include "app/run_report.h"
 
 namespace {
@@ -50,8 +52,9 @@ std::filesystem::path FromEnvironment(const char* variable, const char* fallback
 // The demo shows the played machine beside the data folder's bonus and ways machines.
 void RegisterScenes(Platform::SceneManager& scenes, const std::filesystem::path& machineFile,
                     const std::filesystem::path& dataDir) {
-    for (const char* name : {"Lobby", "Shop", "Settings"})
-        scenes.Register(name, [name](Platform::Scene& scene) { scene.world().CreateObject(name); });
+    RegisterLobbyScene(scenes);
+    RegisterShopScene(scenes);
+    scenes.Register("Settings", [](Platform::Scene& scene) { scene.world().CreateObject("Settings"); });
     Corvala::Slot::RegisterMachineScene(scenes, machineFile);
     const std::filesystem::path machines = dataDir / "machines";
     Corvala::Slot::RegisterDemoScene(scenes, {machineFile, machines / "bonus.json", machines / "ways.json"});

@@ -8,7 +8,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/sdl/game_loop.h"
 #include "engine/machine/ravvel.h"
-#include "themed/view/machine_view.h"
+#include "themed/view/tesk_ui.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ BENCHMARK(BM_MachineFrameSoftware1080p)->Unit(benchmark::kMillisecond)->Iteratio
 // display (pulsing and turning cells, border flashes, trails, badges) with
 // the win's glows and sparkles.
 struct LandBells : Platform::Component {
-    Corvala::Slot::MachineView* view = nullptr;
+    Corvala::Slot::TeskUI* view = nullptr;
     void Update() override {
         if (view && view->slot && view->slot->isIdle()) view->slot->SetManipulation(1, "Bell");
     }
@@ -67,7 +67,7 @@ void BM_MachineWinFrameSoftware1080p(benchmark::State& state) {
     for (auto _ : state) {
         Platform::Runtime runtime(7);
         runtime.scenes.Register("Machine", [](Platform::Scene& scene) {
-            Corvala::Slot::MachineView* view = Corvala::Slot::BuildMachineView(scene.world(), kMachineFile);
+            Corvala::Slot::TeskUI* view = Corvala::Slot::BuildMachineScene(scene.world(), kMachineFile);
             if (view) view->gameObject().AddComponent<LandBells>()->view = view;
         });
         // The first press once the intro is over; each later one cuts a display short.

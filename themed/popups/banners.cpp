@@ -5,6 +5,7 @@
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "themed/popups/popup_effects.h"
@@ -66,9 +67,9 @@ const std::vector<BannerLook>& TeskBannerLooks() {
     static const std::vector<BannerLook> looks = {
         // banner, object name, caption, font, size, colour, backing, backing size, centre, delay, steps
         {TeskBanner::Intro1, "Banner Intro 1", "Welcome to Tesk!", "Lobster", 96, kCream,
-         "banner_ribbon", {900.f, 220.f}, {960.f, 700.f}, 0.f, {PopIn(), Hold(1.6f), FadeOut()}},
+         "banner_ribbon", {900.f, 220.f}, {960.f, 700.f}, 0.f, {PopIn(), Hold(1.2f), FadeOut()}},
         {TeskBanner::Intro2, "Banner Intro 2", "GOOD LUCK!", "Bebas Neue Bold", 120, kSunGold,
-         "banner_strip", {1920.f, 170.f}, {960.f, 480.f}, 1.2f, {PopIn(), Hold(1.4f), FadeOut()}},
+         "banner_strip", {1920.f, 170.f}, {960.f, 480.f}, 0.8f, {PopIn(), Hold(1.f), FadeOut()}},
         {TeskBanner::Win, "Banner Win", "5-IN-A-ROW!", "Bebas Neue Bold", 160, kCream,
          "banner_burst", {1200.f, 560.f}, {960.f, 560.f}, 0.f,
          {PopIn(), Tilt(-6.f, 0.2f), Tilt(6.f, 0.3f), Tilt(0.f, 0.2f), Hold(0.6f), FadeOut()}},
@@ -77,6 +78,9 @@ const std::vector<BannerLook>& TeskBannerLooks() {
         {TeskBanner::Bonus, "Banner Bonus", "BONUS ROUND!", "Bebas Neue Bold", 130, kSunGold,
          "banner_plate", {900.f, 300.f}, {960.f, 200.f}, 0.f,
          {RiseTo({960.f, 560.f}, 0.6f), Hold(1.6f), FadeOut(0.4f)}},
+        // Over the top row, clear of the win banners in the middle.
+        {TeskBanner::Announce, "Banner Announce", "FREE SPINS!", "Bebas Neue Bold", 110, kSunGold,
+         "banner_strip", {1920.f, 160.f}, {960.f, 790.f}, 0.f, {PopIn(), Hold(1.8f), FadeOut()}},
     };
     // clang-format on
     return looks;
@@ -138,6 +142,9 @@ TeskPopups BuildTeskPopups(Platform::World& world, Platform::Transform& canvas) 
         popups.banners[static_cast<std::size_t>(look.banner)] = &BuildBanner(world, holder.transform(), look);
     popups.effectMoney = &BuildMoney(world, holder.transform());
     popups.effectBalloon = &BuildBalloon(world, holder.transform());
+    // Popups are shown over the controls, never in their way.
+    for (Platform::Graphic* graphic : holder.GetComponentsInChildren<Platform::Graphic>(true))
+        graphic->raycastTarget = false;
     return popups;
 }
 

@@ -7,6 +7,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/core/lifetime.h"
+#include "themed/popups/popup_effects.h"
 #include "themed/popups/tween_sprite.h"
 
 namespace Platform {
@@ -16,8 +18,6 @@ class World;
 
 namespace Corvala::Slot {
 
-class TeskEffectBalloon;
-class TeskEffectMoney;
 
 // The banner templates of the Tesk machine, one per popup slot of its assets.
 enum class TeskBanner {
@@ -26,6 +26,7 @@ enum class TeskBanner {
     Win,         // "N-IN-A-ROW!" for wins of 4 or more
     WinSpecial,  // "Level Up!", "Free Spin!", "BONUS!", a bonus symbol's name
     Bonus,       // the bonus round starts
+    Announce,    // free spins begin and end
     Count
 };
 
@@ -52,11 +53,13 @@ const std::vector<BannerLook>& TeskBannerLooks();
 
 // The popup templates, made inactive under one holder on the canvas.
 struct TeskPopups {
-    std::array<TweenSprite*, kTeskBannerCount> banners{};
-    TeskEffectMoney* effectMoney = nullptr;
-    TeskEffectBalloon* effectBalloon = nullptr;
+    std::array<Platform::Weak<TweenSprite>, kTeskBannerCount> banners{};
+    Platform::Weak<TeskEffectMoney> effectMoney;
+    Platform::Weak<TeskEffectBalloon> effectBalloon;
 
-    TweenSprite& operator[](TeskBanner b) const { return *banners[static_cast<std::size_t>(b)]; }
+    // Null when the template is gone.
+    TweenSprite* banner(TeskBanner b) const { return banners[static_cast<std::size_t>(b)].Get(); }
+    TweenSprite& operator[](TeskBanner b) const { return *banner(b); }
 };
 
 TeskPopups BuildTeskPopups(Platform::World& world, Platform::Transform& canvas);

@@ -20,7 +20,8 @@
 #include "engine/data/machine_loader.h"
 #include "engine/machine/ravvel.h"
 #include "themed/sounds/tesk_sounds.h"
-#include "themed/view/machine_view.h"
+#include "themed/game/tesk_assets.h"
+#include "themed/view/tesk_ui.h"
 #include "themed/view/view_parts.h"
 
 namespace Corvala::Slot {
@@ -59,7 +60,7 @@ std::string Caption(const std::string& name) {
 
 // Loads machine `number` (from 1) onto `screen` at `slot`, with its panel
 // (balance, win, spin button); null when the file does not load.
-MachineView* AddMachine(Platform::World& world, Transform& screen, const std::filesystem::path& file, int number,
+TeskUI* AddMachine(Platform::World& world, Transform& screen, const std::filesystem::path& file, int number,
                         const Placement& slot) {
     RavvelFramework::MachineLoad load = RavvelFramework::MachineLoader::LoadFile(file, world, &screen);
     for (const std::string& error : load.errors) Platform::Log::Write(error);
@@ -82,9 +83,14 @@ MachineView* AddMachine(Platform::World& world, Transform& screen, const std::fi
     const glm::vec2 win = slot.alone ? glm::vec2(x, 560.f) : glm::vec2(x + 120.f, bottom - 45.f);
     const glm::vec2 spin = slot.alone ? glm::vec2(x, 360.f) : glm::vec2(x, bottom - 190.f);
     SceneObject& panel = Place(world, "Panel " + n, screen, slot.centre, {0.f, 0.f});
-    MachineView& view = *panel.AddComponent<MachineView>();
+    // A game of its own that keeps no progress; the scene gives it the assets.
+    Tesk& tesk = *panel.AddComponent<Tesk>();
+    TeskUI& view = *panel.AddComponent<TeskUI>();
+    tesk.slot = &machine;
+    tesk.ui = &view;
+    view.tesk = &tesk;
     view.slot = &machine;
-    view.betList = MachineView::kBets;
+    view.betList = TeskUI::kBets;
     view.playOnAnyClick = false;
     const std::pair<const char*, glm::vec2> captions[] = {{"BALANCE", balance}, {"WIN", win}};
     for (const auto& [caption, at] : captions)
@@ -94,10 +100,9 @@ MachineView* AddMachine(Platform::World& world, Transform& screen, const std::fi
                               "DejaVu Sans Bold", 40, kGold);
     view.winText = &AddText(Place(world, "Text Win " + n, screen, win - glm::vec2(0.f, 50.f), {220.f, 56.f}),
                             "DejaVu Sans Bold", 40, kWhite);
-    view.spinButton = &AddButton(world, "Button Spin " + n, screen, spin,
+    view.buttonPlay = &AddButton(world, "Button Spin " + n, screen, spin,
                                  slot.alone ? glm::vec2(280.f, 120.f) : glm::vec2(240.f, 96.f), "button", "SPIN",
                                  slot.alone ? 64 : 56);
-    view.effects = panel.AddComponent<Platform::AudioSource>();
     return &view;
 }
 
@@ -165,12 +170,14 @@ DemoScreen* BuildDemoScene(Platform::World& world, const std::vector<std::filesy
     screenObjects.push_back(&all);
     focus.emplace_back();
     std::vector<std::string> captions;
+    std::vector<TeskUI*> views;
     const int count = static_cast<int>(machineFiles.size());
     for (int i = 0; i < count; ++i) {
-        MachineView* view =
+        TeskUI* view =
             AddMachine(world, all.transform(), machineFiles[static_cast<std::size_t>(i)], i + 1, SideBySide(i));
         if (!view) return nullptr;
-        if (i == 0) focus[0] = view->spinButton;
+        views.push_back(view);
+        if (i == 0) focus[0] = view->buttonPlay;
         captions.push_back(Caption(view->slot->gameObject().name()));
     }
     for (int i = 0; i < count; ++i) {
@@ -179,11 +186,15 @@ DemoScreen* BuildDemoScene(Platform::World& world, const std::vector<std::filesy
         // Inactive from the start: its machine wakes when first shown.
         alone.SetActive(false);
         screenObjects.push_back(&alone);
-        MachineView* view =
+        TeskUI* view =
             AddMachine(world, alone.transform(), machineFiles[static_cast<std::size_t>(i)], i + 1, kAlone);
         if (!view) return nullptr;
-        focus.push_back(view->spinButton);
+        views.push_back(view);
+        focus.push_back(view->buttonPlay);
     }
+    // One set of sounds, bursts and banners for every machine, over them all.
+    const Tesk::Assets assets = BuildTeskAssets(world, c);
+    for (TeskUI* view : views) view->tesk->assets = assets;
 
     // The menu: a dimmed page that takes every click, and a panel of buttons.
     SceneObject& menu = Place(world, "Demo Menu", c, kDesign * 0.5f, kDesign);
@@ -224,12 +235,6 @@ DemoScreen* BuildDemoScene(Platform::World& world, const std::vector<std::filesy
     demo.showFPS = true;
 
     world.CreateObject("EventSystem").AddComponent<Platform::EventSystem>();
-    auto& music = *canvas.AddComponent<Platform::AudioSource>();
-    music.clip = TeskSoundName(TeskSound::Bgm);
-    music.loop = true;
-    music.group = "BGM";
-    music.volume = 0.5f;
-    music.playOnAwake = true;
     return &demo;
 }
 

@@ -5,8 +5,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
-#include "themed/view/machine_view.h"
+#include "themed/view/tesk_ui.h"
 #include "themed/view/view_parts.h"
 
 namespace Corvala::Slot {
@@ -52,10 +53,45 @@ SceneObject& Indicator(Platform::World& world, Transform& parent, const char* ca
     return badge;
 }
 
+// The level star over the experience bar, down the left of the reels.
+void LevelBar(Platform::World& world, Transform& canvas, TeskUI& view) {
+    constexpr float x = 165.f;
+    AddText(Place(world, "Label Level", canvas, {x, 1030.f}, {260.f, 40.f}), "Bebas Neue", 34, kCaptionGold, "LEVEL");
+    SceneObject& star = Place(world, "Level", canvas, {x, 925.f}, {150.f, 150.f});
+    AddImage(star, "level_star");
+    view.textLevel = &AddText(Place(world, "Text Level", star.transform(), {75.f, 70.f}, {120.f, 60.f}),
+                              "DejaVu Sans Bold", 44, {0.36f, 0.12f, 0.02f, 1.f});
+
+    SceneObject& track = Place(world, "Exp Bar", canvas, {x, 815.f}, {270.f, 34.f});
+    AddImage(track, "exp_track");
+    Platform::Slider& bar = *track.AddComponent<Platform::Slider>();
+    // Shows progress; not a control.
+    bar.interactable = false;
+    bar.navigation.mode = Platform::Selectable::NavigationMode::None;
+    SceneObject& fill = Place(world, "Fill", track.transform(), {135.f, 17.f}, {0.f, 0.f});
+    fill.transform().SetAnchors({0.f, 0.f}, {0.f, 1.f});
+    fill.transform().SetSizeDelta({0.f, 0.f});
+    AddImage(fill, "exp_fill");
+    bar.fillRect = &fill.transform();
+    view.sliderExp = &bar;
+    view.textExp = &AddText(Place(world, "Text Exp", canvas, {x, 768.f}, {300.f, 44.f}), "DejaVu Sans Bold", 30, kGold);
+}
+
+// The buttons along the top right: back to the lobby, music and sound on or off.
+void TopButtons(Platform::World& world, Transform& buttons, TeskUI& view) {
+    const glm::vec2 size{160.f, 64.f};
+    view.lobbyButton = &AddButton(world, "Button Lobby", buttons, {1460.f, 1010.f}, size, "button", "LOBBY", 36);
+    view.musicButton = &AddButton(world, "Button Music", buttons, {1630.f, 1010.f}, size, "button", "MUSIC", 36);
+    view.soundButton = &AddButton(world, "Button Sound", buttons, {1800.f, 1010.f}, size, "button", "SOUND", 36);
+    view.backgroundButton = &AddButton(world, "Button Background", buttons, {1640.f, 680.f}, {96.f, 96.f},
+                                       "bg_button", "", 0);
+}
+
 }  // namespace
 
-void BuildPanel(Platform::World& world, Transform& canvas, MachineView& view) {
-    AddImage(Place(world, "Panel", canvas, {kPanelX, 120.f}, {1100.f, 150.f}), "panel");
+void BuildPanel(Platform::World& world, Transform& canvas, TeskUI& view) {
+    view.background = &AddImage(Place(world, "Panel", canvas, {kPanelX, 120.f}, {1100.f, 150.f}), "panel");
+    LevelBar(world, canvas, view);
     // Each figure is named "Text …" (the names scripts and the run report read), its caption "Label …".
     struct Column {
         const char* caption;
@@ -82,13 +118,14 @@ void BuildPanel(Platform::World& world, Transform& canvas, MachineView& view) {
     view.maxBetButton = &AddButton(world, "Button Max Bet", b, {1640.f, 110.f}, {250.f, 88.f}, "button", "MAX BET", 44);
     view.payTableButton =
         &AddButton(world, "Button Pay Table", b, {1640.f, 515.f}, {250.f, 88.f}, "button", "PAY TABLE", 44);
+    TopButtons(world, b, view);
 
     SceneObject& spin = Place(world, "Button Play", b, {1640.f, 300.f}, {250.f, 250.f});
     Platform::Button& play = *spin.AddComponent<Platform::Button>();
     play.targetGraphic = &AddImage(spin, "spin_button");
     AddText(Place(world, "Caption", spin.transform(), {125.f, 125.f}, {200.f, 80.f}), "Bebas Neue Bold", 64, kWhite,
             "SPIN");
-    view.spinButton = &play;
+    view.buttonPlay = &play;
 
     view.textRound =
         &AddText(Place(world, "Round", canvas, {175.f, 160.f}, {260.f, 40.f}), "Bebas Neue", 32, kCaptionGold);

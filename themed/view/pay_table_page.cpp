@@ -11,7 +11,7 @@
 #include "engine/machine/ravvel.h"
 #include "engine/paytable/pay_table_gen.h"
 #include "engine/paytable/pay_table_item.h"
-#include "themed/view/machine_view.h"
+#include "themed/view/tesk_ui.h"
 #include "themed/view/view_parts.h"
 
 namespace Corvala::Slot {
@@ -48,7 +48,7 @@ RavvelFramework::PayTableItem& ItemTemplate(Platform::World& world, Transform& p
 
 }  // namespace
 
-void BuildPayTablePage(Platform::World& world, Transform& canvas, RavvelFramework::Ravvel& machine, MachineView& view) {
+void BuildPayTablePage(Platform::World& world, Transform& canvas, RavvelFramework::Ravvel& machine, TeskUI& view) {
     const glm::vec2 design = Platform::CanvasView::kDesign;
     SceneObject& page = Place(world, "Pay Table", canvas, design * 0.5f, design);
     AddImage(page, "page_dim");
@@ -78,7 +78,7 @@ void BuildPayTablePage(Platform::World& world, Transform& canvas, RavvelFramewor
 
     view.payTableCloseButton =
         &AddButton(world, "Button Close", p, {960.f, 185.f}, {280.f, 96.f}, "button", "CLOSE", 48);
-    view.payTablePage = &page;
+    view.payTable = &page;
     page.SetActive(false);
 }
 

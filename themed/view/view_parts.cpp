@@ -47,8 +47,9 @@ Platform::Button& AddButton(Platform::World& world, const std::string& name, Pla
     button.spriteState.selected = sprites + "_highlighted";
     button.spriteState.pressed = sprites + "_pressed";
     button.spriteState.disabled = sprites + "_disabled";
-    AddText(Place(world, "Caption", object.transform(), size * 0.5f, size), "Bebas Neue Bold", captionSize, kWhite,
-            caption);
+    if (!caption.empty())
+        AddText(Place(world, "Caption", object.transform(), size * 0.5f, size), "Bebas Neue Bold", captionSize, kWhite,
+                caption);
     return button;
 }
 

@@ -9,7 +9,7 @@
 #include "platform/ui/canvas_root.h"
 #include "themed/popups/banners.h"
 #include "themed/popups/popup_effects.h"
-#include "themed/view/machine_view.h"
+#include "themed/view/tesk_ui.h"
 #include "fixtures/render_support.h"
 
 namespace {
@@ -24,7 +24,7 @@ fs::path Render(const std::string& name, std::int64_t frames,
     Platform::Runtime runtime(7);
     runtime.scenes.Register("Popups", [show, overMachine](Platform::Scene& scene) {
         if (overMachine)
-            EXPECT_TRUE(BuildMachineView(scene.world(), fs::path(TESK_SOURCE_DIR) / "data" / "machines" / "tesk.json"));
+            EXPECT_TRUE(BuildMachineScene(scene.world(), fs::path(TESK_SOURCE_DIR) / "data" / "machines" / "tesk.json"));
         Platform::World::BuildScope scope(scene.world());
         Platform::Transform& canvas = Platform::CreateCanvasRoot(scene.world()).transform();
         TeskPopups popups = BuildTeskPopups(scene.world(), canvas);

@@ -15,12 +15,12 @@
 #include "engine/lines/line_manager.h"
 #include "engine/machine/ravvel.h"
 #include "engine/paytable/pay_table_item.h"
-#include "themed/view/machine_view.h"
+#include "themed/view/tesk_ui.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Corvala::Slot::MachineView;
+using Corvala::Slot::TeskUI;
 using RavvelFramework::Ravvel;
 
 const fs::path kMachineFile = fs::path(TESK_SOURCE_DIR) / "data" / "machines" / "tesk.json";
@@ -29,9 +29,9 @@ constexpr double kDt = 1.0 / 60.0;
 // The shipped machine's scene, played with the pointer, keys and pad.
 struct Game {
     Platform::Runtime runtime{3};
-    MachineView* view = nullptr;
+    TeskUI* view = nullptr;
 
-    Game() { view = Corvala::Slot::BuildMachineView(runtime.world, kMachineFile); }
+    Game() { view = Corvala::Slot::BuildMachineScene(runtime.world, kMachineFile); }
     Ravvel& machine() { return *view->slot; }
     RavvelFramework::GameInfo& ledger() { return *machine().gameInfo(); }
     void Frames(int count) {
@@ -150,13 +150,15 @@ TEST(MachinePanel, RoundsWithoutAWinRestWithinThreeSeconds) {
     for (int round = 0; round < 12; ++round) {
         ASSERT_TRUE(game.UntilIdle(6000));
         const int hitsBefore = game.ledger().totalHits;
+        const int levelBefore = game.view->tesk->data.lv;
         game.view->PressPlay();
         int frames = 0;
         do {
             game.Frames(1);
             ++frames;
         } while (!game.machine().isIdle() && frames < 6000);
-        if (game.ledger().totalHits != hitsBefore) continue;
+        // A level-up holds the machine for its banner.
+        if (game.ledger().totalHits != hitsBefore || game.view->tesk->data.lv != levelBefore) continue;
         ++quiet;
         EXPECT_LE(frames * kDt, 3.0) << "round " << round;
     }

@@ -11,12 +11,12 @@
 #include "engine/machine/ravvel.h"
 #include "themed/save/saved_state.h"
 #include "themed/view/demo_scene.h"
-#include "themed/view/machine_view.h"
+#include "themed/view/tesk_ui.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Corvala::Slot::MachineView;
+using Corvala::Slot::TeskUI;
 using Corvala::Slot::Progress;
 
 const fs::path kMachineFile = fs::path(TESK_SOURCE_DIR) / "data" / "machines" / "tesk.json";
@@ -35,7 +35,7 @@ struct Session {
     void Frames(int count) {
         for (int i = 0; i < count; ++i) runtime.RunFrame(1.0 / 60.0);
     }
-    MachineView* view() { return runtime.world.FindComponent<MachineView>(); }
+    TeskUI* view() { return runtime.world.FindComponent<TeskUI>(); }
     RavvelFramework::GameInfo& ledger() { return *view()->slot->gameInfo(); }
     Progress stored() {
         Progress p;
@@ -46,14 +46,14 @@ struct Session {
 
 TEST(MachineProgress, FirstRunWritesTheStartingCoinsAndAStoredBalanceReachesTheLedger) {
     Session first;
-    EXPECT_EQ(first.runtime.prefs->GetInt("game1_balance", -1), 1000);
-    EXPECT_FALSE(first.runtime.prefs->HasKey("game1_lv"));
+    EXPECT_EQ(first.stored(), (Progress{1000, 1, 0, 100}));
+    EXPECT_EQ(first.runtime.prefs->GetInt("game1_expNext", -1), 100) << "the whole record, in one commit";
     EXPECT_EQ(first.ledger().balance, 1000);
 
     const Progress stored{5432, 6, 70, 3200};
     Session again(&stored);
     EXPECT_EQ(again.ledger().balance, 5432);
-    EXPECT_EQ(again.view()->progress, stored);
+    EXPECT_EQ(again.view()->tesk->data, stored);
     ASSERT_TRUE(again.view()->textMoney);
     EXPECT_EQ(again.view()->textMoney->text, "5432");
 }
@@ -71,7 +71,9 @@ TEST(MachineProgress, TheStakeAndEachRoundAreSaved) {
     for (int i = 0; i < 600 && session.ledger().roundsCompleted < 1; ++i) session.Frames(1);
     ASSERT_GE(session.ledger().roundsCompleted, 1);
     EXPECT_NE(session.ledger().balance, 5000);
-    EXPECT_EQ(session.stored(), (Progress{session.ledger().balance, 2, 10, 200}));
+    const Corvala::Slot::CorvalaSlotData& data = session.view()->tesk->data;
+    EXPECT_GE(data.exp, 30) << "20 lines and any hits";
+    EXPECT_EQ(session.stored(), (Progress{session.ledger().balance, 2, data.exp, 200}));
 }
 
 // Coins that arrive between rounds are kept by leaving the scene or quitting.
@@ -98,7 +100,7 @@ TEST(MachineProgress, DemoMachinesLeaveTheStoreAlone) {
     Corvala::Slot::RegisterDemoScene(runtime.scenes, {kMachineFile, machines / "bonus.json", machines / "ways.json"});
     runtime.scenes.Load("Demo");
     for (int i = 0; i < 300; ++i) runtime.RunFrame(1.0 / 60.0);
-    ASSERT_NE(runtime.world.FindComponent<MachineView>(), nullptr);
+    ASSERT_NE(runtime.world.FindComponent<TeskUI>(), nullptr);
     runtime.NotifyQuit();
     EXPECT_FALSE(runtime.prefs->HasKey("game1_balance"));
 }

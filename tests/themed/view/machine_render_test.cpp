@@ -11,7 +11,7 @@
 #include "engine/reels/symbol_holder.h"
 #include "engine/symbols/symbol_manager.h"
 #include "platform/ui/ui_rect.h"
-#include "themed/view/machine_view.h"
+#include "themed/view/tesk_ui.h"
 #include "fixtures/render_support.h"
 
 namespace {
@@ -34,23 +34,24 @@ RavvelFramework::SymbolHolder* MiddleHolder(const RavvelFramework::Ravvel& machi
 }
 
 // The shipped machine's intro is over by then and takes presses again.
-constexpr std::int64_t kAfterIntro = 150;
+constexpr std::int64_t kAfterIntro = 170;
 // A round pressed then shows its first line's win (the middle row, line 1) this many
 // frames later, between the reels' stop and the next line's display.
 constexpr std::int64_t kWinShown = 310;
 
 // Once the intro is over, celebrates a five-in-a-row win across the middle row.
 struct CelebrateOnce : Platform::Component {
-    Corvala::Slot::MachineView* view = nullptr;
+    Corvala::Slot::TeskUI* view = nullptr;
     int frames = 0;
+    // Each cell's display reads the hit when it starts.
+    RavvelFramework::HitInfo hit;
     void Update() override {
         if (++frames != kAfterIntro || !view) return;
-        RavvelFramework::HitInfo hit;
         hit.hitSymbol = view->slot->symbolManager->symbols.front();
         hit.hitChains = 5;
         for (RavvelFramework::Reel* reel : view->slot->reels)
             hit.hitHolders.push_back(MiddleHolder(*view->slot, *reel));
-        view->Celebrate(hit);
+        for (RavvelFramework::SymbolHolder* holder : hit.hitHolders) view->ShowWinAnimation(hit, *holder);
     }
 };
 
@@ -61,7 +62,7 @@ fs::path Render(const std::string& name, std::int64_t frames, const std::string&
                 bool celebrate = false, const std::string& force = {}) {
     Platform::Runtime runtime(seed);
     runtime.scenes.Register("Machine", [celebrate, force](Platform::Scene& scene) {
-        Corvala::Slot::MachineView* view = Corvala::Slot::BuildMachineView(scene.world(), kMachineFile);
+        Corvala::Slot::TeskUI* view = Corvala::Slot::BuildMachineScene(scene.world(), kMachineFile);
         if (celebrate && view) view->gameObject().AddComponent<CelebrateOnce>()->view = view;
         if (!force.empty() && view) view->slot->SetManipulation(1, force);
     });

@@ -13,21 +13,21 @@
 #include "platform/ui/text.h"
 #include "engine/ledger/game_info.h"
 #include "engine/machine/ravvel.h"
-#include "themed/view/machine_view.h"
+#include "themed/view/tesk_ui.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Corvala::Slot::MachineView;
+using Corvala::Slot::TeskUI;
 
 const fs::path kMachineFile = fs::path(TESK_SOURCE_DIR) / "data" / "machines" / "tesk.json";
 
 struct Game {
     Platform::Runtime runtime{3};
-    MachineView* view = nullptr;
+    TeskUI* view = nullptr;
 
     Game() {
-        view = Corvala::Slot::BuildMachineView(runtime.world, kMachineFile);
+        view = Corvala::Slot::BuildMachineScene(runtime.world, kMachineFile);
         // Past the machine's intro, which takes no presses.
         Frames(2);
         for (int i = 0; i < 600 && view && view->slot && !view->slot->isIdle(); ++i) Frames(1);
@@ -49,7 +49,7 @@ struct Game {
 
 // The view's parts are objects of their own and may go first: the view then
 // does without them, and the sanitizer build would catch any use of the freed ones.
-TEST(MachineView, OutlivesTheMachineAndItsParts) {
+TEST(TeskUI, OutlivesTheMachineAndItsParts) {
     Game game;
     ASSERT_NE(game.view, nullptr);
     RavvelFramework::Ravvel* machine = game.view->slot.Get();
@@ -58,12 +58,12 @@ TEST(MachineView, OutlivesTheMachineAndItsParts) {
     game.Frames(30);  // mid-spin
 
     game.runtime.world.Destroy(machine->gameObject());
-    game.runtime.world.Destroy(game.view->spinButton->gameObject());
+    game.runtime.world.Destroy(game.view->buttonPlay->gameObject());
     game.runtime.world.Destroy(game.view->textMoney->gameObject());
-    game.runtime.world.Destroy(*game.view->effects);
+    game.runtime.world.Destroy(*game.view->tesk->assets[Corvala::Slot::TeskSound::Bet]);
     game.Frames(1);
     EXPECT_FALSE(game.view->slot);
-    EXPECT_FALSE(game.view->spinButton);
+    EXPECT_FALSE(game.view->buttonPlay);
     EXPECT_FALSE(game.view->textMoney);
     game.PressEverything();
     EXPECT_TRUE(game.view->IsAlive());
@@ -71,11 +71,11 @@ TEST(MachineView, OutlivesTheMachineAndItsParts) {
 
 // The other way round: a view that goes first takes its listeners off the
 // machine and the button, which play on without calling into it.
-TEST(MachineView, GoingFirstTakesItsListenersOff) {
+TEST(TeskUI, GoingFirstTakesItsListenersOff) {
     Game game;
     ASSERT_NE(game.view, nullptr);
     RavvelFramework::Ravvel& machine = *game.view->slot;
-    Platform::Button& button = *game.view->spinButton;
+    Platform::Button& button = *game.view->buttonPlay;
     const std::size_t withView = machine.callbacks.onRoundStart.ListenerCount();
     const std::size_t clicksWithView = button.onClick.ListenerCount();
 
@@ -97,7 +97,7 @@ namespace {
 
 // Nothing drawn over the panel (texts, frames, effects) takes the pointer
 // from its buttons.
-TEST(MachineView, EveryButtonTakesThePointerAtItsCentre) {
+TEST(TeskUI, EveryButtonTakesThePointerAtItsCentre) {
     Game game;
     auto* events = game.runtime.world.FindComponent<Platform::EventSystem>();
     ASSERT_NE(events, nullptr);

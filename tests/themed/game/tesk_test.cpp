@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_output.h"
+#include "platform/input/key.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "platform/store/preference_store.h"
+#include "platform/ui/text.h"
+#include "engine/hits/hit_info.h"
+#include "engine/ledger/game_info.h"
+#include "engine/lines/line_manager.h"
+#include "engine/machine/ravvel.h"
+#include "engine/reels/reel.h"
+#include "engine/reels/reel_info.h"
+#include "engine/symbols/symbol_manager.h"
+#include "themed/bonus/tesk_bonus_game.h"
+#include "themed/game/tesk.h"
+#include "themed/popups/tween_sprite.h"
+#include "themed/save/saved_state.h"
+#include "themed/view/tesk_ui.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Corvala::Slot::Progress;
+using Corvala::Slot::Tesk;
+using Corvala::Slot::TeskUI;
+using RavvelFramework::Ravvel;
+
+const fs::path kMachineFile = fs::path(TESK_SOURCE_DIR) / "data" / "machines" / "tesk.json";
+constexpr double kDt = 1.0 / 60.0;
+
+// The game's machine scene on an in-memory store, with the scenes it opens.
+struct Game {
+    Platform::Runtime runtime{11};
+
+    explicit Game(const Progress* stored = nullptr) {
+        if (stored) Corvala::Slot::Save(*runtime.prefs, *stored);
+        Corvala::Slot::RegisterMachineScene(runtime.scenes, kMachineFile);
+        for (const char* name : {"Lobby", "Shop"})
+            runtime.scenes.Register(name, [name](Platform::Scene& scene) { scene.world().CreateObject(name); });
+        runtime.scenes.Load("Machine");
+        Frames(1);
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) runtime.RunFrame(kDt);
+    }
+    bool Until(const std::function<bool()>& done, int maxFrames = 2400) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
+    bool UntilIdle() {
+        return Until([this] { return machine().isIdle(); });
+    }
+    TeskUI& ui() { return *runtime.world.FindComponent<TeskUI>(); }
+    Tesk& tesk() { return *runtime.world.FindComponent<Tesk>(); }
+    Ravvel& machine() { return *tesk().slot; }
+    RavvelFramework::GameInfo& ledger() { return *machine().gameInfo(); }
+    Platform::SilentAudio& audio() { return static_cast<Platform::SilentAudio&>(*runtime.audio); }
+    int Plays(Corvala::Slot::TeskSound sound) {
+        auto it = audio().plays.find(Corvala::Slot::TeskSoundName(sound));
+        return it == audio().plays.end() ? 0 : it->second;
+    }
+    Progress Stored() {
+        Progress p;
+        Corvala::Slot::Load(*runtime.prefs, p);
+        return p;
+    }
+    // The banner copies on screen with this caption.
+    int Banners(const std::string& caption, int* fontSize = nullptr) {
+        int count = 0;
+        for (Corvala::Slot::TweenSprite* sprite : runtime.world.FindComponents<Corvala::Slot::TweenSprite>())
+            if (sprite->gameObject().activeInHierarchy() && sprite->text && sprite->text->text == caption) {
+                ++count;
+                if (fontSize) *fontSize = sprite->text->fontSize;
+            }
+        return count;
+    }
+    RavvelFramework::Symbol* Symbol(const std::string& name) { return machine().symbolManager->GetSymbol(name); }
+    // What the machine announces as reel 0 starts, and as a hit's display starts.
+    void RaiseFirstReelStart() {
+        RavvelFramework::ReelInfo info{machine().reels.front()};
+        machine().callbacks.onReelStart.Raise(info);
+    }
+    RavvelFramework::HitInfo& RaiseHit(const std::string& symbol, int chains) {
+        hits.push_back(std::make_unique<RavvelFramework::HitInfo>(&machine(), nullptr, Symbol(symbol)));
+        RavvelFramework::HitInfo& hit = *hits.back();
+        hit.hitChains = chains;
+        for (int r = 0; r < chains && r < static_cast<int>(machine().reels.size()); ++r)
+            hit.hitHolders.push_back(machine().GetVisibleHolders()[static_cast<std::size_t>(r * 3 + 1)]);
+        machine().callbacks.onProcessHit.Raise(hit);
+        return hit;
+    }
+    std::vector<std::unique_ptr<RavvelFramework::HitInfo>> hits;
+};
+
+TEST(TeskExperience, RoundsEarnTheirLinesAndEachHitsChain) {
+    struct Case {
+        const char* what;
+        std::vector<int> chains;
+        int earned;
+    };
+    const Case cases[] = {{"20 lines, no hit", {}, 20}, {"a 3-chain and a 4-chain on 20 lines", {3, 4}, 27}};
+    for (const Case& c : cases) {
+        Game game;
+        ASSERT_TRUE(game.UntilIdle());
+        ASSERT_EQ(game.machine().lineManager->currentIndex(), 20);
+        const int before = game.tesk().data.exp;
+        game.RaiseFirstReelStart();
+        for (int chain : c.chains) game.RaiseHit("Cherry", chain);
+        EXPECT_EQ(game.tesk().data.exp - before, c.earned) << c.what;
+        EXPECT_EQ(game.ui().textExp->text, std::to_string(before + c.earned) + " / 100") << c.what;
+    }
+}
+
+// Played for real: every round earns its lines plus the chains its hits announce.
+TEST(TeskExperience, PlayedRoundsMatchTheRule) {
+    Game game;
+    int chains = 0;
+    Platform::ScopedConnection counting =
+        game.machine().callbacks.onProcessHit.AddListener([&](RavvelFramework::HitInfo& hit) { chains += hit.hitChains; });
+    for (int round = 0; round < 4; ++round) {
+        ASSERT_TRUE(game.UntilIdle());
+        const int before = game.tesk().data.exp;
+        chains = 0;
+        game.ui().PressPlay();
+        const int rounds = game.ledger().roundsCompleted;
+        ASSERT_TRUE(game.Until([&] { return game.ledger().roundsCompleted > rounds; }));
+        // Four rounds stay below the first requirement of 100.
+        ASSERT_EQ(game.tesk().data.lv, 1);
+        EXPECT_EQ(game.tesk().data.exp - before, 20 + chains) << "round " << round;
+    }
+}
+
+TEST(TeskLevel, ARoundEndAtTheRequirementGainsOneLevelAndAThousandCoins) {
+    struct Case {
+        const char* what;
+        int exp, expNext;
+        Progress after;  // with the balance's gain
+    };
+    const Case cases[] = {
+        {"below the requirement", 99, 100, {0, 3, 99, 100}},
+        {"250 against 200: the surplus is lost", 250, 200, {1000, 4, 0, 400}},
+        {"several levels' worth: still one", 5000, 200, {1000, 4, 0, 400}},
+        {"the requirement past 2^31 holds at the largest int", 1 << 30, 1 << 30, {1000, 4, 0, INT_MAX}},
+        {"and stays there", INT_MAX, INT_MAX, {1000, 4, 0, INT_MAX}},
+    };
+    for (const Case& c : cases) {
+        const Progress stored{5000, 3, 0, c.expNext};
+        Game game(&stored);
+        ASSERT_TRUE(game.UntilIdle());
+        game.tesk().data.exp = c.exp;
+        game.tesk().CheckLevelUp();
+        const Corvala::Slot::CorvalaSlotData& data = game.tesk().data;
+        EXPECT_EQ(data.lv, c.after.lv) << c.what;
+        EXPECT_EQ(data.exp, c.after.exp) << c.what;
+        EXPECT_EQ(data.expNext, c.after.expNext) << c.what;
+        // Announced coins are kept even before their banner shows.
+        game.tesk().Save();
+        EXPECT_EQ(game.Stored().balance, 5000 + c.after.balance) << c.what;
+        game.Frames(3);
+        EXPECT_EQ(game.Banners("Level Up!"), c.after.balance ? 1 : 0) << c.what;
+        EXPECT_EQ(game.ledger().balance, 5000 + c.after.balance) << c.what;
+        EXPECT_EQ(game.Stored(), (Progress{5000 + c.after.balance, data.lv, data.exp, data.expNext})) << c.what;
+        EXPECT_EQ(game.ui().textLevel->text, std::to_string(c.after.lv)) << c.what;
+    }
+}
+
+TEST(TeskLevel, TheLevelUpHoldsTheMachineForItsBanner) {
+    const Progress stored{5000, 1, 95, 100};
+    Game game(&stored);
+    ASSERT_TRUE(game.UntilIdle());
+    game.ui().PressPlay();
+    ASSERT_TRUE(game.Until([&] { return game.ledger().roundsCompleted == 1; }));
+    EXPECT_EQ(game.tesk().data.lv, 2);
+    EXPECT_EQ(game.Stored().lv, 2) << "saved with the round";
+    game.Frames(2);
+    EXPECT_EQ(game.Banners("Level Up!"), 1);
+    EXPECT_TRUE(game.machine().isLocked());
+    game.Frames(static_cast<int>(Tesk::kLevelUpTime / kDt) + 2);
+    EXPECT_FALSE(game.machine().isLocked());
+}
+
+TEST(TeskSpinRule, AnUnpaidSpinOpensTheShopWithABeepAndNoDebt) {
+    const Progress poor{5, 1, 0, 100};
+    Game game(&poor);
+    ASSERT_TRUE(game.UntilIdle());
+    ASSERT_EQ(game.ledger().roundCost(), 20);
+    game.ui().PressPlay();
+    EXPECT_EQ(game.Plays(Corvala::Slot::TeskSound::Beep), 1);
+    EXPECT_TRUE(game.runtime.scenes.HasPending());
+    game.Frames(1);
+    EXPECT_TRUE(game.runtime.scenes.IsLoaded("Shop"));
+    EXPECT_TRUE(game.runtime.scenes.IsLoaded("Machine")) << "on top";
+    EXPECT_EQ(game.machine().state(), Ravvel::State::Idle);
+    EXPECT_EQ(game.ledger().balance, 5);
+
+    // With debt allowed the same press plays into debt.
+    game.runtime.scenes.Unload("Shop");
+    game.Frames(1);
+    game.tesk().setting.allowDebt = true;
+    game.ui().PressPlay();
+    EXPECT_EQ(game.ledger().balance, -15);
+}
+
+TEST(TeskSpinRule, APressWhileTheReelsSpinNeverOpensTheShop) {
+    const Progress stored{20, 1, 0, 100};
+    Game game(&stored);
+    ASSERT_TRUE(game.UntilIdle());
+    game.ui().PressPlay();
+    ASSERT_EQ(game.ledger().balance, 0);
+    game.Frames(5);
+    game.ui().PressPlay();
+    game.Frames(1);
+    EXPECT_FALSE(game.runtime.scenes.IsLoaded("Shop"));
+    EXPECT_EQ(game.Plays(Corvala::Slot::TeskSound::Beep), 0);
+}
+
+TEST(TeskBonus, EachCustomHitQueuesOneHandOver) {
+    Game game;
+    ASSERT_TRUE(game.UntilIdle());
+    game.RaiseHit("Bonus", 3);
+    game.RaiseHit("Bonus", 4);
+    game.RaiseHit("Cherry", 3);
+    EXPECT_EQ(game.machine().queuedEventCount(), 2u);
+    game.Frames(3);
+    EXPECT_EQ(game.tesk().bonusGame->activations, 2);
+    EXPECT_FALSE(game.machine().isLocked()) << "the hand-over ends with the round it hands over";
+}
+
+TEST(TeskBackKey, LeavesForTheLobbyWithProgressSavedAndClosesThePayTableFirst) {
+    const Progress stored{5000, 2, 10, 200};
+    Game game(&stored);
+    ASSERT_TRUE(game.UntilIdle());
+    game.ui().TogglePayTable();
+    ASSERT_TRUE(game.ui().payTableOpen());
+    game.runtime.input.Press(Platform::Key::Escape);
+    game.Frames(1);
+    game.runtime.input.Release(Platform::Key::Escape);
+    game.Frames(1);
+    EXPECT_FALSE(game.ui().payTableOpen());
+    EXPECT_TRUE(game.runtime.scenes.IsLoaded("Machine"));
+
+    game.ledger().balance = 7000;
+    game.runtime.input.Press(Platform::Key::Escape);
+    game.Frames(2);
+    EXPECT_TRUE(game.runtime.scenes.IsLoaded("Lobby"));
+    EXPECT_FALSE(game.runtime.scenes.IsLoaded("Machine"));
+    EXPECT_EQ(game.Stored(), (Progress{7000, 2, 10, 200}));
+}
+
+}  // namespace

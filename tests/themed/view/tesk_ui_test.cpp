@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_output.h"
+#include "platform/audio/audio_source.h"
+#include "platform/particles/particle_system.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "platform/store/preference_store.h"
+#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "engine/hits/hit_info.h"
+#include "engine/ledger/game_info.h"
+#include "engine/lines/line_manager.h"
+#include "engine/machine/ravvel.h"
+#include "engine/symbols/symbol_manager.h"
+#include "themed/game/tesk.h"
+#include "themed/popups/popup_effects.h"
+#include "themed/popups/tween_sprite.h"
+#include "themed/save/saved_state.h"
+#include "themed/view/tesk_ui.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Corvala::Slot::TeskSound;
+using Corvala::Slot::TeskUI;
+
+const fs::path kMachineFile = fs::path(TESK_SOURCE_DIR) / "data" / "machines" / "tesk.json";
+constexpr double kDt = 1.0 / 60.0;
+
+struct Panel {
+    Platform::Runtime runtime{5};
+    TeskUI* ui = nullptr;
+
+    // `setup` runs on the runtime first, `before` on the built scene before it wakes.
+    explicit Panel(const std::function<void(Platform::Runtime&)>& setup = {},
+                   const std::function<void(TeskUI&)>& before = {}) {
+        if (setup) setup(runtime);
+        runtime.scenes.Register("Machine", [&](Platform::Scene& scene) {
+            ui = Corvala::Slot::BuildMachineScene(scene.world(), kMachineFile);
+            if (ui && before) before(*ui);
+        });
+        runtime.scenes.Load("Machine");
+        Frames(1);
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) runtime.RunFrame(kDt);
+    }
+    RavvelFramework::Ravvel& machine() { return *ui->slot; }
+    RavvelFramework::GameInfo& ledger() { return *machine().gameInfo(); }
+    int Plays(TeskSound sound) {
+        auto& plays = static_cast<Platform::SilentAudio&>(*runtime.audio).plays;
+        auto it = plays.find(Corvala::Slot::TeskSoundName(sound));
+        return it == plays.end() ? 0 : it->second;
+    }
+    template <class T>
+    int Active() {
+        int count = 0;
+        for (T* c : runtime.world.FindComponents<T>()) count += c->gameObject().activeInHierarchy() ? 1 : 0;
+        return count;
+    }
+    std::vector<Corvala::Slot::TweenSprite*> Banners() {
+        std::vector<Corvala::Slot::TweenSprite*> shown;
+        for (auto* sprite : runtime.world.FindComponents<Corvala::Slot::TweenSprite>())
+            if (sprite->gameObject().activeInHierarchy()) shown.push_back(sprite);
+        return shown;
+    }
+    float Decibels(const char* parameter) {
+        float db = 1.f;
+        runtime.mixer.GetFloat(parameter, db);
+        return db;
+    }
+};
+
+TEST(TeskUIMoney, CountsToTheLedgerOnePopupAChangeAndChainsItsCounts) {
+    Panel panel;
+    ASSERT_NE(panel.ui, nullptr);
+    panel.Frames(200);  // past the intro
+    ASSERT_EQ(panel.ui->textMoney->text, "1000");
+    const int popups = panel.Active<Corvala::Slot::TeskEffectMoney>();
+
+    // Nothing at all for a change of 0.
+    panel.ledger().AddBalance(0, nullptr);
+    EXPECT_EQ(panel.Active<Corvala::Slot::TeskEffectMoney>(), popups);
+    EXPECT_EQ(panel.Plays(TeskSound::EarnSmall), 0);
+
+    panel.ledger().AddBalance(500, nullptr);
+    EXPECT_EQ(panel.Plays(TeskSound::EarnSmall), 1);
+    EXPECT_EQ(panel.Active<Corvala::Slot::TeskEffectMoney>(), popups + 1);
+    panel.Frames(20);
+    const int midway = std::stoi(panel.ui->textMoney->text);
+    EXPECT_GT(midway, 1000);
+    EXPECT_LT(midway, 1500) << "counts up over a second";
+    // A second change lands the first count at its end and counts on from there.
+    panel.ledger().AddBalance(-300, nullptr);
+    EXPECT_EQ(panel.ui->lastBalance(), 1500);
+    EXPECT_EQ(panel.Plays(TeskSound::Pay), 1);
+    panel.Frames(1);
+    EXPECT_EQ(panel.ui->textMoney->text, "1500");
+    panel.Frames(70);
+    EXPECT_EQ(panel.ui->textMoney->text, "1200");
+}
+
+TEST(TeskUIVolume, ValuesAndMuteKeysReachTheMixerInDecibels) {
+    struct Case {
+        float value, decibels;
+    };
+    Panel panel;
+    for (const Case c : {Case{0.5f, -40.f}, Case{-1.f, -80.f}, Case{2.f, 0.f}, Case{0.f, -80.f}, Case{1.f, 0.f}}) {
+        panel.ui->volumeMaster(c.value);
+        panel.ui->volumeBGM(c.value);
+        panel.ui->volumeSE(c.value);
+        for (const char* parameter : {"VolumeMaster", "VolumeBGM", "VolumeSE"})
+            EXPECT_FLOAT_EQ(panel.Decibels(parameter), c.decibels) << parameter << " at " << c.value;
+    }
+
+    Panel muted([](Platform::Runtime& r) {
+        r.prefs->SetString("BGM", "MUTE");
+        r.prefs->SetString("SFX", "NO_MUTE");
+    });
+    EXPECT_FLOAT_EQ(muted.Decibels("VolumeBGM"), -80.f);
+    EXPECT_FLOAT_EQ(muted.Decibels("VolumeSE"), 0.f);
+    muted.ui->ToggleMute(Corvala::Slot::SavedKeys::Bgm);
+    EXPECT_FLOAT_EQ(muted.Decibels("VolumeBGM"), 0.f);
+    EXPECT_EQ(muted.runtime.prefs->GetString("BGM", ""), "NO_MUTE");
+
+    // Without the keys the mixer keeps its own levels.
+    Panel plain([](Platform::Runtime& r) { r.mixer.SetFloat("VolumeSE", -12.f); });
+    EXPECT_FLOAT_EQ(plain.Decibels("VolumeSE"), -12.f);
+}
+
+// One display per winning cell, as the hit's own display begins.
+TEST(TeskUIWin, EachCellShowsItsBurstSoundAndBanner) {
+    struct Case {
+        const char* symbol;
+        int chains;
+        const char* banner;  // "" for none
+        int fontSize;
+        int particlesPerCell;
+        TeskSound sound;
+    };
+    const Case cases[] = {
+        {"Cherry", 3, "", 0, 2, TeskSound::WinSmall},
+        {"Bell", 4, "4-IN-A-ROW!", 160, 9, TeskSound::WinMedium},
+        {"Bell", 5, "5-IN-A-ROW!", 200, 28, TeskSound::WinBig},
+        {"FreeSpin", 3, "Free Spin!", 120, 0, TeskSound::WinSpecial},
+        {"Bonus", 3, "BONUS!", 120, 0, TeskSound::WinSpecial},
+    };
+    for (const Case& c : cases) {
+        Panel panel;
+        panel.Frames(200);
+        RavvelFramework::HitInfo hit(&panel.machine(), nullptr, panel.machine().symbolManager->GetSymbol(c.symbol));
+        hit.hitChains = c.chains;
+        const auto cells = panel.machine().GetVisibleHolders();
+        for (int i = 0; i < c.chains; ++i) hit.hitHolders.push_back(cells[static_cast<std::size_t>(i * 3)]);
+        const auto prize = panel.ui->tesk->assets.particlePrize;
+        panel.ui->OnProcessHit(hit);
+        panel.Frames(1);
+        const auto banners = panel.Banners();
+        const int shown = static_cast<int>(std::count_if(banners.begin(), banners.end(), [&](auto* b) {
+            return b->text && b->text->text == c.banner;
+        }));
+        // Cells of one hit stack their banners: one for each cell.
+        EXPECT_EQ(shown, *c.banner ? c.chains : 0) << c.symbol << c.chains;
+        for (auto* b : banners)
+            if (b->text && b->text->text == c.banner) EXPECT_EQ(b->text->fontSize, c.fontSize) << c.banner;
+        for (const auto& system : prize)
+            EXPECT_EQ(system->aliveCount(), c.particlesPerCell * c.chains) << c.symbol << c.chains;
+        // Started together, a cell's sound is heard once.
+        EXPECT_EQ(panel.Plays(c.sound), 1) << c.symbol << c.chains;
+    }
+}
+
+TEST(TeskUIStart, TwentyLinesSilentlyEvenWithTheFirstRoundQueued) {
+    for (const bool skipped : {false, true}) {
+        Panel panel({}, [skipped](TeskUI& ui) {
+            ui.slot->effects.transitionIn.disableTransition = skipped;
+            ui.slot->debug.skipIntro = skipped;
+        });
+        EXPECT_EQ(panel.machine().lineManager->currentIndex(), 20) << skipped;
+        EXPECT_EQ(panel.Plays(TeskSound::Bet), 0) << skipped;
+        EXPECT_EQ(panel.Plays(TeskSound::Beep), 0) << skipped;
+        EXPECT_EQ(panel.ui->textExp->text, "0 / 100");
+        EXPECT_FLOAT_EQ(panel.ui->sliderExp->value(), 0.f);
+    }
+}
+
+TEST(TeskUIPanel, BackgroundsCycleAndALineRemovalLowersTheBetSound) {
+    Panel panel;
+    ASSERT_EQ(panel.ui->BGs.size(), 3u);
+    std::vector<int> seen;
+    for (int i = 0; i < 4; ++i) {
+        seen.push_back(panel.ui->indexBG());
+        int shown = 0;
+        for (const auto& bg : panel.ui->BGs) shown += bg->activeSelf() ? 1 : 0;
+        EXPECT_EQ(shown, 1);
+        panel.ui->SwitchBG();
+    }
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 0}));
+
+    panel.Frames(200);
+    ASSERT_TRUE(panel.machine().isIdle());
+    Platform::AudioSource& bet = *panel.ui->tesk->assets[TeskSound::Bet];
+    EXPECT_FLOAT_EQ(bet.pitch, 1.f);
+    panel.ui->DisableCurrentLine();
+    EXPECT_EQ(panel.machine().lineManager->currentIndex(), 19);
+    EXPECT_FLOAT_EQ(bet.pitch, 0.6f);
+    panel.ui->EnableNextLine();
+    EXPECT_FLOAT_EQ(bet.pitch, 0.6f) << "stays low";
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/channel.h"
+#include "platform/core/lifetime.h"
+#include "platform/scene/component.h"
+#include "themed/popups/banners.h"
+#include "themed/save/saved_state.h"
+#include "themed/sounds/tesk_sounds.h"
+
+namespace Platform {
+class AudioSource;
+class CanvasGroup;
+class ParticleSystem;
+class SceneObject;
+class Transform;
+class World;
+}  // namespace Platform
+
+namespace RavvelFramework {
+class HitInfo;
+class Ravvel;
+struct ReelInfo;
+}  // namespace RavvelFramework
+
+namespace Corvala::Slot {
+
+class TeskBonusGame;
+class TeskUI;
+
+// The level record: level, experience since the last level-up and the
+// experience the next level needs, with the balance last seen in the ledger.
+using CorvalaSlotData = Progress;
+
+struct CorvalaSlotSetting {
+    // A coin game is not played on credit: a spin the balance cannot pay
+    // opens the coin shop instead.
+    bool allowDebt = false;
+};
+
+// The Tesk game on a machine: the theme's shared sounds, particles and
+// popups, the player's level and experience, the rule that lets a spin start,
+// the hand-over to the bonus round, the level-up reward and the saving of
+// progress. One for each machine the theme drives; the panel, the bonus round
+// and the item shop reach the assets and the level record through it.
+class Tesk : public Platform::Component {
+public:
+    struct Assets {
+        TeskPopups tweens;
+        // One source a sound, so a sound keeps its own pitch and can be stopped.
+        std::array<Platform::Weak<Platform::AudioSource>, kTeskSoundCount> audio{};
+        Platform::Weak<Platform::ParticleSystem> particlePay;
+        // The win bursts moved to each winning cell: gold glows and sparkles.
+        std::vector<Platform::Weak<Platform::ParticleSystem>> particlePrize;
+        Platform::Weak<Platform::ParticleSystem> particleFreeSpin;
+
+        Platform::AudioSource* operator[](TeskSound id) const;
+        // A sound started again in the same frame is not layered over itself:
+        // four cells of one win chime once, not four times as loud.
+        void Play(TeskSound id) const;
+        void Stop(TeskSound id) const;
+
+    private:
+        mutable std::array<std::int64_t, kTeskSoundCount> startedOnFrame_{};
+    };
+
+    static constexpr int kLevelUpReward = 1000;
+    static constexpr float kLevelUpTime = 3.f;
+
+    Platform::Weak<RavvelFramework::Ravvel> slot;
+    Assets assets;
+    CorvalaSlotData data;
+    CorvalaSlotSetting setting;
+    Platform::Weak<TeskUI> ui;
+    Platform::Weak<TeskBonusGame> bonusGame;
+    // The opening fade: half waiting, half fading in.
+    float transitionTime = 3.f;
+    Platform::Weak<Platform::CanvasGroup> cg;
+    Platform::Weak<Platform::SceneObject> mold;
+    // The game's own machine keeps the player's progress in the store (1000
+    // coins on a first run) and leaves for the lobby on the back key; a demo
+    // machine does neither.
+    bool keepsProgress = false;
+
+    // The spin button: starts a round when the balance pays for it (or debt
+    // is allowed), else opens the coin shop with a beep; stops spinning reels
+    // where the mode lets the player.
+    void Play();
+    void AddExp(int amount);
+    // One level at most: the surplus is dropped, the requirement doubles and
+    // 1000 coins come with a "Level Up!" banner as a machine event.
+    void CheckLevelUp();
+
+    // Progress in the store: the ledger's balance and the level record, under "game1".
+    void Save();
+    void Save(const std::string& id);
+    void Load();
+    void Load(const std::string& id);
+    void DeleteSave(const std::string& id);
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Initialize();
+    void OnReelStart(const RavvelFramework::ReelInfo& info);
+    void OnProcessHit(RavvelFramework::HitInfo& info);
+    void LeaveForLobby();
+
+    // Nothing is saved over the store before it has been read.
+    bool loaded_ = false;
+    // A level-up reward announced but not yet in the ledger: saved with it,
+    // so a crash before the banner shows does not lose it.
+    int rewardOwed_ = 0;
+    Platform::Connections connections_;
+};
+
+}  // namespace Corvala::Slot

@@ -1,0 +1,376 @@
+#include "themed/view/tesk_ui.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_source.h"
+#include "platform/particles/particle_system.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/world.h"
+#include "platform/store/preference_store.h"
+#include "platform/tween/tween_shortcuts.h"
+#include "platform/tween/tween_to.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_rect.h"
+#include "engine/effects/slot_effect_manager.h"
+#include "engine/hits/hit_info.h"
+#include "engine/ledger/balance_info.h"
+#include "engine/ledger/game_info.h"
+#include "engine/lines/line_manager.h"
+#include "engine/machine/ravvel.h"
+#include "engine/reels/reel.h"
+#include "engine/reels/reel_info.h"
+#include "engine/reels/symbol_holder.h"
+#include "engine/symbols/symbol.h"
+#include "engine/util/util.h"
+#include "themed/bonus/tesk_bonus_game.h"
+#include "themed/popups/banners.h"
+#include "themed/popups/popup_effects.h"
+
+namespace Corvala::Slot {
+
+using RavvelFramework::HitInfo;
+using RavvelFramework::PayType;
+using RavvelFramework::ReelInfo;
+
+namespace {
+
+constexpr float kTintIn = 0.6f, kTintOut = 2.f;
+constexpr glm::vec4 kUntinted{1.f};
+
+// The mixer parameter each mute key drives.
+const char* MuteParameter(const SavedKey& key) { return &key == &SavedKeys::Bgm ? "VolumeBGM" : "VolumeSE"; }
+
+// Runs a colour through `gradient` over `duration`.
+void TintThrough(Platform::Image& image, const Platform::Gradient& gradient, float duration) {
+    Platform::Weak<Platform::Image> target = &image;
+    Platform::To<float>([] { return 0.f; },
+                        [target, gradient](float t) {
+                            if (target) target->color = gradient.Evaluate(t);
+                        },
+                        1.f, duration)
+        .SetTarget(image);
+}
+
+}  // namespace
+
+void TeskUI::Awake() {
+    const std::pair<Platform::Weak<Platform::Button>*, void (TeskUI::*)()> presses[] = {
+        {&buttonPlay, &TeskUI::PressPlay},
+        {&betUpButton, &TeskUI::RaiseBet},
+        {&betDownButton, &TeskUI::LowerBet},
+        {&maxBetButton, &TeskUI::MaxBet},
+        {&linesUpButton, &TeskUI::EnableNextLine},
+        {&linesDownButton, &TeskUI::DisableCurrentLine},
+        {&payTableButton, &TeskUI::TogglePayTable},
+        {&payTableCloseButton, &TeskUI::TogglePayTable},
+        {&backgroundButton, &TeskUI::SwitchBG},
+    };
+    for (const auto& [button, press] : presses)
+        if (*button) connections_.Listen((*button)->onClick, [this, press = press] { (this->*press)(); });
+    if (musicButton) connections_.Listen(musicButton->onClick, [this] { ToggleMute(SavedKeys::Bgm); });
+    if (soundButton) connections_.Listen(soundButton->onClick, [this] { ToggleMute(SavedKeys::Sfx); });
+    if (lobbyButton)
+        connections_.Listen(lobbyButton->onClick, [this] {
+            PlaySound(TeskSound::Click);
+            Platform::Scenes().Load("Lobby");
+        });
+    BaseSlotGameUI::Awake();
+}
+
+void TeskUI::OnEnable() {
+    // Panels that share the music do not restart it.
+    Platform::AudioSource* music = tesk ? tesk->assets[TeskSound::Bgm] : nullptr;
+    if (music && !music->isPlaying()) music->Play();
+}
+
+void TeskUI::OnDestroy() {
+    connections_.DisconnectAll();
+    BaseSlotGameUI::OnDestroy();
+}
+
+Platform::AudioMixer& TeskUI::Mixer() const { return mixer ? *mixer : Platform::Runtime::Current().mixer; }
+
+float TeskUI::VolumeDecibels(float value) {
+    return Platform::AudioMixer::kSilentDecibels * (1.f - std::clamp(value, 0.f, 1.f));
+}
+
+void TeskUI::volumeMaster(float value) { Mixer().SetFloat("VolumeMaster", VolumeDecibels(value)); }
+void TeskUI::volumeBGM(float value) { Mixer().SetFloat("VolumeBGM", VolumeDecibels(value)); }
+void TeskUI::volumeSE(float value) { Mixer().SetFloat("VolumeSE", VolumeDecibels(value)); }
+
+void TeskUI::ApplyMute(const SavedKey& key) {
+    // Without a stored switch the mixer keeps its own levels.
+    if (const std::optional<bool> muted = StoredMute(Platform::Prefs(), key))
+        Mixer().SetFloat(MuteParameter(key), *muted ? Platform::AudioMixer::kSilentDecibels : 0.f);
+    if (&key == &SavedKeys::Bgm)
+        if (Platform::AudioSource* music = tesk ? tesk->assets[TeskSound::Bgm] : nullptr) music->RefreshGain();
+    RefreshMuteButtons();
+}
+
+void TeskUI::ToggleMute(const SavedKey& key) {
+    const bool muted = StoredMute(Platform::Prefs(), key).value_or(false);
+    StoreMute(Platform::Prefs(), key, !muted);
+    ApplyMute(key);
+    PlaySound(TeskSound::Click);
+}
+
+void TeskUI::RefreshMuteButtons() {
+    // A muted switch shows greyed out.
+    const std::pair<Platform::Weak<Platform::Button>*, const SavedKey*> switches[] = {{&musicButton, &SavedKeys::Bgm},
+                                                                                     {&soundButton, &SavedKeys::Sfx}};
+    for (const auto& [button, key] : switches)
+        if (*button && (*button)->targetGraphic)
+            (*button)->targetGraphic->color = StoredMute(Platform::Prefs(), *key).value_or(false)
+                                                  ? glm::vec4(0.45f, 0.45f, 0.5f, 1.f)
+                                                  : kUntinted;
+}
+
+void TeskUI::Initialize() {
+    ApplyMute(SavedKeys::Sfx);
+    ApplyMute(SavedKeys::Bgm);
+    if (tesk) tesk->Load();
+    BaseSlotGameUI::Initialize();
+    RefreshExp();
+    if (slot)
+        connections_.Listen(slot->callbacks.onAddBalance,
+                            [this](const RavvelFramework::BalanceInfo& info) { OnAddBalance(info); });
+    if (slot && slot->gameInfo()) lastBalance_ = slot->gameInfo()->balance;
+    if (tesk && tesk->bonusGame) tesk->bonusGame->gameObject().SetActive(false);
+    // The machine's first round may be queued by now, which would refuse a
+    // line switch through the queue: the game's lines go on at once, silently.
+    if (!slot || !slot->lineManager) return;
+    RavvelFramework::LineManager& lines = *slot->lineManager;
+    for (int i = lines.currentIndex(); i < kStartLines; ++i) lines.SwitchLine(i, true, true, true);
+}
+
+void TeskUI::OnActivated() {
+    BaseSlotGameUI::OnActivated();
+    if (!tesk || (slot && slot->debug.skipIntro)) return;
+    PlaySound(TeskSound::Demo);
+    for (TeskBanner b : {TeskBanner::Intro1, TeskBanner::Intro2})
+        if (TweenSprite* banner = tesk->assets.tweens.banner(b)) ShowBanner(*banner);
+}
+
+void TeskUI::PlaySound(TeskSound sound) const {
+    if (tesk) tesk->assets.Play(sound);
+}
+
+void TeskUI::RefreshExp() {
+    if (!tesk) return;
+    const CorvalaSlotData& data = tesk->data;
+    if (textLevel) textLevel->text = fmt::format("{}", data.lv);
+    if (textExp) textExp->text = fmt::format("{} / {}", data.exp, data.expNext);
+    if (sliderExp) sliderExp->SetValue(static_cast<float>(static_cast<double>(data.exp) / data.expNext));
+}
+
+void TeskUI::RefreshMoney() {}
+
+void TeskUI::OnAddBalance(const RavvelFramework::BalanceInfo& info) {
+    const int amount = info.amount;
+    if (amount == 0 || !slot || !slot->gameInfo()) return;
+    if (amount > 0 && info.hitInfo) ShowWin(roundWin + amount);
+    float duration = kMoneyCountTime;
+    int chains = 0;
+    if (amount < 0) {
+        PlaySound(TeskSound::Pay);
+        if (tesk && tesk->assets.particlePay) RavvelFramework::Util::Emit(*tesk->assets.particlePay, 3);
+    } else if (!info.hitInfo) {
+        PlaySound(TeskSound::EarnSmall);
+    } else {
+        chains = info.hitInfo->hitChains;
+        PlaySound(chains <= 3 ? TeskSound::EarnSmall : TeskSound::EarnBig);
+        if (const RavvelFramework::SymbolHitEffect* effect = slot->effects.GetHitEffect(*info.hitInfo))
+            duration = effect->duration * 0.8f;
+    }
+    if (tesk && tesk->assets.tweens.effectMoney)
+        ShowMoney(*tesk->assets.tweens.effectMoney, transform(), amount, chains);
+    // At most one count runs: the one before lands on its end value first.
+    if (moneyTween_ && moneyTween_.IsActive()) moneyTween_.Complete();
+    Platform::Weak<TeskUI> self = this;
+    moneyTween_ = Platform::To<int>([self] { return self ? self->lastBalance_ : 0; },
+                                    [self](int v) {
+                                        if (self) self->lastBalance_ = v;
+                                    },
+                                    slot->gameInfo()->balance, duration)
+                      .SetTarget(*this)
+                      .OnComplete([self] {
+                          if (self) self->moneyTween_ = {};
+                      });
+}
+
+void TeskUI::Update() {
+    // The text changes once a frame at most, and only when the count moved.
+    if (_lastBalance != lastBalance_) {
+        if (textMoney) textMoney->text = fmt::format("{}", lastBalance_);
+        _lastBalance = lastBalance_;
+    }
+    // A click or tap off the buttons is a press of play too.
+    const Platform::InputState& in = Platform::Input();
+    if (playOnAnyClick && in.GetPointerUp()) {
+        auto* events = world().FindComponent<Platform::EventSystem>();
+        if (!events || !events->SelectableAt(in.pointerPosition())) PressPlay();
+    }
+}
+
+void TeskUI::OnRoundStart() {
+    BaseSlotGameUI::OnRoundStart();
+    ShowWin(0);
+    if (buttonPlay && !(slot && slot->currentMode() == &slot->modes.freeSpinMode)) buttonPlay->interactable = true;
+}
+
+void TeskUI::ShowWin(int amount) {
+    roundWin = amount;
+    if (winText) winText->text = roundWin > 0 ? fmt::format("{}", roundWin) : "";
+}
+
+void TeskUI::OnReelStart(const ReelInfo& info) {
+    BaseSlotGameUI::OnReelStart(info);
+    if (info.isFirstReel()) PlaySound(TeskSound::Spin);
+}
+
+void TeskUI::OnReelStop(const ReelInfo& info) {
+    BaseSlotGameUI::OnReelStop(info);
+    PlaySound(TeskSound::ReelStop);
+    if (info.isFirstReel() && buttonPlay && slot && slot->currentMode() &&
+        slot->currentMode()->spinMode == RavvelFramework::SlotMode::SpinMode::ManualStopAll)
+        buttonPlay->interactable = false;
+    if (info.isLastReel() && tesk) tesk->assets.Stop(TeskSound::SpinLoop);
+}
+
+void TeskUI::OnProcessHit(HitInfo& info) {
+    BaseSlotGameUI::OnProcessHit(info);
+    for (RavvelFramework::SymbolHolder* holder : info.hitHolders)
+        if (holder) info.sequence.Join(ShowWinAnimation(info, *holder));
+}
+
+Platform::Tween TeskUI::ShowWinAnimation(const HitInfo& info, RavvelFramework::SymbolHolder& holder) {
+    Platform::Weak<TeskUI> self = this;
+    Platform::Weak<RavvelFramework::SymbolHolder> cell = &holder;
+    // The hit's record outlives the step: the machine keeps it for the round.
+    const HitInfo* hit = &info;
+    return RavvelFramework::Util::Tween(0.f, [self, cell, hit] {
+        if (self && cell) self->ShowCellWin(*hit, *cell);
+    });
+}
+
+void TeskUI::ShowCellWin(const HitInfo& info, RavvelFramework::SymbolHolder& holder) {
+    if (!tesk || !info.hitSymbol) return;
+    const Tesk::Assets& assets = tesk->assets;
+    const int c = info.hitChains;
+    if (info.hitSymbol->payType != PayType::Normal) {
+        PlaySound(TeskSound::WinSpecial);
+        if (TweenSprite* banner = assets.tweens.banner(TeskBanner::WinSpecial))
+            ShowBanner(*banner, info.hitSymbol->payType == PayType::FreesSpin ? "Free Spin!" : "BONUS!");
+        return;
+    }
+    // 1 for two in a row, 2 for three, 9 for four, 28 for five.
+    const int bursts = (c - 2) * (c - 2) * (c - 2) + 1;
+    // World space: moving on to the next cell leaves this burst where it is.
+    const glm::vec2 centre = Platform::WorldRect(holder.transform()).center();
+    for (const Platform::Weak<Platform::ParticleSystem>& system : assets.particlePrize) {
+        if (!system) continue;
+        system->transform().SetPosition({centre, system->transform().position().z});
+        if (bursts > 0) RavvelFramework::Util::Emit(*system, bursts);
+    }
+    PlaySound(c <= 3 ? TeskSound::WinSmall : c == 4 ? TeskSound::WinMedium : TeskSound::WinBig);
+    if (c >= 4)
+        if (TweenSprite* banner = assets.tweens.banner(TeskBanner::Win))
+            ShowBanner(*banner, fmt::format("{}-IN-A-ROW!", c), 40 * c);
+}
+
+void TeskUI::OnRoundComplete() {
+    BaseSlotGameUI::OnRoundComplete();
+    if (slot && slot->gameInfo() && slot->gameInfo()->roundHits == 0) PlaySound(TeskSound::Lose);
+}
+
+void TeskUI::ToggleFreeSpin(bool enable) {
+    BaseSlotGameUI::ToggleFreeSpin(enable);
+    const int owed = slot && slot->gameInfo() ? slot->gameInfo()->freeSpins : 0;
+    Announce(enable ? fmt::format("{} FREE SPINS!", owed) : "FREE SPINS OVER");
+    TintFreeSpin(enable);
+}
+
+void TeskUI::Announce(const std::string& text) {
+    if (TweenSprite* banner = tesk ? tesk->assets.tweens.banner(TeskBanner::Announce) : nullptr)
+        ShowBanner(*banner, text);
+}
+
+void TeskUI::TintFreeSpin(bool enable) {
+    Platform::ParticleSystem* rain = tesk ? tesk->assets.particleFreeSpin.Get() : nullptr;
+    if (rain) enable ? rain->Play() : rain->Stop();
+    const std::pair<Platform::Image*, const Platform::Gradient*> tinted[] = {
+        {backgroundSlot.Get(), &colors.freeSpinBGSlot}, {background.Get(), &colors.freeSpinBG}};
+    for (const auto& [image, gradient] : tinted) {
+        if (!image) continue;
+        Platform::Runtime::Current().tweens.KillAll(image);
+        if (enable)
+            TintThrough(*image, *gradient, kTintIn);
+        else
+            Platform::Color(*image, kUntinted, kTintOut);
+    }
+}
+
+bool TeskUI::SetBet(int index) {
+    const bool accepted = BaseSlotGameUI::SetBet(index);
+    PlaySound(accepted ? TeskSound::Bet : TeskSound::Beep);
+    return accepted;
+}
+
+void TeskUI::EnableNextLine() {
+    if (!slot || !slot->lineManager) return;
+    RavvelFramework::LineManager& lines = *slot->lineManager;
+    PlaySound(lines.SwitchLine(lines.currentIndex(), true, false, false) ? TeskSound::Bet : TeskSound::Beep);
+}
+
+void TeskUI::DisableCurrentLine() {
+    if (!slot || !slot->lineManager) return;
+    RavvelFramework::LineManager& lines = *slot->lineManager;
+    if (!lines.SwitchLine(lines.currentIndex() - 1, false, false, false)) {
+        PlaySound(TeskSound::Beep);
+        return;
+    }
+    // Lower from now on, for every bet and line sound.
+    if (Platform::AudioSource* bet = tesk ? tesk->assets[TeskSound::Bet] : nullptr) bet->pitch = 0.6f;
+    PlaySound(TeskSound::Bet);
+}
+
+void TeskUI::PressPlay() {
+    if (!slot || !slot->isInitialized() || payTableOpen() || Platform::Scenes().IsLoaded("Shop")) return;
+    if (tesk) tesk->Play();
+}
+
+bool TeskUI::payTableOpen() const { return payTable && payTable->activeSelf(); }
+
+void TeskUI::Select(Platform::Button* button) {
+    if (auto* events = world().FindComponent<Platform::EventSystem>()) events->SetSelectedGameObject(button);
+}
+
+void TeskUI::TogglePayTable() {
+    if (!payTable) return;
+    PlaySound(TeskSound::Click);
+    const bool open = !payTableOpen();
+    payTable->SetActive(open);
+    if (panelButtons) panelButtons->interactable = !open;
+    Select(open ? payTableCloseButton.Get() : payTableButton.Get());
+}
+
+void TeskUI::SwitchBG() {
+    PlaySound(TeskSound::Click);
+    if (BGs.empty()) return;
+    if (BGs[indexBG_]) BGs[indexBG_]->SetActive(false);
+    indexBG_ = (indexBG_ + 1) % static_cast<int>(BGs.size());
+    if (BGs[indexBG_]) BGs[indexBG_]->SetActive(true);
+}
+
+}  // namespace Corvala::Slot
