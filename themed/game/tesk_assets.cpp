@@ -124,7 +124,7 @@ Tesk::Assets BuildTeskAssets(Platform::World& world, Platform::Transform& canvas
     assets.particlePrize = {&AddParticles(world, h, "Particle Prize", places.machineCentre, "glow", WinGlows()),
                             &AddParticles(world, h, "Particle Prize Sparkle", places.machineCentre, "sparkle",
                                           WinSparkles())};
-    assets.particlePay = &AddParticles(world, h, "Particle Pay", places.payCoins, "coin", PayCoins());
+    assets.particlePay = &AddParticles(world, h, "Particle Pay", places.payCoins, "coin_particle", PayCoins());
     assets.tweens = BuildTeskPopups(world, canvas);
     return assets;
 }

@@ -225,7 +225,6 @@ void TeskUI::Update() {
 
 void TeskUI::OnRoundStart() {
     BaseSlotGameUI::OnRoundStart();
-    ShowWin(0);
     if (buttonPlay && !(slot && slot->currentMode() == &slot->modes.freeSpinMode)) buttonPlay->interactable = true;
 }
 
@@ -236,7 +235,10 @@ void TeskUI::ShowWin(int amount) {
 
 void TeskUI::OnReelStart(const ReelInfo& info) {
     BaseSlotGameUI::OnReelStart(info);
-    if (info.isFirstReel()) PlaySound(TeskSound::Spin);
+    if (!info.isFirstReel()) return;
+    PlaySound(TeskSound::Spin);
+    // The last round's win stays on show until the next spin.
+    ShowWin(0);
 }
 
 void TeskUI::OnReelStop(const ReelInfo& info) {

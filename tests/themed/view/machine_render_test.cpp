@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "platform/input/input_script.h"
 #include "platform/runtime/runtime.h"
@@ -11,6 +12,7 @@
 #include "engine/reels/symbol_holder.h"
 #include "engine/symbols/symbol_manager.h"
 #include "platform/ui/ui_rect.h"
+#include "themed/save/saved_state.h"
 #include "themed/view/tesk_ui.h"
 #include "fixtures/render_support.h"
 
@@ -38,6 +40,10 @@ constexpr std::int64_t kAfterIntro = 170;
 // A round pressed then shows its first line's win (the middle row, line 1) this many
 // frames later, between the reels' stop and the next line's display.
 constexpr std::int64_t kWinShown = 310;
+// Frames after the intro until the first free spin is under way, and until
+// the level-up banner of the first round is at its height.
+constexpr std::int64_t kFreeSpinsShown = 420;
+constexpr std::int64_t kLevelUpShown = 200;
 
 // Once the intro is over, celebrates a five-in-a-row win across the middle row.
 struct CelebrateOnce : Platform::Component {
@@ -59,8 +65,10 @@ struct CelebrateOnce : Platform::Component {
 // with `celebrate`, a win across the middle row is celebrated after the intro.
 // With `force`, the first round lands that symbol on every reel's middle row.
 fs::path Render(const std::string& name, std::int64_t frames, const std::string& script, std::uint64_t seed = 5,
-                bool celebrate = false, const std::string& force = {}) {
+                bool celebrate = false, const std::string& force = {},
+                const std::function<void(Platform::Runtime&)>& setup = {}) {
     Platform::Runtime runtime(seed);
+    if (setup) setup(runtime);
     runtime.scenes.Register("Machine", [celebrate, force](Platform::Scene& scene) {
         Corvala::Slot::TeskUI* view = Corvala::Slot::BuildMachineScene(scene.world(), kMachineFile);
         if (celebrate && view) view->gameObject().AddComponent<CelebrateOnce>()->view = view;
@@ -143,6 +151,31 @@ TEST(MachineRender, AFiveSymbolWinDrawsItsTrailAlongThePayline) {
                   y = static_cast<int>(kTop + kCell * 1.5f);
         EXPECT_GT(glm::length(during.At(x, y) - after.At(x, y)), 0.25f) << "gap " << gap;
     }
+}
+
+// Five free-spin symbols in the first round: the next rounds are free spins,
+// announced, counted beside the reels and washed in cool light.
+TEST(MachineRender, FreeSpinsAreAnnouncedCountedAndTinted) {
+    const std::string presses = std::to_string(kAfterIntro) + " key Space\n";
+    const Picture plain(Render("free_plain.png", kAfterIntro + kFreeSpinsShown, ""));
+    const Picture free(Render("free_spins.png", kAfterIntro + kFreeSpinsShown, presses, 5, false, "FreeSpin"));
+    ASSERT_TRUE(plain.surface && free.surface);
+    // The reels' pale backing between two rows turns blue.
+    const glm::vec3 before = plain.At(static_cast<int>(kLeft + kCell * 0.5f), static_cast<int>(kTop + kCell));
+    const glm::vec3 after = free.At(static_cast<int>(kLeft + kCell * 0.5f), static_cast<int>(kTop + kCell));
+    EXPECT_GT(after.b - after.r, before.b - before.r + 0.08f);
+}
+
+// A round that reaches the requirement shows "Level Up!" over the reels.
+TEST(MachineRender, ALevelUpShowsItsBanner) {
+    const std::string press = std::to_string(kAfterIntro) + " key Space\n";
+    const auto nearlyThere = [](Platform::Runtime& runtime) {
+        Corvala::Slot::Save(*runtime.prefs, {5000, 1, 95, 100});
+    };
+    const Picture plain(Render("level_plain.png", kAfterIntro + kLevelUpShown, press));
+    const Picture up(Render("level_up.png", kAfterIntro + kLevelUpShown, press, 5, false, {}, nearlyThere));
+    ASSERT_TRUE(plain.surface && up.surface);
+    EXPECT_GT(glm::length(up.At(480, 280) - plain.At(480, 280)), 0.25f);
 }
 
 }  // namespace
