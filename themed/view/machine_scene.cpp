@@ -8,6 +8,7 @@
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/canvas_root.h"
 #include "platform/ui/canvas_view.h"
 #include "platform/ui/event_system.h"
@@ -109,6 +110,9 @@ TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& m
     tesk.slot = &machine;
     tesk.ui = &view;
     tesk.keepsProgress = true;
+    // A soft opening rather than the full three seconds: the machine's own intro runs meanwhile.
+    tesk.cg = canvas.AddComponent<Platform::CanvasGroup>();
+    tesk.transitionTime = 0.6f;
     tesk.bonusGame = Place(world, "Bonus Game", c, kMachineCentre, {0.f, 0.f}).AddComponent<TeskBonusGame>();
     view.slot = &machine;
     view.tesk = &tesk;

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/input/key.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "platform/store/preference_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_rect.h"
+#include "shell/lobby/lobby_scene.h"
+#include "shell/shop/shop_scene.h"
+#include "themed/save/saved_state.h"
+
+namespace {
+
+// A scene with a play button and the focus on it, the shop and the lobby.
+struct Shell {
+    Platform::Runtime runtime{1};
+
+    Shell() {
+        runtime.scenes.Register("Machine", [](Platform::Scene& scene) {
+            Platform::SceneObject& play = scene.world().CreateObject("Button Play");
+            auto* events = scene.world().CreateObject("EventSystem").AddComponent<Platform::EventSystem>();
+            events->SetSelectedGameObject(play.AddComponent<Platform::Button>());
+        });
+        RegisterShopScene(runtime.scenes);
+        RegisterLobbyScene(runtime.scenes);
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) runtime.RunFrame(1.0 / 60.0);
+    }
+    void Key(Platform::Key key) {
+        runtime.input.Press(key);
+        Frames(1);
+        runtime.input.Release(key);
+        Frames(1);
+    }
+    std::string Selected() {
+        auto* events = runtime.world.FindComponent<Platform::EventSystem>();
+        return events && events->currentSelected() ? events->currentSelected()->gameObject().name() : "";
+    }
+    std::string Text(const std::string& name) {
+        Platform::SceneObject* object = runtime.world.Find(name);
+        return object && object->GetComponent<Platform::Text>() ? object->GetComponent<Platform::Text>()->text : "";
+    }
+};
+
+TEST(ShopScene, ClosesByItsButtonOrTheBackKeyAndGivesTheFocusBack) {
+    for (const Platform::Key close : {Platform::Key::Space, Platform::Key::Escape}) {
+        Shell shell;
+        shell.runtime.scenes.Load("Machine");
+        shell.Frames(1);
+        shell.runtime.scenes.Load("Shop", Platform::LoadMode::Additive);
+        shell.Frames(1);
+        ASSERT_TRUE(shell.runtime.scenes.IsLoaded("Shop"));
+        EXPECT_EQ(shell.Selected(), "Button Close");
+        shell.Key(close);  // Space presses the focused close button
+        EXPECT_FALSE(shell.runtime.scenes.IsLoaded("Shop"));
+        EXPECT_TRUE(shell.runtime.scenes.IsLoaded("Machine"));
+        EXPECT_EQ(shell.Selected(), "Button Play");
+    }
+}
+
+TEST(LobbyScene, ShowsTheStoredProgressAndOpensTheMachine) {
+    Shell first;
+    first.runtime.scenes.Load("Lobby");
+    first.Frames(1);
+    EXPECT_EQ(first.Text("Text Balance"), "1000") << "what a first run starts with";
+
+    Shell shell;
+    Corvala::Slot::Save(*shell.runtime.prefs, {4321, 7, 3, 6400});
+    shell.runtime.scenes.Load("Lobby");
+    shell.Frames(1);
+    EXPECT_EQ(shell.Text("Text Balance"), "4321");
+    EXPECT_EQ(shell.Text("Text Level"), "7");
+    EXPECT_EQ(shell.Selected(), "Button Play");
+    shell.Key(Platform::Key::Enter);
+    EXPECT_TRUE(shell.runtime.scenes.IsLoaded("Machine"));
+    EXPECT_FALSE(shell.runtime.scenes.IsLoaded("Lobby"));
+}
+
+TEST(LobbyScene, TheBackKeyEndsTheApp) {
+    Shell shell;
+    shell.runtime.scenes.Load("Lobby");
+    shell.Frames(1);
+    shell.Key(Platform::Key::Escape);
+    ASSERT_TRUE(shell.runtime.quitStatus());
+    EXPECT_EQ(*shell.runtime.quitStatus(), 0);
+}
+
+}  // namespace
