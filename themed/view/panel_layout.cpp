@@ -60,7 +60,7 @@ void LevelBar(Platform::World& world, Transform& canvas, TeskUI& view) {
     SceneObject& star = Place(world, "Level", canvas, {x, 925.f}, {150.f, 150.f});
     AddImage(star, "level_star");
     view.textLevel = &AddText(Place(world, "Text Level", star.transform(), {75.f, 70.f}, {120.f, 60.f}),
-                              "DejaVu Sans Bold", 44, {0.36f, 0.12f, 0.02f, 1.f});
+                              "DejaVu Sans Bold", 40, kGold);
 
     SceneObject& track = Place(world, "Exp Bar", canvas, {x, 815.f}, {270.f, 34.f});
     AddImage(track, "exp_track");
@@ -68,8 +68,11 @@ void LevelBar(Platform::World& world, Transform& canvas, TeskUI& view) {
     // Shows progress; not a control.
     bar.interactable = false;
     bar.navigation.mode = Platform::Selectable::NavigationMode::None;
-    SceneObject& fill = Place(world, "Fill", track.transform(), {135.f, 17.f}, {0.f, 0.f});
+    // The fill grows along the track's inner well (the art's 400 x 18 of 420 x 34).
+    SceneObject& well = Place(world, "Fill Area", track.transform(), {135.f, 17.f}, {270.f * 400.f / 420.f, 18.f});
+    SceneObject& fill = Place(world, "Fill", well.transform(), {0.f, 0.f}, {0.f, 0.f});
     fill.transform().SetAnchors({0.f, 0.f}, {0.f, 1.f});
+    fill.transform().SetAnchoredPosition({0.f, 0.f});
     fill.transform().SetSizeDelta({0.f, 0.f});
     AddImage(fill, "exp_fill");
     bar.fillRect = &fill.transform();
