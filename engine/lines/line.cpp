@@ -99,6 +99,8 @@ Platform::Tween Line::DrawPath(float duration, const Platform::Easing& easing) {
     trail.SetVerticesDirty();
     trail.color = glm::vec4(0.f);
     trail.transform().SetParent(machine->transform().parent(), true);
+    // Just over its machine, under whatever the scene shows over the machine (banners, pages).
+    trail.transform().SetSiblingIndex(machine->transform().GetSiblingIndex() + 1);
     return EffectCopy::Bind(trail.gameObject(), Platform::Color(trail, gradientColor(), duration * 0.5f)
                                                     .SetEase(std::function<float(float)>(easing))
                                                     .SetLoops(2, Platform::LoopType::Yoyo));

@@ -70,8 +70,9 @@ void BuildLobby(Platform::World& world) {
 
     LobbyPage& page = *canvas.AddComponent<LobbyPage>();
     page.playButton = &AddButton(world, "Button Play", c, {960.f, 250.f}, {420.f, 130.f}, "button", "PLAY", 72);
-    world.CreateObject("EventSystem").AddComponent<Platform::EventSystem>()->SetSelectedGameObject(
-        page.playButton.Get());
+    world.CreateObject("EventSystem")
+        .AddComponent<Platform::EventSystem>()
+        ->SetSelectedGameObject(page.playButton.Get());
 }
 
 }  // namespace

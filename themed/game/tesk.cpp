@@ -83,7 +83,8 @@ void Tesk::Play() {
     // A machine that leaves its rounds to be started (the bonus machine does)
     // rests between them in NotStarted with nothing queued.
     const bool resting = slot->state() == Ravvel::State::NotStarted && !slot->isLocked();
-    if ((slot->state() == Ravvel::State::Idle || resting) && !setting.allowDebt && ledger.balance < ledger.roundCost()) {
+    if ((slot->state() == Ravvel::State::Idle || resting) && !setting.allowDebt &&
+        ledger.balance < ledger.roundCost()) {
         Platform::Scenes().Load("Shop", Platform::LoadMode::Additive);
         assets.Play(TeskSound::Beep);
         return;

@@ -107,8 +107,8 @@ Platform::ParticleSystem& AddParticles(Platform::World& world, Platform::Transfo
 
 Tesk::Assets BuildTeskAssets(Platform::World& world, Platform::Transform& canvas, const TeskAssetPlaces& places) {
     Tesk::Assets assets;
-    Platform::SceneObject& holder = Place(world, "Assets", canvas, Platform::CanvasView::kDesign * 0.5f,
-                                          Platform::CanvasView::kDesign);
+    Platform::SceneObject& holder =
+        Place(world, "Assets", canvas, Platform::CanvasView::kDesign * 0.5f, Platform::CanvasView::kDesign);
     for (TeskSound id : kAllTeskSounds) {
         Platform::AudioSource& source = *holder.AddComponent<Platform::AudioSource>();
         source.clip = TeskSoundName(id);
@@ -119,11 +119,11 @@ Tesk::Assets BuildTeskAssets(Platform::World& world, Platform::Transform& canvas
         assets.audio[static_cast<std::size_t>(id)] = &source;
     }
     Platform::Transform& h = holder.transform();
-    assets.particleFreeSpin = &AddParticles(world, h, "Particle Free Spin", places.machineCentre + glm::vec2(0.f, 120.f),
-                                            "star_particle", FreeSpinStars());
-    assets.particlePrize = {&AddParticles(world, h, "Particle Prize", places.machineCentre, "glow", WinGlows()),
-                            &AddParticles(world, h, "Particle Prize Sparkle", places.machineCentre, "sparkle",
-                                          WinSparkles())};
+    assets.particleFreeSpin = &AddParticles(
+        world, h, "Particle Free Spin", places.machineCentre + glm::vec2(0.f, 120.f), "star_particle", FreeSpinStars());
+    assets.particlePrize = {
+        &AddParticles(world, h, "Particle Prize", places.machineCentre, "glow", WinGlows()),
+        &AddParticles(world, h, "Particle Prize Sparkle", places.machineCentre, "sparkle", WinSparkles())};
     assets.particlePay = &AddParticles(world, h, "Particle Pay", places.payCoins, "coin_particle", PayCoins());
     assets.tweens = BuildTeskPopups(world, canvas);
     return assets;

@@ -104,8 +104,8 @@ TweenSprite& BuildBanner(Platform::World& world, Platform::Transform& holder, co
 }
 
 TeskEffectMoney& BuildMoney(Platform::World& world, Platform::Transform& holder) {
-    // Above the balance, clear of the banners in the middle.
-    Platform::SceneObject& object = Place(world, "Effect Money", holder, {470.f, 270.f}, {600.f, 260.f});
+    // Above the balance, clear of the banners in the middle and of the panel's captions.
+    Platform::SceneObject& object = Place(world, "Effect Money", holder, {470.f, 330.f}, {600.f, 260.f});
     // A soft dark glow keeps the amount readable over the reels.
     AddImage(object, "money_glow");
     TeskEffectMoney& money = *object.AddComponent<TeskEffectMoney>();

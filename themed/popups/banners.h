@@ -18,7 +18,6 @@ class World;
 
 namespace Corvala::Slot {
 
-
 // The banner templates of the Tesk machine, one per popup slot of its assets.
 enum class TeskBanner {
     Intro1,      // first line of the machine's intro

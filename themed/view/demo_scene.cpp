@@ -61,7 +61,7 @@ std::string Caption(const std::string& name) {
 // Loads machine `number` (from 1) onto `screen` at `slot`, with its panel
 // (balance, win, spin button); null when the file does not load.
 TeskUI* AddMachine(Platform::World& world, Transform& screen, const std::filesystem::path& file, int number,
-                        const Placement& slot) {
+                   const Placement& slot) {
     RavvelFramework::MachineLoad load = RavvelFramework::MachineLoader::LoadFile(file, world, &screen);
     for (const std::string& error : load.errors) Platform::Log::Write(error);
     if (!load) return nullptr;
@@ -186,8 +186,7 @@ DemoScreen* BuildDemoScene(Platform::World& world, const std::vector<std::filesy
         // Inactive from the start: its machine wakes when first shown.
         alone.SetActive(false);
         screenObjects.push_back(&alone);
-        TeskUI* view =
-            AddMachine(world, alone.transform(), machineFiles[static_cast<std::size_t>(i)], i + 1, kAlone);
+        TeskUI* view = AddMachine(world, alone.transform(), machineFiles[static_cast<std::size_t>(i)], i + 1, kAlone);
         if (!view) return nullptr;
         views.push_back(view);
         focus.push_back(view->buttonPlay);

@@ -86,7 +86,8 @@ TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& m
 
     std::vector<Platform::Weak<SceneObject>> backgrounds;
     for (const char* picture : kBackgrounds) {
-        SceneObject& bg = Place(world, "Background", c, Platform::CanvasView::kDesign * 0.5f, Platform::CanvasView::kDesign);
+        SceneObject& bg =
+            Place(world, "Background", c, Platform::CanvasView::kDesign * 0.5f, Platform::CanvasView::kDesign);
         AddImage(bg, picture);
         bg.SetActive(backgrounds.empty());
         backgrounds.emplace_back(&bg);

@@ -86,8 +86,8 @@ void TopButtons(Platform::World& world, Transform& buttons, TeskUI& view) {
     view.lobbyButton = &AddButton(world, "Button Lobby", buttons, {1460.f, 1010.f}, size, "button", "LOBBY", 36);
     view.musicButton = &AddButton(world, "Button Music", buttons, {1630.f, 1010.f}, size, "button", "MUSIC", 36);
     view.soundButton = &AddButton(world, "Button Sound", buttons, {1800.f, 1010.f}, size, "button", "SOUND", 36);
-    view.backgroundButton = &AddButton(world, "Button Background", buttons, {1640.f, 680.f}, {96.f, 96.f},
-                                       "bg_button", "", 0);
+    view.backgroundButton =
+        &AddButton(world, "Button Background", buttons, {1640.f, 680.f}, {96.f, 96.f}, "bg_button", "", 0);
 }
 
 }  // namespace

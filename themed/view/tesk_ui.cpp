@@ -66,14 +66,10 @@ void TintThrough(Platform::Image& image, const Platform::Gradient& gradient, flo
 
 void TeskUI::Awake() {
     const std::pair<Platform::Weak<Platform::Button>*, void (TeskUI::*)()> presses[] = {
-        {&buttonPlay, &TeskUI::PressPlay},
-        {&betUpButton, &TeskUI::RaiseBet},
-        {&betDownButton, &TeskUI::LowerBet},
-        {&maxBetButton, &TeskUI::MaxBet},
-        {&linesUpButton, &TeskUI::EnableNextLine},
-        {&linesDownButton, &TeskUI::DisableCurrentLine},
-        {&payTableButton, &TeskUI::TogglePayTable},
-        {&payTableCloseButton, &TeskUI::TogglePayTable},
+        {&buttonPlay, &TeskUI::PressPlay},          {&betUpButton, &TeskUI::RaiseBet},
+        {&betDownButton, &TeskUI::LowerBet},        {&maxBetButton, &TeskUI::MaxBet},
+        {&linesUpButton, &TeskUI::EnableNextLine},  {&linesDownButton, &TeskUI::DisableCurrentLine},
+        {&payTableButton, &TeskUI::TogglePayTable}, {&payTableCloseButton, &TeskUI::TogglePayTable},
         {&backgroundButton, &TeskUI::SwitchBG},
     };
     for (const auto& [button, press] : presses)
@@ -128,12 +124,11 @@ void TeskUI::ToggleMute(const SavedKey& key) {
 void TeskUI::RefreshMuteButtons() {
     // A muted switch shows greyed out.
     const std::pair<Platform::Weak<Platform::Button>*, const SavedKey*> switches[] = {{&musicButton, &SavedKeys::Bgm},
-                                                                                     {&soundButton, &SavedKeys::Sfx}};
+                                                                                      {&soundButton, &SavedKeys::Sfx}};
     for (const auto& [button, key] : switches)
         if (*button && (*button)->targetGraphic)
-            (*button)->targetGraphic->color = StoredMute(Platform::Prefs(), *key).value_or(false)
-                                                  ? glm::vec4(0.45f, 0.45f, 0.5f, 1.f)
-                                                  : kUntinted;
+            (*button)->targetGraphic->color =
+                StoredMute(Platform::Prefs(), *key).value_or(false) ? glm::vec4(0.45f, 0.45f, 0.5f, 1.f) : kUntinted;
 }
 
 void TeskUI::Initialize() {

@@ -127,8 +127,8 @@ TEST(TeskExperience, RoundsEarnTheirLinesAndEachHitsChain) {
 TEST(TeskExperience, PlayedRoundsMatchTheRule) {
     Game game;
     int chains = 0;
-    Platform::ScopedConnection counting =
-        game.machine().callbacks.onProcessHit.AddListener([&](RavvelFramework::HitInfo& hit) { chains += hit.hitChains; });
+    Platform::ScopedConnection counting = game.machine().callbacks.onProcessHit.AddListener(
+        [&](RavvelFramework::HitInfo& hit) { chains += hit.hitChains; });
     for (int round = 0; round < 4; ++round) {
         ASSERT_TRUE(game.UntilIdle());
         const int before = game.tesk().data.exp;

@@ -16,8 +16,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Corvala::Slot::TeskUI;
 using Corvala::Slot::Progress;
+using Corvala::Slot::TeskUI;
 
 const fs::path kMachineFile = fs::path(TESK_SOURCE_DIR) / "data" / "machines" / "tesk.json";
 

@@ -66,11 +66,13 @@ struct CelebrateOnce : Platform::Component {
 // With `force`, the first round lands that symbol on every reel's middle row.
 fs::path Render(const std::string& name, std::int64_t frames, const std::string& script, std::uint64_t seed = 5,
                 bool celebrate = false, const std::string& force = {},
-                const std::function<void(Platform::Runtime&)>& setup = {}) {
+                const std::function<void(Platform::Runtime&)>& setup = {},
+                const std::function<void(Corvala::Slot::TeskUI&)>& adjust = {}) {
     Platform::Runtime runtime(seed);
     if (setup) setup(runtime);
-    runtime.scenes.Register("Machine", [celebrate, force](Platform::Scene& scene) {
+    runtime.scenes.Register("Machine", [celebrate, force, adjust](Platform::Scene& scene) {
         Corvala::Slot::TeskUI* view = Corvala::Slot::BuildMachineScene(scene.world(), kMachineFile);
+        if (adjust && view) adjust(*view);
         if (celebrate && view) view->gameObject().AddComponent<CelebrateOnce>()->view = view;
         if (!force.empty() && view) view->slot->SetManipulation(1, force);
     });
@@ -143,8 +145,12 @@ TEST(MachineRender, AWinBurstsGoldOverItsCellsAndFades) {
 // in the line's colour crosses the gaps between the reels, and is gone after.
 TEST(MachineRender, AFiveSymbolWinDrawsItsTrailAlongThePayline) {
     const std::string press = std::to_string(kAfterIntro) + " key Space\n";
-    const Picture during(Render("five_win.png", kAfterIntro + kWinShown, press, 5, false, "Bell"));
-    const Picture after(Render("five_after.png", kAfterIntro + kWinShown + 90, press, 5, false, "Bell"));
+    // The "5-IN-A-ROW!" banner covers the middle row at that moment: it is left out.
+    const auto noBanner = [](Corvala::Slot::TeskUI& ui) {
+        ui.tesk->assets.tweens.banners[static_cast<std::size_t>(Corvala::Slot::TeskBanner::Win)] = {};
+    };
+    const Picture during(Render("five_win.png", kAfterIntro + kWinShown, press, 5, false, "Bell", {}, noBanner));
+    const Picture after(Render("five_after.png", kAfterIntro + kWinShown + 90, press, 5, false, "Bell", {}, noBanner));
     ASSERT_TRUE(during.surface && after.surface);
     for (int gap = 1; gap < 5; ++gap) {
         const int x = static_cast<int>(kLeft + kCell * static_cast<float>(gap)),

@@ -21,7 +21,9 @@
 #include "platform/ui/text.h"
 #include "engine/hits/hit_info.h"
 #include "engine/ledger/game_info.h"
+#include "engine/lines/line.h"
 #include "engine/lines/line_manager.h"
+#include "engine/lines/sg_line_renderer.h"
 #include "engine/machine/ravvel.h"
 #include "engine/symbols/symbol_manager.h"
 #include "themed/game/tesk.h"
@@ -168,9 +170,8 @@ TEST(TeskUIWin, EachCellShowsItsBurstSoundAndBanner) {
         panel.ui->OnProcessHit(hit);
         panel.Frames(1);
         const auto banners = panel.Banners();
-        const int shown = static_cast<int>(std::count_if(banners.begin(), banners.end(), [&](auto* b) {
-            return b->text && b->text->text == c.banner;
-        }));
+        const int shown = static_cast<int>(std::count_if(
+            banners.begin(), banners.end(), [&](auto* b) { return b->text && b->text->text == c.banner; }));
         // Cells of one hit stack their banners: one for each cell.
         EXPECT_EQ(shown, *c.banner ? c.chains : 0) << c.symbol << c.chains;
         for (auto* b : banners)
@@ -218,6 +219,24 @@ TEST(TeskUIPanel, BackgroundsCycleAndALineRemovalLowersTheBetSound) {
     EXPECT_FLOAT_EQ(bet.pitch, 0.6f);
     panel.ui->EnableNextLine();
     EXPECT_FLOAT_EQ(bet.pitch, 0.6f) << "stays low";
+}
+
+// A payline's trail is drawn over its machine but under the banners.
+TEST(TeskUIWin, TrailsStayUnderThePopups) {
+    Panel panel;
+    panel.Frames(200);
+    RavvelFramework::Line& line = *panel.machine().lineManager->lines.front();
+    ASSERT_TRUE(line.DrawPath(1.f, Platform::Easing(Platform::Ease::Linear)));
+    Platform::SceneObject* trail = nullptr;
+    for (auto* renderer : panel.runtime.world.FindComponents<RavvelFramework::SGLineRenderer>())
+        if (renderer->gameObject().activeInHierarchy() &&
+            renderer->transform().parent() == panel.machine().transform().parent())
+            trail = &renderer->gameObject();
+    ASSERT_NE(trail, nullptr);
+    Platform::SceneObject* popups = panel.runtime.world.Find("Popups");
+    ASSERT_NE(popups, nullptr);
+    EXPECT_EQ(trail->transform().GetSiblingIndex(), panel.machine().transform().GetSiblingIndex() + 1);
+    EXPECT_LT(trail->transform().GetSiblingIndex(), popups->transform().GetSiblingIndex());
 }
 
 }  // namespace
