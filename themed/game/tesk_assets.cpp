@@ -88,8 +88,7 @@ ParticleSettings FreeSpinStars() {
     s.rotationSpeed = {-90.f, 90.f};
     s.startColor = {1.f, 0.9f, 0.45f, 1.f};
     s.startColorAlt = {0.75f, 0.95f, 1.f, 1.f};
-    s.sizeOverLife = {0.6f, 1.f};
-    s.colorOverLifeStart = {1.f, 1.f, 1.f, 0.f};
+    s.sizeOverLife = {1.f, 0.4f};
     s.colorOverLifeEnd = {1.f, 1.f, 1.f, 0.f};
     return s;
 }
