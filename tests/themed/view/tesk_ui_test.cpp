@@ -192,6 +192,7 @@ TEST(TeskUIStart, TwentyLinesSilentlyEvenWithTheFirstRoundQueued) {
         EXPECT_EQ(panel.machine().lineManager->currentIndex(), 20) << skipped;
         EXPECT_EQ(panel.Plays(TeskSound::Bet), 0) << skipped;
         EXPECT_EQ(panel.Plays(TeskSound::Beep), 0) << skipped;
+        EXPECT_EQ(panel.Plays(TeskSound::Bgm), 1) << "the music starts with the panel";
         EXPECT_EQ(panel.ui->textExp->text, "0 / 100");
         EXPECT_FLOAT_EQ(panel.ui->sliderExp->value(), 0.f);
     }
