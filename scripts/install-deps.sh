@@ -8,6 +8,8 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libglm-dev libcli11-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-lobster fonts-bebas-neue fonts-comfortaa xvfb xauth
+  # scripts/kill-check.sh reads the store and the run report with these.
+  sqlite3 jq
 )
 
 missing=()

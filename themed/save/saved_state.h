@@ -68,7 +68,8 @@ struct Progress {
 std::string ProgressKey(std::string_view id, const SavedKey& key);
 
 // Writes the four progress keys (balance, level, experience, requirement) in
-// one commit: a crash never leaves a mix of two saves.
+// one commit: a crash never leaves a mix of two saves. Logs one line first,
+// "Saving game1: balance 980, lv 1, exp 20, expNext 100".
 void Save(Platform::PreferenceStore& store, const Progress& progress, std::string_view id = kSaveId);
 // Reads the balance (0 when absent) and, where stored, the level record over
 // the one in `progress`. A level record that cannot be right (level below 1,

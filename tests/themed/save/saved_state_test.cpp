@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/store/preference_store.h"
@@ -42,6 +45,26 @@ TEST(SavedState, ProgressRoundTripsUnderTheLiteralKeysAcrossReopen) {
     Progress other;
     Load(*store, other, "game2");
     EXPECT_EQ(other, Progress{});
+}
+
+// scripts/kill-check.sh reads these lines: every state that can reach the store is logged first.
+TEST(SavedState, EverySaveLogsOneLineWithWhatItWrites) {
+    auto store = PreferenceStore::OpenInMemory();
+    Platform::Log::Capture capture;
+    Save(*store, {980, 2, 20, 200});
+    Save(*store, {-5, 1, 0, std::numeric_limits<int>::max()}, "game2");
+    EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"Saving game1: balance 980, lv 2, exp 20, expNext 200",
+                                                         "Saving game2: balance -5, lv 1, exp 0, expNext 2147483647"}));
+
+    // A save whose commit never happens was still logged.
+    capture.Clear();
+    EXPECT_THROW(store->Transaction([&] {
+        Save(*store, {1, 1, 1, 1});
+        throw std::runtime_error("crash before the commit");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(store->GetInt("game1_balance"), 980);
+    EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"Saving game1: balance 1, lv 1, exp 1, expNext 1"}));
 }
 
 TEST(SavedState, AbsentKeysGiveTheTableDefaults) {

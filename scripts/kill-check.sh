@@ -1,0 +1,195 @@
+#!/usr/bin/env bash
+# Kills the headless game with SIGKILL at random moments, KILLS times, on one
+# preference store that carries the progress from run to run, and checks after
+# every kill that
+#  - the store is sound: SQLite's integrity check passes, the game opens a copy
+#    of it without a complaint and reports the stored progress;
+#  - it holds the run's last logged save, or the one before when the kill fell
+#    between that save's log line and its commit (docs/saved-state.md), and
+#    with no save in the run, what the run started from: nothing unsaved, no
+#    mix of two saves;
+#  - the run went on from that start: its first save takes the round's stake
+#    (the same in every run) from the stored balance and keeps the level
+#    record or moves it on.
+# The first kill of every ten comes right at start-up (within 30 ms).
+#
+# Arguments: KILLS (default 200), SEED (default: random; it picks the waits and
+# the game's seeds). Environment: TESK_BIN plays that game instead of building
+# the release one; KILL_WAIT="MIN MAX" is how long, in seconds, a run lives
+# before its kill (default "0.05 2"). Needs sqlite3 and jq.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+kills=${1:-200}
+seed=${2:-$((RANDOM * 32768 + RANDOM))}
+read -r wait_min wait_max <<<"${KILL_WAIT:-0.05 2}"
+[[ $kills =~ ^[0-9]+$ && $seed =~ ^[0-9]+$ ]] || { echo "usage: $0 [KILLS] [SEED] (whole numbers)" >&2; exit 2; }
+to_ms() { awk -v s="$1" 'BEGIN { if (s !~ /^[0-9]*\.?[0-9]+$/) exit 1; printf "%d", s * 1000 }'; }
+if ! wait_min_ms=$(to_ms "$wait_min") || ! wait_max_ms=$(to_ms "$wait_max") || ((wait_min_ms > wait_max_ms)); then
+  echo "kill-check: KILL_WAIT: expected \"MIN MAX\" seconds, MIN up to MAX, got \"${KILL_WAIT:-}\"" >&2
+  exit 2
+fi
+
+if [[ -n ${TESK_BIN:-} ]]; then
+  tesk=$TESK_BIN
+else
+  ./scripts/install-deps.sh
+  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESK_TESTS=OFF -DTESK_BENCHMARKS=ON >/dev/null
+  cmake --build build/release --target tesk >/dev/null
+  tesk=./build/release/app/tesk
+fi
+[[ -x $tesk ]] || { echo "kill-check: no game at $tesk" >&2; exit 2; }
+for tool in sqlite3 jq; do
+  command -v "$tool" >/dev/null || { echo "kill-check: needs $tool (scripts/install-deps.sh installs it)" >&2; exit 2; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tesk-kill-check.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+store=$work/prefs.db
+log=$work/game.log
+: >"$log"
+
+# Enough frames that no run ends before its kill, even at a few thousand frames a second.
+frames=$(((wait_max_ms + 1000) * 20))
+{
+  echo "# One line of twenty: a round costs one coin, so the coins last and rounds keep playing."
+  for ((i = 0; i < 19; i++)); do echo "$((120 + 2 * i)) click Button Lines Down"; done
+  echo "# Space every 90 frames: a press mid-spin stops the reels, so more rounds end than at a slower beat."
+  for ((f = 160; f < frames; f += 90)); do echo "$f key Space"; done
+} >"$work/spins.txt"
+
+fail() {
+  echo "kill-check: kill $k: $*" >&2
+  trap - EXIT
+  echo "kill-check: the runs' files are kept in $work" >&2
+  exit 1
+}
+
+# A kill leaves the store's files as they are; the checks read copies of them,
+# so the next run opens (and recovers) what the kill left.
+copy_store() {
+  rm -f "$1" "$1-wal" "$1-shm"
+  [[ -e $store ]] || return 0
+  cp "$store" "$1"
+  [[ ! -e $store-wal ]] || cp "$store-wal" "$1-wal"
+}
+
+# Sets `stored` to "balance lv exp expNext" as the game reads them (absent
+# level keys: the first run's record), or "none" when no progress is stored.
+read_stored() {
+  stored=none
+  [[ -e $1 ]] || return 0
+  local answer
+  answer=$(sqlite3 -batch "$1" 'PRAGMA integrity_check' 2>&1) || fail "sqlite3 cannot read the store: $answer"
+  [[ $answer == ok ]] || fail "the store's integrity check says: $answer"
+  answer=$(sqlite3 -batch "$1" "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'" 2>&1) ||
+    fail "sqlite3 cannot read the store's schema: $answer"
+  ((answer == 1)) || return 0  # killed before the store's table was committed
+  local sql="SELECT CASE count(*) WHEN 0 THEN 'none' ELSE"
+  sql+=" ifnull(max(CASE k WHEN '_balance' THEN v END), 'absent') || ' ' || ifnull(max(CASE k WHEN '_lv' THEN v END), 1)"
+  sql+=" || ' ' || ifnull(max(CASE k WHEN '_exp' THEN v END), 0) || ' ' || ifnull(max(CASE k WHEN '_expNext' THEN v END), 100)"
+  sql+=" END FROM (SELECT substr(CAST(key AS TEXT), 6) AS k, value AS v FROM prefs WHERE kind = 1 AND key IN"
+  sql+=" (CAST('game1_balance' AS BLOB), CAST('game1_lv' AS BLOB), CAST('game1_exp' AS BLOB), CAST('game1_expNext' AS BLOB)))"
+  stored=$(sqlite3 -batch "$1" "$sql" 2>&1) || fail "sqlite3 cannot read the progress keys: $stored"
+}
+
+# Sets `reported` to the progress the game loads from the store copy $1 (and
+# reports at once, before any round), after checking it opens without a complaint.
+read_reported() {
+  local status=0
+  "$tesk" --headless --frames 1 --size 32x18 --prefs "$1" --report "$work/check.json" --log "$work/check.log" \
+    >/dev/null 2>"$work/check.err" || status=$?
+  ((status == 0)) || fail "the game exits $status on the store the kill left ($(tail -n 1 "$work/check.err"))"
+  ! grep -m 1 '^Preference store ' "$work/check.log" >"$work/problem.txt" ||
+    fail "opening the store the kill left: $(cat "$work/problem.txt")"
+  reported=$(jq -r '.machines[0] | "\(.balance) \(.level) \(.exp) \(.expNext)"' "$work/check.json")
+}
+
+first_run="1000 1 0 100"
+previous=none   # what the previous check found in the store
+stake=""        # what a round takes, from the first run that started one
+declare -A distinct=()
+rounds=0 saves_logged=0 startup_kills=0 between_log_and_commit=0 ended_early=0
+RANDOM=$seed
+start=$SECONDS
+echo "kill-check: $kills kills, seed $seed, runs live $wait_min to $wait_max s, game $tesk"
+for ((k = 1; k <= kills; k++)); do
+  if ((k % 10 == 1)); then
+    wait_ms=$((RANDOM % 30))
+    startup_kills=$((startup_kills + 1))
+  else
+    wait_ms=$((wait_min_ms + (RANDOM * 32768 + RANDOM) % (wait_max_ms - wait_min_ms + 1)))
+  fi
+  # A line a kill cut short never reached its commit; it must not join the next run's first line.
+  [[ ! -s $log || -z $(tail -c 1 "$log") ]] || echo >>"$log"
+  offset=$(stat -c %s "$log")
+
+  "$tesk" --headless --frames "$frames" --dt 0.0166 --seed "$((seed + k))" --size 320x180 --prefs "$store" \
+    --log "$log" --script "$work/spins.txt" >/dev/null 2>"$work/run.err" &
+  pid=$!
+  sleep "$((wait_ms / 1000)).$(printf %03d $((wait_ms % 1000)))"
+  kill -KILL "$pid" 2>/dev/null || true
+  status=0
+  # Quietly: the shell would report every killed run.
+  { wait "$pid"; } 2>/dev/null || status=$?
+  if ((status == 0)); then
+    ended_early=$((ended_early + 1))
+  elif ((status != 128 + 9)); then
+    fail "the game exited $status before its kill ($(tail -n 1 "$work/run.err"))"
+  fi
+
+  tail -c +$((offset + 1)) "$log" >"$work/run.log"
+  ! grep -m 1 '^Preference store ' "$work/run.log" >"$work/problem.txt" || fail "the run logged: $(cat "$work/problem.txt")"
+  mapfile -t saves < <(sed -nE 's/^Saving game1: balance (-?[0-9]+), lv (-?[0-9]+), exp (-?[0-9]+), expNext (-?[0-9]+)$/\1 \2 \3 \4/p' \
+    "$work/run.log")
+  saves_logged=$((saves_logged + ${#saves[@]}))
+
+  copy_store "$work/read.db"
+  read_stored "$work/read.db"
+  copy_store "$work/open.db"
+  read_reported "$work/open.db"
+  expected_report=$stored
+  [[ $stored != none ]] || expected_report=$first_run
+  [[ $reported == "$expected_report" ]] || fail "the store holds ($stored) but the game loads ($reported) from it"
+
+  # What the run started from: a first run writes its coins before anything else.
+  started=$previous
+  [[ $started != none ]] || started=$first_run
+  n=${#saves[@]}
+  if ((n == 0)); then
+    [[ $stored == "$previous" || ($previous == none && $stored == "$first_run") ]] ||
+      fail "the run logged no save, yet the store went from ($previous) to ($stored)"
+  else
+    last=${saves[n - 1]}
+    before=$started
+    ((n == 1)) || before=${saves[n - 2]}
+    [[ $stored == "$last" || $stored == "$before" ]] ||
+      fail "the store holds ($stored), neither the run's last save ($last) nor the one before it ($before)"
+    [[ $stored == "$last" ]] || between_log_and_commit=$((between_log_and_commit + 1))
+
+    read -r b0 lv0 exp0 next0 <<<"$started"
+    read -r b1 lv1 exp1 next1 <<<"${saves[0]}"
+    ((lv1 > lv0 || (lv1 == lv0 && exp1 >= exp0 && next1 == next0))) ||
+      fail "the run's first save ($b1 $lv1 $exp1 $next1) has an older level record than it started from ($started)"
+    : "${stake:=$((b0 - b1))}"
+    ((stake > 0 && b0 - b1 == stake)) ||
+      fail "the run's first save ($b1 $lv1 $exp1 $next1) is not a stake of $stake taken from where it started ($started)"
+    # Each round's stake is a save with the balance lower by it.
+    balance=$b0
+    for s in "${saves[@]}"; do
+      read -r b _ <<<"$s"
+      ((b != balance - stake)) || rounds=$((rounds + 1))
+      balance=$b
+    done
+  fi
+  distinct[$stored]=1
+  previous=$stored
+  ((k % 25 != 0)) || echo "kill $k: stored ($stored), $rounds rounds so far"
+done
+
+echo "kills done:                $kills ($startup_kills right at start-up, $ended_early runs ended before their kill)"
+echo "rounds played in all:      $rounds (stakes of ${stake:-?} taken; $saves_logged saves logged)"
+echo "distinct states checked:   ${#distinct[@]} (last: $previous)"
+echo "kills between a save's log line and its commit: $between_log_and_commit"
+echo "failures:                  0"
+echo "time taken:                $((SECONDS - start)) s"
