@@ -156,6 +156,7 @@ for ((k = 1; k <= kills; k++)); do
   started=$previous
   [[ $started != none ]] || started=$first_run
   n=${#saves[@]}
+  first=0
   if ((n == 0)); then
     [[ $stored == "$previous" || ($previous == none && $stored == "$first_run") ]] ||
       fail "the run logged no save, yet the store went from ($previous) to ($stored)"
@@ -167,8 +168,13 @@ for ((k = 1; k <= kills; k++)); do
       fail "the store holds ($stored), neither the run's last save ($last) nor the one before it ($before)"
     [[ $stored == "$last" ]] || between_log_and_commit=$((between_log_and_commit + 1))
 
+    # A first run saves its starting record before its first stake.
+    first=0
+    [[ $previous != none || ${saves[0]} != "$first_run" ]] || first=1
+  fi
+  if ((n > first)); then
     read -r b0 lv0 exp0 next0 <<<"$started"
-    read -r b1 lv1 exp1 next1 <<<"${saves[0]}"
+    read -r b1 lv1 exp1 next1 <<<"${saves[first]}"
     ((lv1 > lv0 || (lv1 == lv0 && exp1 >= exp0 && next1 == next0))) ||
       fail "the run's first save ($b1 $lv1 $exp1 $next1) has an older level record than it started from ($started)"
     : "${stake:=$((b0 - b1))}"
@@ -176,7 +182,7 @@ for ((k = 1; k <= kills; k++)); do
       fail "the run's first save ($b1 $lv1 $exp1 $next1) is not a stake of $stake taken from where it started ($started)"
     # Each round's stake is a save with the balance lower by it.
     balance=$b0
-    for s in "${saves[@]}"; do
+    for s in "${saves[@]:first}"; do
       read -r b _ <<<"$s"
       ((b != balance - stake)) || rounds=$((rounds + 1))
       balance=$b

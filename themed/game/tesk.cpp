@@ -143,7 +143,9 @@ void Tesk::Save(const std::string& id) {
     if (slot && slot->gameInfo()) data.balance = slot->gameInfo()->balance;
     CorvalaSlotData saved = data;
     saved.balance = static_cast<int>(std::min<long long>(static_cast<long long>(saved.balance) + rewardOwed_, INT_MAX));
+    if (id == kSaveId && saved_ == saved) return;
     Corvala::Slot::Save(Platform::Prefs(), saved, id);
+    if (id == kSaveId) saved_ = saved;
 }
 
 void Tesk::Load(const std::string& id) {

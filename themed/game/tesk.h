@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,8 @@ private:
 
     // Nothing is saved over the store before it has been read.
     bool loaded_ = false;
+    // What this machine last wrote, so the same record is not written twice.
+    std::optional<CorvalaSlotData> saved_;
     // A level-up reward announced but not yet in the ledger: saved with it,
     // so a crash before the banner shows does not lose it.
     int rewardOwed_ = 0;
