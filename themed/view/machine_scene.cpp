@@ -114,7 +114,6 @@ TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& m
     // A soft opening rather than the full three seconds: the machine's own intro runs meanwhile.
     tesk.cg = canvas.AddComponent<Platform::CanvasGroup>();
     tesk.transitionTime = 0.6f;
-    tesk.bonusGame = Place(world, "Bonus Game", c, kMachineCentre, {0.f, 0.f}).AddComponent<TeskBonusGame>();
     view.slot = &machine;
     view.tesk = &tesk;
     view.betList = TeskUI::kBets;
@@ -124,6 +123,12 @@ TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& m
     view.colors.freeSpinBG = FreeSpinTint({0.62f, 0.9f, 1.f, 1.f});
     BuildPanel(world, c, view);
     BuildPayTablePage(world, c, machine, view);
+    // The bonus machine sits beside the machine file; without one, hand-overs end at once.
+    if (TeskBonusGame* bonus =
+            BuildBonusRound(world, c, tesk, machineFile.parent_path() / "bonus.json", kMachineCentre)) {
+        bonus->SlotsPlayButton = view.buttonPlay;
+        tesk.bonusGame = bonus;
+    }
     // Over everything else: the bursts, the coins and the banners.
     tesk.assets = BuildTeskAssets(world, c, {{465.f, 100.f}, kMachineCentre});
 
