@@ -15,6 +15,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/ui/text.h"
 #include "engine/data/machine_loader.h"
 #include "engine/hits/hit_info.h"
@@ -67,6 +68,7 @@ void TeskBonusGame::Activate(RavvelFramework::SlotEvent& handOver) {
     handOver_ = &handOver;
     total_ = 0;
     if (totalPlate) totalPlate->SetActive(false);
+    if (PlayButton) PlayButton->gameObject().SetActive(true);
     gameObject().SetActive(true);
     bonusSlot->Activate();
     Focus(PlayButton.Get());
@@ -102,6 +104,7 @@ void TeskBonusGame::OnProcessHit(RavvelFramework::HitInfo& info) {
 
 void TeskBonusGame::OnRoundComplete() {
     if (totalPlate) totalPlate->SetActive(true);
+    if (PlayButton) PlayButton->gameObject().SetActive(false);
     if (totalText) totalText->text = total_ > 0 ? fmt::format("{}", total_) : "NO WIN";
     if (tesk) tesk->assets.Play(total_ > 0 ? TeskSound::WinBig : TeskSound::Lose);
     if (bonusSlot) bonusSlot->Deactivate(false);
@@ -144,8 +147,14 @@ TeskBonusGame* BuildBonusRound(Platform::World& world, Platform::Transform& canv
     root.SetAnchors({0.f, 0.f}, {0.f, 0.f});
     root.SetAnchoredPosition(centre);
     root.SetLocalScale(glm::vec3(kScale));
-    AddImage(machine.mainScreen->gameObject(), "bonus_reel_back");
-    Platform::SceneObject& frame = Place(world, "Bonus Frame", o, centre, window * glm::vec2(1.16f, 1.5f));
+    // The window shows the visible row only; its backing stays while the machine is away.
+    machine.mainScreen->gameObject().AddComponent<Platform::RectMask>();
+    Platform::SceneObject& backing = Place(world, "Bonus Window", o, centre, window);
+    AddImage(backing, "bonus_reel_back");
+    backing.transform().SetSiblingIndex(root.GetSiblingIndex());
+    // The frame's art leaves a 608 x 212 window in 720 x 324.
+    Platform::SceneObject& frame =
+        Place(world, "Bonus Frame", o, centre, window * glm::vec2(720.f / 608.f, 324.f / 212.f));
     AddImage(frame, "bonus_frame");
     frame.transform().SetSiblingIndex(root.GetSiblingIndex());
 

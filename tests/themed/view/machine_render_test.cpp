@@ -184,4 +184,19 @@ TEST(MachineRender, ALevelUpShowsItsBanner) {
     EXPECT_GT(glm::length(up.At(480, 280) - plain.At(480, 280)), 0.25f);
 }
 
+// Five bonus symbols hand over to the bonus machine: its dark window over the
+// main machine's pale reels while it spins, then its total on a plate.
+TEST(MachineRender, TheBonusRoundPlaysOverTheMachineAndShowsItsTotal) {
+    const std::string press = std::to_string(kAfterIntro) + " key Space\n";
+    const Picture plain(Render("bonus_plain.png", kAfterIntro + 410, press));
+    const Picture spinning(Render("bonus_spinning.png", kAfterIntro + 410, press, 5, false, "Bonus"));
+    const Picture total(Render("bonus_total.png", kAfterIntro + 760, press, 5, false, "Bonus"));
+    ASSERT_TRUE(plain.surface && spinning.surface && total.surface);
+    const auto luminance = [](glm::vec3 c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+    // Between the bonus reels, on the first reel's side of the middle one.
+    const int x = 383, y = 200;
+    EXPECT_LT(luminance(spinning.At(x, y)), luminance(plain.At(x, y)) - 0.3f);
+    EXPECT_GT(glm::length(total.At(450, 250) - spinning.At(450, 250)), 0.2f) << "the total's plate";
+}
+
 }  // namespace
