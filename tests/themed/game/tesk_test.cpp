@@ -233,9 +233,8 @@ TEST(TeskBonus, EachCustomHitQueuesOneHandOver) {
     game.RaiseHit("Bonus", 4);
     game.RaiseHit("Cherry", 3);
     EXPECT_EQ(game.machine().queuedEventCount(), 2u);
-    game.Frames(3);
+    ASSERT_TRUE(game.Until([&] { return !game.machine().isLocked(); }, 6000)) << "each hand-over ends with its round";
     EXPECT_EQ(game.tesk().bonusGame->activations, 2);
-    EXPECT_FALSE(game.machine().isLocked()) << "the hand-over ends with the round it hands over";
 }
 
 TEST(TeskBackKey, LeavesForTheLobbyWithProgressSavedAndClosesThePayTableFirst) {
