@@ -11,25 +11,33 @@ namespace Corvala::Slot {
 // goes here and gets its row, in the same place, in the table of
 // tesk_sounds.cpp (its slot name and how it is made).
 enum class TeskSound {
-    Bgm,         // background music, loops seamlessly
-    Demo,        // machine intro jingle
-    EarnSmall,   // coins counting up
-    EarnBig,     // a cascade of coins
-    Pay,         // coins going out
-    Spin,        // lever and whoosh as the reels start
-    SpinLoop,    // reels running, loops seamlessly
-    ReelStop,    // one reel landing
-    Click,       // UI button
-    WinSmall,    // short chime
-    WinMedium,   // arpeggio
-    WinBig,      // fanfare
-    Lose,        // two soft falling notes
-    Bet,         // bet step, fine repeated quickly
-    Impact,      // heavy landing
-    Beep,        // refusal
-    Bonus,       // bonus round starts
-    WinSpecial,  // free-spin or bonus symbol sparkle
-    SpinBonus,   // a symbol appears on the bonus machine
+    Bgm,           // background music, loops seamlessly
+    Demo,          // machine intro jingle
+    EarnSmall,     // coins counting up
+    EarnBig,       // a cascade of coins
+    Pay,           // coins going out
+    Spin,          // lever and whoosh as the reels start
+    SpinLoop,      // reels running, loops seamlessly
+    ReelStop,      // one reel landing
+    Click,         // UI button
+    WinSmall,      // short chime
+    WinMedium,     // arpeggio
+    WinBig,        // fanfare
+    Lose,          // two soft falling notes
+    Bet,           // bet step, fine repeated quickly
+    Impact,        // heavy landing
+    Beep,          // refusal
+    Bonus,         // bonus round starts
+    WinSpecial,    // free-spin or bonus symbol sparkle
+    SpinBonus,     // a symbol appears on the bonus machine
+    BgmOcean,      // skin music: major sevenths on steel pans over the surf, loops seamlessly
+    BgmCandy,      // skin music: bouncy bells and pizzicato, loops seamlessly
+    BgmCosmic,     // skin music: slow pads and a shimmering arpeggio, loops seamlessly
+    BgmPharaoh,    // skin music: a Hijaz melody over a drone and a hand drum, loops seamlessly
+    Meow,          // the shop's mascot cat
+    Purchase,      // an item bought: the cash register rings
+    WindowWhoosh,  // a window drops in
+    BonusWin,      // the bonus round pays out its total
     Count
 };
 
@@ -44,6 +52,13 @@ inline constexpr std::array<TeskSound, kTeskSoundCount> kAllTeskSounds = [] {
 
 // The machine's name for the sound's audio slot ("bgm", "audioSpin", ...).
 const char* TeskSoundName(TeskSound id);
+
+enum class TeskSoundKind {
+    Effect,  // plays once
+    Loop,    // loops seamlessly
+    Music,   // loops seamlessly, in the mixer's music group
+};
+TeskSoundKind TeskSoundKindOf(TeskSound id);
 
 // Stereo, 44.1 kHz, the same samples on every run.
 Platform::SoundBuffer MakeTeskSound(TeskSound id);

@@ -50,35 +50,45 @@ struct Expected {
     TeskSound id;
     const char* name;
     double minSeconds, maxSeconds;
-    bool loops;
+    TeskSoundKind kind;
 };
 
+constexpr auto kEffect = TeskSoundKind::Effect, kLoop = TeskSoundKind::Loop, kMusic = TeskSoundKind::Music;
+
 const Expected kExpected[] = {
-    {TeskSound::Bgm, "bgm", 20.0, 30.0, true},
-    {TeskSound::Demo, "audioDemo", 1.5, 2.5, false},
-    {TeskSound::EarnSmall, "audioEarnSmall", 0.3, 1.0, false},
-    {TeskSound::EarnBig, "audioEarnBig", 0.8, 1.6, false},
-    {TeskSound::Pay, "audioPay", 0.2, 0.8, false},
-    {TeskSound::Spin, "audioSpin", 0.2, 1.0, false},
-    {TeskSound::SpinLoop, "audioSpinLoop", 0.25, 2.0, true},
-    {TeskSound::ReelStop, "audioReelStop", 0.08, 0.5, false},
-    {TeskSound::Click, "audioClick", 0.02, 0.15, false},
-    {TeskSound::WinSmall, "audioWinSmall", 0.3, 1.2, false},
-    {TeskSound::WinMedium, "audioWinMedium", 0.6, 1.5, false},
-    {TeskSound::WinBig, "audioWinBig", 2.0, 3.0, false},
-    {TeskSound::Lose, "audioLose", 0.4, 1.3, false},
-    {TeskSound::Bet, "audioBet", 0.03, 0.2, false},
-    {TeskSound::Impact, "audioImpact", 0.2, 1.2, false},
-    {TeskSound::Beep, "audioBeep", 0.1, 0.6, false},
-    {TeskSound::Bonus, "audioBonus", 1.5, 3.0, false},
-    {TeskSound::WinSpecial, "audioWinSpecial", 0.6, 1.5, false},
-    {TeskSound::SpinBonus, "audioSpinBonus", 0.05, 0.4, false},
+    {TeskSound::Bgm, "bgm", 20.0, 30.0, kMusic},
+    {TeskSound::Demo, "audioDemo", 1.5, 2.5, kEffect},
+    {TeskSound::EarnSmall, "audioEarnSmall", 0.3, 1.0, kEffect},
+    {TeskSound::EarnBig, "audioEarnBig", 0.8, 1.6, kEffect},
+    {TeskSound::Pay, "audioPay", 0.2, 0.8, kEffect},
+    {TeskSound::Spin, "audioSpin", 0.2, 1.0, kEffect},
+    {TeskSound::SpinLoop, "audioSpinLoop", 0.25, 2.0, kLoop},
+    {TeskSound::ReelStop, "audioReelStop", 0.08, 0.5, kEffect},
+    {TeskSound::Click, "audioClick", 0.02, 0.15, kEffect},
+    {TeskSound::WinSmall, "audioWinSmall", 0.3, 1.2, kEffect},
+    {TeskSound::WinMedium, "audioWinMedium", 0.6, 1.5, kEffect},
+    {TeskSound::WinBig, "audioWinBig", 2.0, 3.0, kEffect},
+    {TeskSound::Lose, "audioLose", 0.4, 1.3, kEffect},
+    {TeskSound::Bet, "audioBet", 0.03, 0.2, kEffect},
+    {TeskSound::Impact, "audioImpact", 0.2, 1.2, kEffect},
+    {TeskSound::Beep, "audioBeep", 0.1, 0.6, kEffect},
+    {TeskSound::Bonus, "audioBonus", 1.5, 3.0, kEffect},
+    {TeskSound::WinSpecial, "audioWinSpecial", 0.6, 1.5, kEffect},
+    {TeskSound::SpinBonus, "audioSpinBonus", 0.05, 0.4, kEffect},
+    {TeskSound::BgmOcean, "bgm_ocean", 20.0, 40.0, kMusic},
+    {TeskSound::BgmCandy, "bgm_candy", 20.0, 40.0, kMusic},
+    {TeskSound::BgmCosmic, "bgm_cosmic", 20.0, 40.0, kMusic},
+    {TeskSound::BgmPharaoh, "bgm_pharaoh", 20.0, 40.0, kMusic},
+    {TeskSound::Meow, "audioMeow", 0.3, 1.0, kEffect},
+    {TeskSound::Purchase, "audioPurchase", 0.5, 1.5, kEffect},
+    {TeskSound::WindowWhoosh, "audioWhoosh", 0.2, 0.8, kEffect},
+    {TeskSound::BonusWin, "audioBonusWin", 1.5, 3.0, kEffect},
 };
 
 const Expected& Expect(TeskSound id) {
     for (const Expected& e : kExpected)
         if (e.id == id) return e;
-    static const Expected none{id, "", 0.0, 0.0, false};
+    static const Expected none{id, "", 0.0, 0.0, kEffect};
     return none;
 }
 
@@ -110,6 +120,7 @@ TEST(TeskSounds, EverySlotHasItsNameOnce) {
     for (std::size_t i = 0; i < kAllTeskSounds.size(); ++i) {
         EXPECT_EQ(kAllTeskSounds[i], kExpected[i].id);
         EXPECT_STREQ(TeskSoundName(kAllTeskSounds[i]), kExpected[i].name);
+        EXPECT_EQ(TeskSoundKindOf(kAllTeskSounds[i]), kExpected[i].kind) << kExpected[i].name;
         names.insert(TeskSoundName(kAllTeskSounds[i]));
     }
     EXPECT_EQ(names.size(), kAllTeskSounds.size());
@@ -137,7 +148,7 @@ TEST(TeskSounds, OneShotsStartAndEndInSilence) {
     const auto& sounds = AllSounds();
     for (std::size_t i = 0; i < sounds.size(); ++i) {
         const Expected& e = Expect(kAllTeskSounds[i]);
-        if (e.loops) continue;
+        if (e.kind != kEffect) continue;
         SCOPED_TRACE(e.name);
         const auto& s = sounds[i].samples;
         EXPECT_EQ(s[0], 0);
@@ -151,7 +162,7 @@ TEST(TeskSounds, LoopsJoinWithoutAClickOrADip) {
     const auto& sounds = AllSounds();
     for (std::size_t i = 0; i < sounds.size(); ++i) {
         const Expected& e = Expect(kAllTeskSounds[i]);
-        if (!e.loops) continue;
+        if (e.kind == kEffect) continue;
         SCOPED_TRACE(e.name);
         for (int channel : {0, 1}) {
             const Steps steps = LoopSteps(sounds[i], channel);
@@ -167,11 +178,30 @@ TEST(TeskSounds, LoopsJoinWithoutAClickOrADip) {
     }
 }
 
-TEST(TeskSounds, MusicLoopIsWholeBars) {
-    // 140 beats a minute, four to the bar: 75600 frames a bar.
-    const SoundBuffer& bgm = AllSounds()[0];
-    ASSERT_EQ(kAllTeskSounds[0], TeskSound::Bgm);
-    EXPECT_EQ(bgm.Frames() % 75600, 0u);
+TEST(TeskSounds, MusicLoopsAreWholeBars) {
+    // Four beats a bar, each tune at its own tempo.
+    const struct {
+        TeskSound id;
+        int bpm;
+    } kTempos[] = {{TeskSound::Bgm, 140},
+                   {TeskSound::BgmOcean, 90},
+                   {TeskSound::BgmCandy, 126},
+                   {TeskSound::BgmCosmic, 75},
+                   {TeskSound::BgmPharaoh, 105}};
+    for (const auto& [id, bpm] : kTempos) {
+        SCOPED_TRACE(TeskSoundName(id));
+        const std::size_t bar = 44100 * 60 * 4 / bpm;
+        EXPECT_EQ(AllSounds()[std::size_t(id)].Frames() % bar, 0u);
+    }
+}
+
+TEST(TeskSounds, EveryMusicIsAsLoudAsTheMainMusic) {
+    const double main = Rms(AllSounds()[std::size_t(TeskSound::Bgm)]);
+    for (TeskSound id : kAllTeskSounds) {
+        if (TeskSoundKindOf(id) != kMusic) continue;
+        SCOPED_TRACE(TeskSoundName(id));
+        EXPECT_NEAR(20 * std::log10(Rms(AllSounds()[std::size_t(id)]) / main), 0.0, 0.5) << "dB";
+    }
 }
 
 TEST(TeskSounds, GenerationIsDeterministicAndEverySoundDiffers) {
