@@ -106,7 +106,7 @@ void TeskBonusGame::OnRoundComplete() {
     if (totalPlate) totalPlate->SetActive(true);
     if (PlayButton) PlayButton->gameObject().SetActive(false);
     if (totalText) totalText->text = total_ > 0 ? fmt::format("{}", total_) : "NO WIN";
-    if (tesk) tesk->assets.Play(total_ > 0 ? TeskSound::WinBig : TeskSound::Lose);
+    if (tesk) tesk->assets.Play(total_ > 0 ? TeskSound::BonusWin : TeskSound::Lose);
     if (bonusSlot) bonusSlot->Deactivate(false);
     Focus(SlotsPlayButton.Get());
 }

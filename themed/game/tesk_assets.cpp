@@ -18,9 +18,10 @@ namespace {
 using namespace ViewParts;
 using Platform::ParticleSettings;
 
-// Sounds that sit under the others; the rest play at full volume.
+// Music sits under the effects; so do a few effects heard every round. The rest play at full volume.
+constexpr float kMusicVolume = 0.5f;
 constexpr std::pair<TeskSound, float> kQuieter[] = {
-    {TeskSound::Bgm, 0.5f}, {TeskSound::Pay, 0.6f}, {TeskSound::Lose, 0.7f}, {TeskSound::ReelStop, 0.8f}};
+    {TeskSound::Pay, 0.6f}, {TeskSound::Lose, 0.7f}, {TeskSound::ReelStop, 0.8f}};
 
 ParticleSettings WinGlows() {
     ParticleSettings s;
@@ -111,10 +112,14 @@ Tesk::Assets BuildTeskAssets(Platform::World& world, Platform::Transform& canvas
     for (TeskSound id : kAllTeskSounds) {
         Platform::AudioSource& source = *holder.AddComponent<Platform::AudioSource>();
         source.clip = TeskSoundName(id);
+        const TeskSoundKind kind = TeskSoundKindOf(id);
+        source.loop = kind != TeskSoundKind::Effect;
+        if (kind == TeskSoundKind::Music) {
+            source.group = "BGM";
+            source.volume = kMusicVolume;
+        }
         for (const auto& [quiet, volume] : kQuieter)
             if (quiet == id) source.volume = volume;
-        if (id == TeskSound::Bgm || id == TeskSound::SpinLoop) source.loop = true;
-        if (id == TeskSound::Bgm) source.group = "BGM";
         assets.audio[static_cast<std::size_t>(id)] = &source;
     }
     Platform::Transform& h = holder.transform();
