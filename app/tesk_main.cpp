@@ -169,7 +169,10 @@ int main(int argc, char** argv) {
     if (!options.logFile.empty() && !Platform::Log::SetFile(options.logFile)) return 1;
 
     // Until the lobby chooses, the game opens the chosen skin, or the first.
-    const SkinCatalogue skins = SkinCatalogue::Load(dataDir / "skins.json", SkinNames::Game(loop.assets));
+    SkinNames names = SkinNames::Game(loop.assets);
+    // A skin opens before its art and music exist; what is missing is logged as it is drawn or played.
+    names.requireArt = false;
+    const SkinCatalogue skins = SkinCatalogue::Load(dataDir / "skins.json", names);
     for (const std::string& error : skins.errors) Platform::Log::Write(error);
     const CatalogueSkin* skin =
         options.skin.empty() ? (skins.skins.empty() ? nullptr : &skins.skins.front()) : skins.Find(options.skin);

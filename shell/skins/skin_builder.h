@@ -68,6 +68,9 @@ public:
     Platform::Weak<Platform::Button> lobbyButton;
     Platform::Weak<Platform::Button> shopButton;
 
+    // Starts the log line that names each text the skin reaches.
+    static constexpr const char* kTextLogPrefix = "Skin text: ";
+
     // "Lobby" in place of the machine scene; nothing is saved on the way.
     void LOBBY();
     // "Shop" on top of the machine scene.

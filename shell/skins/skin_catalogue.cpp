@@ -25,12 +25,13 @@ std::string Join(const Names& names) {
     return joined;
 }
 
-// A required name that `known` must hold.
+// A required name that `known` must hold; with `anyName`, any name but "".
 void ReadName(JsonReader& reader, JsonReader::Object& skin, std::string_view key, std::string& out, const Names& known,
-              const std::string& what) {
+              const std::string& what, bool anyName = false) {
     const json* v = skin.Get(key, true);
     if (!v) return;
-    if (v->is_string() && known.count(v->get_ref<const std::string&>())) {
+    const std::string* name = v->is_string() ? &v->get_ref<const std::string&>() : nullptr;
+    if (name && (known.count(*name) || (anyName && !name->empty()))) {
         out = v->get<std::string>();
     } else {
         reader.Expected(skin.PathOf(key), what, *v);
@@ -69,7 +70,8 @@ void ReadSkin(JsonReader& reader, const json& value, const std::string& path, co
     o.Read("Cost", s.Cost, {0, INT_MAX});
     o.Read("Level", s.Level, {1, INT_MAX});
     ReadBets(reader, o, s.BetList);
-    ReadName(reader, o, "BGM", s.BGM, names.music, "a sound slot of the machine such as \"bgm\"");
+    const bool anyArt = !names.requireArt;
+    ReadName(reader, o, "BGM", s.BGM, names.music, "a sound slot of the machine such as \"bgm\"", anyArt);
 
     const std::string picture = "a picture of the assets (an SVG or PNG file's stem such as \"cherry\")";
     const std::pair<const char*, std::string*> pictures[] = {
@@ -89,7 +91,7 @@ void ReadSkin(JsonReader& reader, const json& value, const std::string& path, co
         {"LineNumberHighlights", &s.LineNumberHighlights},
         {"SymbolHighlights", &s.SymbolHighlights},
     };
-    for (const auto& [key, field] : pictures) ReadName(reader, o, key, *field, names.pictures, picture);
+    for (const auto& [key, field] : pictures) ReadName(reader, o, key, *field, names.pictures, picture, anyArt);
     // Carried for the machines that will show them; a picture when given.
     const std::pair<const char*, std::string*> carried[] = {
         {"SpinButton", &s.SpinButton},           {"Paytable", &s.Paytable}, {"BetBG1UpArrow", &s.BetBG1UpArrow},
@@ -97,7 +99,7 @@ void ReadSkin(JsonReader& reader, const json& value, const std::string& path, co
         {"BetBG2DownArrow", &s.BetBG2DownArrow},
     };
     for (const auto& [key, field] : carried)
-        if (o.Get(key)) ReadName(reader, o, key, *field, names.pictures, picture);
+        if (o.Get(key)) ReadName(reader, o, key, *field, names.pictures, picture, anyArt);
     ReadName(reader, o, "SkinFont", s.SkinFont, names.fonts, "one of the font families " + Join(names.fonts));
 }
 

@@ -19,6 +19,11 @@ struct SkinNames {
     std::set<std::string, std::less<>> pictures;
     std::set<std::string, std::less<>> fonts;
     std::set<std::string, std::less<>> music;
+    // A picture or sound slot that is not among the above is a fault. The
+    // game itself opens such a skin, so that a skin can be written before its
+    // art and music are made: a missing picture then draws empty, logged once
+    // by the sprite library, and missing music stays silent.
+    bool requireArt = true;
 
     // The game's own: the pictures under `assets`, the font table's families
     // and the machine's sound slots.

@@ -29,5 +29,5 @@ void MACHINE_SELECTED::Select(const SkinSetup& skin) {
     SymbolHighlights = skin.SymbolHighlights;
     SkinFont = skin.SkinFont;
     // The ledger is made as the scene wakes and takes its first bet from here.
-    if (!BetList.empty()) RavvelFramework::GameInfo::StartingBet() = BetList.front();
+    RavvelFramework::GameInfo::StartingBet() = BetList.empty() ? 1 : BetList.front();
 }

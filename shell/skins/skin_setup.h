@@ -74,6 +74,7 @@ struct MACHINE_SELECTED {
 
     // Holds `skin`, field by field, and makes its first bet the starting bet
     // of the next machine ledger; call it before the "Machine" scene loads.
+    // A skin without bets empties the holder: no machine chosen, bet 1.
     static void Select(const SkinSetup& skin);
     // A machine was chosen: the holder has a bet list.
     static bool held() { return !BetList.empty(); }
