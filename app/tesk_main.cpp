@@ -19,6 +19,8 @@
 #include "platform/store/pref_path.h"
 #include "shell/lobby/lobby_scene.h"
 #include "shell/shop/shop_scene.h"
+#include "shell/skins/skin_catalogue.h"
+#include "shell/skins/skinned_machine_scene.h"
 #include "themed/view/demo_scene.h"
 #include "themed/view/tesk_ui.h"
 #include "app/run_report.h"
@@ -30,6 +32,7 @@ struct Options {
     double dt = 0.0;
     std::optional<std::uint64_t> seed;
     std::string machine;
+    std::string skin;
     std::string prefs;
     std::string logFile;
     std::string script;
@@ -55,7 +58,7 @@ void RegisterScenes(Platform::SceneManager& scenes, const std::filesystem::path&
     RegisterLobbyScene(scenes);
     RegisterShopScene(scenes);
     scenes.Register("Settings", [](Platform::Scene& scene) { scene.world().CreateObject("Settings"); });
-    Corvala::Slot::RegisterMachineScene(scenes, machineFile);
+    RegisterSkinnedMachineScene(scenes, machineFile);
     const std::filesystem::path machines = dataDir / "machines";
     Corvala::Slot::RegisterDemoScene(scenes, {machineFile, machines / "bonus.json", machines / "ways.json"});
 }
@@ -103,6 +106,9 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", options.seed, "seed for a reproducible run (default: from the system's entropy)");
     cli.add_option("--machine", options.machine, "machine file to play (default: the data folder's machines/tesk.json)")
         ->check(CLI::ExistingFile);
+    cli.add_option(
+        "--skin", options.skin,
+        "machine skin to open, by name or number from 1 (default: the first of the data folder's skins.json)");
     cli.add_option("--prefs", options.prefs, "preference store file (default: the user's data folder)");
     cli.add_option("--log", options.logFile, "also write the log to this file");
     cli.add_option("--script", options.script, "timed input to play back (docs/input-scripts.md)")
@@ -161,6 +167,22 @@ int main(int argc, char** argv) {
     loop.onAudio = [](Platform::AudioOutput& audio) { Corvala::Slot::RegisterTeskSounds(audio); };
 
     if (!options.logFile.empty() && !Platform::Log::SetFile(options.logFile)) return 1;
+
+    // Until the lobby chooses, the game opens the chosen skin, or the first.
+    SkinNames names = SkinNames::Game(loop.assets);
+    // A skin opens before its art and music exist; what is missing is logged as it is drawn or played.
+    names.requireArt = false;
+    const SkinCatalogue skins = SkinCatalogue::Load(dataDir / "skins.json", names);
+    for (const std::string& error : skins.errors) Platform::Log::Write(error);
+    const CatalogueSkin* skin =
+        options.skin.empty() ? (skins.skins.empty() ? nullptr : &skins.skins.front()) : skins.Find(options.skin);
+    if (!options.skin.empty() && !skin) {
+        const std::string choices = skins.skins.empty() ? "none in the catalogue" : skins.Choices();
+        std::fprintf(stderr, "tesk: --skin: expected the name or number of a skin (%s), got \"%s\"\n", choices.c_str(),
+                     options.skin.c_str());
+        return 2;
+    }
+    if (skin) MACHINE_SELECTED::Select(skin->skin);
 
     const std::uint64_t seed = options.seed.value_or(Platform::Random::EntropySeed());
     Platform::Runtime runtime(seed);

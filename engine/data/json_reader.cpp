@@ -19,22 +19,6 @@ bool Within(double x, const Limits& limits) {
     return (limits.aboveLeast ? x > limits.least : x >= limits.least) && x <= limits.most;
 }
 
-std::optional<int> AsInt(const json& v, const Limits& limits) {
-    long long n = 0;
-    if (v.is_number_unsigned()) {
-        const auto u = v.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
-        n = static_cast<long long>(u);
-    } else if (v.is_number_integer()) {
-        n = v.get<std::int64_t>();
-    } else {
-        return std::nullopt;
-    }
-    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return std::nullopt;
-    if (!Within(static_cast<double>(n), limits)) return std::nullopt;
-    return static_cast<int>(n);
-}
-
 std::optional<float> AsFloat(const json& v, const Limits& limits) {
     if (!v.is_number()) return std::nullopt;
     const double d = v.get<double>();
@@ -160,6 +144,22 @@ std::string LibraryMessage(std::string what) {
 }
 
 }  // namespace
+
+std::optional<int> AsInt(const json& v, const Limits& limits) {
+    long long n = 0;
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+        n = static_cast<long long>(u);
+    } else if (v.is_number_integer()) {
+        n = v.get<std::int64_t>();
+    } else {
+        return std::nullopt;
+    }
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return std::nullopt;
+    if (!Within(static_cast<double>(n), limits)) return std::nullopt;
+    return static_cast<int>(n);
+}
 
 std::optional<json> ParseJson(std::string_view text, const std::string& source, std::vector<std::string>& errors) {
     if (const auto deep = TooDeep(text)) {

@@ -37,6 +37,9 @@ struct Limits {
 };
 inline constexpr Limits kAnyWholeNumber{INT_MIN, INT_MAX};
 
+// A whole number of JSON within `limits` and a 32-bit int, or none.
+std::optional<int> AsInt(const nlohmann::json& value, const Limits& limits);
+
 // 60, 0.5, -2147483648: a number as the errors write it.
 std::string FormatNumber(double x);
 

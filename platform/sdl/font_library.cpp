@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include "platform/core/log.h"
+#include "platform/ui/font_families.h"
 
 namespace Platform {
 
@@ -13,39 +14,10 @@ namespace {
 
 constexpr const char* kInterfaceFamily = "DejaVu Sans";
 
-struct Family {
-    const char* name;
-    const char* package;
-    std::vector<const char*> files;
-};
-
-const std::vector<Family>& Families() {
-    static const std::vector<Family> families = {
-        {"DejaVu Sans", "fonts-dejavu-core", {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}},
-        {"DejaVu Sans Bold", "fonts-dejavu-core", {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}},
-        {"DejaVu Sans Condensed Bold",
-         "fonts-dejavu-extra",
-         {"/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf"}},
-        {"Lobster",
-         "fonts-lobster",
-         {"/usr/share/fonts/opentype/lobster/lobster.otf", "/usr/share/fonts/truetype/lobster/Lobster.ttf"}},
-        {"Bebas Neue", "fonts-bebas-neue", {"/usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf"}},
-        {"Bebas Neue Bold", "fonts-bebas-neue", {"/usr/share/fonts/opentype/bebas-neue/BebasNeue-Bold.otf"}},
-        {"Comfortaa", "fonts-comfortaa", {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"}},
-    };
-    return families;
-}
-
-const Family* FamilyNamed(const std::string& name) {
-    for (const Family& f : Families())
-        if (name == f.name) return &f;
-    return nullptr;
-}
-
 }  // namespace
 
 std::optional<std::filesystem::path> FontLibrary::FindFont(const std::string& family) {
-    const Family* f = FamilyNamed(family);
+    const FontFamily* f = FontFamilyNamed(family);
     if (!f) return std::nullopt;
     for (const char* file : f->files)
         if (std::filesystem::exists(file)) return std::filesystem::path(file);
@@ -55,7 +27,8 @@ std::optional<std::filesystem::path> FontLibrary::FindFont(const std::string& fa
 std::optional<std::string> FontLibrary::MissingFontProblem() {
     if (FindFont(kInterfaceFamily)) return std::nullopt;
     return std::string("the interface font \"") + kInterfaceFamily + "\" is missing: install the Debian package " +
-           FamilyNamed(kInterfaceFamily)->package + " (apt-get install " + FamilyNamed(kInterfaceFamily)->package + ")";
+           FontFamilyNamed(kInterfaceFamily)->package + " (apt-get install " +
+           FontFamilyNamed(kInterfaceFamily)->package + ")";
 }
 
 FontLibrary::FontLibrary(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -72,7 +45,7 @@ TTF_Font* FontLibrary::Font(const std::string& family, int pixelSize) {
     std::optional<std::filesystem::path> file = FindFont(family);
     if (!file) {
         if (!reported_[family]) {
-            const Family* f = FamilyNamed(family);
+            const FontFamily* f = FontFamilyNamed(family);
             Log::Write(
                 "[Warning] font \"" + family + "\" not found" +
                 (f ? std::string(" (Debian package ") + f->package + ")" : std::string(" (not a known family)")) +

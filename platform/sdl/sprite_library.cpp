@@ -13,6 +13,7 @@
 #include <SDL_image.h>
 
 #include "platform/core/log.h"
+#include "platform/ui/picture_files.h"
 
 namespace Platform {
 
@@ -75,19 +76,11 @@ SDL_Surface* RasteriseSvg(const std::filesystem::path& file, glm::vec2 natural, 
 }  // namespace
 
 SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, const std::filesystem::path& root) : renderer_(renderer) {
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(root, ec); !ec && it != std::filesystem::end(it);
-         it.increment(ec)) {
-        const auto& path = it->path();
-        const std::string ext = path.extension().string();
-        if (ext != ".svg" && ext != ".png") continue;
+    for (const PictureFile& picture : FindPictures(root)) {
         Entry entry;
-        entry.file = path;
-        entry.svg = ext == ".svg";
-        std::string relative = std::filesystem::relative(path, root).replace_extension().generic_string();
-        entries_.emplace(relative, entry);
-        // The stem alone names the first picture found with it.
-        entries_.emplace(path.stem().string(), entry);
+        entry.file = picture.file;
+        entry.svg = picture.file.extension() == ".svg";
+        entries_.emplace(picture.name, entry);
     }
     if (entries_.empty()) Log::Write("[Warning] no pictures found under " + root.string());
 }

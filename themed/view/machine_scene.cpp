@@ -20,6 +20,8 @@
 #include "engine/lines/line.h"
 #include "engine/lines/line_manager.h"
 #include "engine/machine/ravvel.h"
+#include "engine/paytable/pay_table_item.h"
+#include "engine/symbols/symbol_manager.h"
 #include "themed/sounds/tesk_sounds.h"
 #include "themed/view/tesk_ui.h"
 #include "themed/view/panel_layout.h"
@@ -79,7 +81,7 @@ void RegisterTeskSounds(Platform::AudioOutput& audio) {
     for (TeskSound id : kAllTeskSounds) audio.AddClip(TeskSoundName(id), MakeTeskSound(id));
 }
 
-TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& machineFile) {
+TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& machineFile, MachinePictures* pictures) {
     Platform::World::BuildScope build(world);
     SceneObject& canvas = Platform::CreateCanvasRoot(world);
     Transform& c = canvas.transform();
@@ -103,8 +105,9 @@ TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& m
     machine.config.autoActivate = false;
     Platform::Image& backing = PlaceMachine(world, c, machine, kMachineCentre, kMachineScale);
 
-    AddText(Place(world, "Title", c, {kMachineCentre.x, 1010.f}, {900.f, 110.f}), "Lobster", 86,
-            {1.f, 0.86f, 0.42f, 1.f}, "Tesk Slots");
+    Platform::Image& logo =
+        AddImage(Place(world, "Level Logo", c, {kMachineCentre.x, 1010.f}, {900.f, 130.f}), "tesk_logo");
+    logo.preserveAspect = true;
 
     Tesk& tesk = *canvas.AddComponent<Tesk>();
     TeskUI& view = *canvas.AddComponent<TeskUI>();
@@ -131,6 +134,18 @@ TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& m
     }
     // Over everything else: the bursts, the coins and the banners.
     tesk.assets = BuildTeskAssets(world, c, {{465.f, 100.f}, kMachineCentre});
+
+    if (pictures) {
+        pictures->levelLogo = &logo;
+        pictures->mainBackground = backgrounds.front()->GetComponent<Platform::Image>();
+        pictures->reelBacking = &backing;
+        pictures->freeSpinBadge = view.goFreeSpin->GetComponent<Platform::Image>();
+        // The page made one item per symbol, in the machine's order.
+        const auto items = view.payTable->GetComponentsInChildren<RavvelFramework::PayTableItem>(true);
+        const auto& symbols = machine.symbolManager->symbols;
+        for (std::size_t i = 0; i < items.size() && i < symbols.size(); ++i)
+            pictures->payTable[symbols[i]->name()] = items[i]->imageMain;
+    }
 
     SceneObject& events = world.CreateObject("EventSystem");
     events.AddComponent<Platform::EventSystem>()->SetSelectedGameObject(view.buttonPlay.Get());

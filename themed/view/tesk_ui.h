@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -160,10 +162,24 @@ private:
 Platform::Image& PlaceMachine(Platform::World& world, Platform::Transform& parent, RavvelFramework::Ravvel& machine,
                               glm::vec2 centre, float scale);
 
+// The pictures of the machine scene that a machine skin repaints besides the
+// machine's own (symbols, reels, border, line badges) and the panel's.
+struct MachinePictures {
+    Platform::Weak<Platform::Image> levelLogo;
+    // The first of the panel's BGs, shown at start.
+    Platform::Weak<Platform::Image> mainBackground;
+    Platform::Weak<Platform::Image> reelBacking;
+    Platform::Weak<Platform::Image> freeSpinBadge;
+    // Each pay table item's picture, by its symbol's name.
+    std::map<std::string, Platform::Weak<Platform::Image>, std::less<>> payTable;
+};
+
 // Builds the game of `machineFile` into the world's active scene: the machine,
-// named "Ravvel for Tesk", its Tesk game and panel. Null, with the faults
-// logged, when the file does not load.
-TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& machineFile);
+// named "Ravvel for Tesk", its Tesk game and panel, and tells `pictures` where
+// its repaintable pictures are. Null, with the faults logged, when the file
+// does not load.
+TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& machineFile,
+                          MachinePictures* pictures = nullptr);
 
 // Registers the "Machine" scene: the game of `machineFile`. A file that does
 // not load ends the game with status 1 (its faults are logged).

@@ -1,0 +1,97 @@
+#include "shell/skins/skin_builder.h"
+
+#include <string>
+#include <utility>
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "engine/reels/reel.h"
+#include "engine/symbols/symbol.h"
+#include "themed/view/tesk_ui.h"
+#include "shell/skins/skin_setup.h"
+
+namespace {
+
+void SetSprite(const Platform::Weak<Platform::Image>& image, const std::string& sprite) {
+    if (image) image->sprite = sprite;
+}
+
+}  // namespace
+
+void SkinBuilder::Awake() {
+    if (lobbyButton) connections_.Listen(lobbyButton->onClick, [this] { LOBBY(); });
+    if (shopButton) connections_.Listen(shopButton->onClick, [this] { Shop(); });
+}
+
+void SkinBuilder::OnDestroy() { connections_.DisconnectAll(); }
+
+void SkinBuilder::LOBBY() { Platform::Scenes().Load("Lobby"); }
+
+void SkinBuilder::Shop() { Platform::Scenes().Load("Shop", Platform::LoadMode::Additive); }
+
+void SkinBuilder::DropFocusForTouch() {
+    if (isTv) return;
+    if (Platform::SceneObject* events = world().Find("EventSystem"))
+        if (auto* system = events->GetComponent<Platform::EventSystem>()) system->SetSelectedGameObject(nullptr);
+    for (Platform::Button* button : gameObject().GetComponentsInChildren<Platform::Button>(true))
+        button->navigation.mode = Platform::Selectable::NavigationMode::None;
+}
+
+void SkinBuilder::ApplyFont() {
+    const Platform::Scene& scene = gameObject().scene();
+    for (std::size_t i = 0; i < scene.rootCount(); ++i)
+        for (Platform::Text* text : scene.root(i)->GetComponentsInChildren<Platform::Text>()) {
+            const std::string& name = text->gameObject().name();
+            Platform::Log::Write(kTextLogPrefix + name);
+            // "IG" in a name keeps the scene's own font.
+            if (name.find("IG") == std::string::npos) text->font = MACHINE_SELECTED::SkinFont;
+        }
+}
+
+void SkinBuilder::Start() {
+    if (!MACHINE_SELECTED::held()) return;
+    DropFocusForTouch();
+    if (BGM) {
+        BGM->clip = MACHINE_SELECTED::BGM;
+        BGM->Play();
+    }
+    SetSprite(LevelLogo, MACHINE_SELECTED::LevelLogo);
+    SetSprite(MainBG, MACHINE_SELECTED::MainBG);
+    SetSprite(SmallBG, MACHINE_SELECTED::SmallBG);
+    ApplyFont();
+    if (betlist) betlist->betList = MACHINE_SELECTED::BetList;
+
+    struct SymbolPicture {
+        Platform::Weak<RavvelFramework::Symbol>& symbol;
+        Platform::Weak<Platform::Image>& payTable;
+        const std::string& sprite;
+    };
+    const SymbolPicture pictures[] = {{Symbol1, PTSymbol1, MACHINE_SELECTED::Symbol1},
+                                      {Symbol2, PTSymbol2, MACHINE_SELECTED::Symbol2},
+                                      {Symbol3, PTSymbol3, MACHINE_SELECTED::Symbol3},
+                                      {Symbol4, PTSymbol4, MACHINE_SELECTED::Symbol4},
+                                      {Symbol5, PTSymbol5, MACHINE_SELECTED::Symbol5},
+                                      {Symbol6, PTSymbol6, MACHINE_SELECTED::Symbol6},
+                                      {SymbolWild, PTSymbolWild, MACHINE_SELECTED::SymbolWild},
+                                      {SymbolBonus, PTSymbolBonus, MACHINE_SELECTED::SymbolBonus},
+                                      {SymbolFreeSpin, PTSymbolFreeSpin, MACHINE_SELECTED::SymbolFreeSpin}};
+    for (const SymbolPicture& p : pictures)
+        if (p.symbol) p.symbol->sprite = p.sprite;
+    for (const SymbolPicture& p : pictures) SetSprite(p.payTable, p.sprite);
+    for (const auto& reel : ReelHolder)
+        if (reel) reel->RefreshHolders();
+
+    SetSprite(SymbolBoarder, MACHINE_SELECTED::SymbolHighlights);
+    SetSprite(SymbolHolder, MACHINE_SELECTED::SymbolHighlights);
+    SetSprite(FreeSpinBG, MACHINE_SELECTED::BetBG1);
+    for (const auto& badge : LineNumberHighlights) SetSprite(badge, MACHINE_SELECTED::LineNumberHighlights);
+}

@@ -1,0 +1,198 @@
+#include "shell/skins/skin_catalogue.h"
+
+#include <charconv>
+#include <climits>
+#include <fstream>
+#include <map>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/ui/font_families.h"
+#include "platform/ui/picture_files.h"
+#include "engine/data/json_reader.h"
+#include "themed/sounds/tesk_sounds.h"
+
+namespace {
+
+using nlohmann::json;
+using RavvelFramework::JsonReader;
+using Names = std::set<std::string, std::less<>>;
+
+std::string Join(const Names& names) {
+    std::string joined;
+    for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
+    return joined;
+}
+
+// A required name that `known` must hold; with `anyName`, any name but "".
+void ReadName(JsonReader& reader, JsonReader::Object& skin, std::string_view key, std::string& out, const Names& known,
+              const std::string& what, bool anyName = false) {
+    const json* v = skin.Get(key, true);
+    if (!v) return;
+    const std::string* name = v->is_string() ? &v->get_ref<const std::string&>() : nullptr;
+    if (name && (known.count(*name) || (anyName && !name->empty()))) {
+        out = v->get<std::string>();
+    } else {
+        reader.Expected(skin.PathOf(key), what, *v);
+    }
+}
+
+// At least one bet, each above 0 and above the one before.
+void ReadBets(JsonReader& reader, JsonReader::Object& skin, std::vector<int>& out) {
+    const json* v = skin.Get("BetList", true);
+    if (!v) return;
+    if (!v->is_array() || v->empty()) {
+        reader.Expected(skin.PathOf("BetList"), "a list of at least one bet", *v);
+        return;
+    }
+    const std::string path = skin.PathOf("BetList");
+    for (std::size_t i = 0; i < v->size(); ++i) {
+        const std::string at = path + "/" + std::to_string(i);
+        const std::optional<int> bet = RavvelFramework::AsInt((*v)[i], {1, INT_MAX});
+        if (!bet) {
+            reader.Expected(at, "a bet: a whole number above 0", (*v)[i]);
+        } else if (!out.empty() && *bet <= out.back()) {
+            reader.Expected(at, "a bet above the one before it (" + std::to_string(out.back()) + ")", (*v)[i]);
+        }
+        out.push_back(bet.value_or(0));
+    }
+}
+
+// One skin's fields: reads them into `entry` and reports each fault through `reader`.
+void ReadSkin(JsonReader& reader, const json& value, const std::string& path, const SkinNames& names,
+              CatalogueSkin& entry) {
+    JsonReader::Object o(reader, value, path);
+    if (!o.valid()) return;
+    SkinSetup& s = entry.skin;
+    o.Read("name", entry.name, true);
+    o.Read("UNLOCKED", s.UNLOCKED);
+    o.Read("Cost", s.Cost, {0, INT_MAX});
+    o.Read("Level", s.Level, {1, INT_MAX});
+    ReadBets(reader, o, s.BetList);
+    const bool anyArt = !names.requireArt;
+    ReadName(reader, o, "BGM", s.BGM, names.music, "a sound slot of the machine such as \"bgm\"", anyArt);
+
+    const std::string picture = "a picture of the assets (an SVG or PNG file's stem such as \"cherry\")";
+    const std::pair<const char*, std::string*> pictures[] = {
+        {"Symbol1", &s.Symbol1},
+        {"Symbol2", &s.Symbol2},
+        {"Symbol3", &s.Symbol3},
+        {"Symbol4", &s.Symbol4},
+        {"Symbol5", &s.Symbol5},
+        {"Symbol6", &s.Symbol6},
+        {"SymbolWild", &s.SymbolWild},
+        {"SymbolBonus", &s.SymbolBonus},
+        {"SymbolFreeSpin", &s.SymbolFreeSpin},
+        {"LevelLogo", &s.LevelLogo},
+        {"BetBG1", &s.BetBG1},
+        {"MainBG", &s.MainBG},
+        {"SmallBG", &s.SmallBG},
+        {"LineNumberHighlights", &s.LineNumberHighlights},
+        {"SymbolHighlights", &s.SymbolHighlights},
+    };
+    for (const auto& [key, field] : pictures) ReadName(reader, o, key, *field, names.pictures, picture, anyArt);
+    // Carried for the machines that will show them; a picture when given.
+    const std::pair<const char*, std::string*> carried[] = {
+        {"SpinButton", &s.SpinButton},           {"Paytable", &s.Paytable}, {"BetBG1UpArrow", &s.BetBG1UpArrow},
+        {"BetBG1DownArrow", &s.BetBG1DownArrow}, {"BetBG2", &s.BetBG2},     {"BetBG2UpArrow", &s.BetBG2UpArrow},
+        {"BetBG2DownArrow", &s.BetBG2DownArrow},
+    };
+    for (const auto& [key, field] : carried)
+        if (o.Get(key)) ReadName(reader, o, key, *field, names.pictures, picture, anyArt);
+    ReadName(reader, o, "SkinFont", s.SkinFont, names.fonts, "one of the font families " + Join(names.fonts));
+}
+
+// The catalogue's skins into `catalogue`: the good ones, and the faults of the others.
+void ReadCatalogue(const json& document, const std::string& source, const SkinNames& names, SkinCatalogue& catalogue) {
+    JsonReader top(source, catalogue.errors);
+    JsonReader::Object root(top, document, "");
+    const json* list = root.Get("skins", true);
+    if (!list) return;
+    if (!list->is_array() || list->empty()) {
+        top.Expected(root.PathOf("skins"), "a list of at least one skin", *list);
+        return;
+    }
+    // Where each name was first given.
+    std::map<std::string, std::string, std::less<>> named;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const json& value = (*list)[i];
+        const std::string path = root.PathOf("skins") + "/" + std::to_string(i);
+        const json* name = value.is_object() && value.contains("name") ? &value["name"] : nullptr;
+        const bool hasName = name && name->is_string() && !name->get_ref<const std::string&>().empty();
+        std::vector<std::string> faults;
+        JsonReader reader(hasName ? source + ": skin " + RavvelFramework::Quote(name->get<std::string>()) : source,
+                          faults);
+        CatalogueSkin entry;
+        ReadSkin(reader, value, path, names, entry);
+        if (name && name->is_string() && !hasName) reader.Expected(path + "/name", "a skin name", *name);
+        if (hasName) {
+            const auto [first, fresh] = named.emplace(entry.name, path);
+            if (!fresh)
+                reader.Fail(path + "/name", "expected a name no other skin has, got " +
+                                                RavvelFramework::Quote(entry.name) + " again (first at " +
+                                                first->second + ")");
+        }
+        if (faults.empty()) {
+            catalogue.skins.push_back(std::move(entry));
+        } else {
+            catalogue.errors.insert(catalogue.errors.end(), faults.begin(), faults.end());
+        }
+    }
+}
+
+}  // namespace
+
+SkinNames SkinNames::Game(const std::filesystem::path& assets) {
+    SkinNames names;
+    names.pictures = Platform::PictureNames(assets);
+    for (const Platform::FontFamily& family : Platform::FontFamilies()) names.fonts.insert(family.name);
+    for (Corvala::Slot::TeskSound id : Corvala::Slot::kAllTeskSounds)
+        names.music.insert(Corvala::Slot::TeskSoundName(id));
+    return names;
+}
+
+SkinCatalogue SkinCatalogue::Load(const std::filesystem::path& file, const SkinNames& names) {
+    const std::string source = file.string();
+    std::error_code error;
+    std::ifstream in(file, std::ios::binary);
+    if (std::filesystem::is_directory(file, error) || !in) {
+        SkinCatalogue catalogue;
+        catalogue.errors.push_back(source + ": cannot read the skin catalogue");
+        return catalogue;
+    }
+    std::string text(kFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kFileBytes) {
+        SkinCatalogue catalogue;
+        catalogue.errors.push_back(source + ": expected a skin catalogue of at most " + std::to_string(kFileBytes) +
+                                   " bytes, got a larger file");
+        return catalogue;
+    }
+    return Parse(text, source, names);
+}
+
+SkinCatalogue SkinCatalogue::Parse(std::string_view text, const std::string& source, const SkinNames& names) {
+    SkinCatalogue catalogue;
+    if (const std::optional<json> document = RavvelFramework::ParseJson(text, source, catalogue.errors))
+        ReadCatalogue(*document, source, names, catalogue);
+    return catalogue;
+}
+
+const CatalogueSkin* SkinCatalogue::Find(std::string_view nameOrNumber) const {
+    for (const CatalogueSkin& entry : skins)
+        if (entry.name == nameOrNumber) return &entry;
+    std::size_t number = 0;
+    const char* end = nameOrNumber.data() + nameOrNumber.size();
+    const auto [stop, ec] = std::from_chars(nameOrNumber.data(), end, number);
+    if (ec != std::errc{} || stop != end || number < 1 || number > skins.size()) return nullptr;
+    return &skins[number - 1];
+}
+
+std::string SkinCatalogue::Choices() const {
+    std::string choices;
+    for (std::size_t i = 0; i < skins.size(); ++i)
+        choices += (i ? ", " : "") + std::to_string(i + 1) + " " + RavvelFramework::Quote(skins[i].name);
+    return choices;
+}
