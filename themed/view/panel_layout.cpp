@@ -56,6 +56,8 @@ SceneObject& Indicator(Platform::World& world, Transform& parent, const char* ca
 // The level star over the experience bar, down the left of the reels.
 void LevelBar(Platform::World& world, Transform& canvas, TeskUI& view) {
     constexpr float x = 165.f;
+    // A dark plate keeps the figures readable over any skin's background.
+    AddImage(Place(world, "Level Plate", canvas, {x, 905.f}, {310.f, 330.f}), "panel");
     AddText(Place(world, "Label Level", canvas, {x, 1030.f}, {260.f, 40.f}), "Bebas Neue", 34, kCaptionGold, "LEVEL");
     SceneObject& star = Place(world, "Level", canvas, {x, 925.f}, {150.f, 150.f});
     AddImage(star, "level_star");
@@ -126,10 +128,11 @@ void BuildPanel(Platform::World& world, Transform& canvas, TeskUI& view) {
     SceneObject& spin = Place(world, "Button Play", b, {1640.f, 300.f}, {250.f, 250.f});
     Platform::Button& play = *spin.AddComponent<Platform::Button>();
     play.targetGraphic = &AddImage(spin, "spin_button");
-    AddText(Place(world, "Caption", spin.transform(), {125.f, 125.f}, {200.f, 80.f}), "Bebas Neue Bold", 64, kWhite,
+    AddText(Place(world, kButtonCaption, spin.transform(), {125.f, 125.f}, {200.f, 80.f}), "Bebas Neue Bold", 64, kWhite,
             "SPIN");
     view.buttonPlay = &play;
 
+    AddImage(Place(world, "Round Plate", canvas, {175.f, 130.f}, {290.f, 140.f}), "panel");
     view.textRound =
         &AddText(Place(world, "Round", canvas, {175.f, 160.f}, {260.f, 40.f}), "Bebas Neue", 32, kCaptionGold);
     view.textIncome =

@@ -48,8 +48,8 @@ Platform::Button& AddButton(Platform::World& world, const std::string& name, Pla
     button.spriteState.pressed = sprites + "_pressed";
     button.spriteState.disabled = sprites + "_disabled";
     if (!caption.empty())
-        AddText(Place(world, "Caption", object.transform(), size * 0.5f, size), "Bebas Neue Bold", captionSize, kWhite,
-                caption);
+        AddText(Place(world, kButtonCaption, object.transform(), size * 0.5f, size), "Bebas Neue Bold", captionSize,
+                kWhite, caption);
     return button;
 }
 

@@ -20,6 +20,9 @@ namespace Corvala::Slot::ViewParts {
 inline constexpr glm::vec4 kGold{1.f, 0.93f, 0.70f, 1.f};
 inline constexpr glm::vec4 kCaptionGold{0.96f, 0.80f, 0.45f, 1.f};
 inline constexpr glm::vec4 kWhite{1.f, 1.f, 1.f, 1.f};
+// A button's caption is sized for its own font: the "IG" in its name keeps
+// that font whatever font a machine skin gives the other texts.
+inline constexpr const char* kButtonCaption = "Caption IG";
 
 // An object under `parent`, its rect of `size` centred at `centre` in the
 // parent's lower-left corner coordinates.
