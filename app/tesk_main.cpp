@@ -169,9 +169,8 @@ int main(int argc, char** argv) {
     if (!options.logFile.empty() && !Platform::Log::SetFile(options.logFile)) return 1;
 
     // Until the lobby chooses, the game opens the chosen skin, or the first.
-    SkinNames names = SkinNames::Game(loop.assets);
-    // A skin opens before its art and music exist; what is missing is logged as it is drawn or played.
-    names.requireArt = false;
+    // A skin whose pictures, font or music the game lacks is dropped with one line a fault.
+    const SkinNames names = SkinNames::Game(loop.assets);
     const SkinCatalogue skins = SkinCatalogue::Load(dataDir / "skins.json", names);
     for (const std::string& error : skins.errors) Platform::Log::Write(error);
     const CatalogueSkin* skin =
