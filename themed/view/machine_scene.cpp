@@ -27,6 +27,7 @@
 #include "themed/view/view_parts.h"
 #include "themed/bonus/tesk_bonus_game.h"
 #include "themed/game/tesk_assets.h"
+#include "themed/shop/shop_layout.h"
 
 namespace Corvala::Slot {
 
@@ -69,9 +70,10 @@ Platform::Image& PlaceMachine(Platform::World& world, Transform& parent, RavvelF
     return backing;
 }
 
-void RegisterMachineScene(Platform::SceneManager& scenes, const std::filesystem::path& machineFile) {
-    scenes.Register("Machine", [machineFile](Platform::Scene& scene) {
-        if (!BuildMachineScene(scene.world(), machineFile)) Platform::Runtime::Current().Quit(1);
+void RegisterMachineScene(Platform::SceneManager& scenes, const std::filesystem::path& machineFile,
+                          const std::filesystem::path& shopFile) {
+    scenes.Register("Machine", [machineFile, shopFile](Platform::Scene& scene) {
+        if (!BuildMachineScene(scene.world(), machineFile, shopFile)) Platform::Runtime::Current().Quit(1);
     });
 }
 
@@ -79,7 +81,8 @@ void RegisterTeskSounds(Platform::AudioOutput& audio) {
     for (TeskSound id : kAllTeskSounds) audio.AddClip(TeskSoundName(id), MakeTeskSound(id));
 }
 
-TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& machineFile) {
+TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& machineFile,
+                          const std::filesystem::path& shopFile) {
     Platform::World::BuildScope build(world);
     SceneObject& canvas = Platform::CreateCanvasRoot(world);
     Transform& c = canvas.transform();
@@ -93,7 +96,9 @@ TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& m
         backgrounds.emplace_back(&bg);
     }
 
-    RavvelFramework::MachineLoad load = RavvelFramework::MachineLoader::LoadFile(machineFile, world, &c);
+    const ShopCatalogue catalogue = LoadItemShopCatalogue(shopFile);
+    RavvelFramework::MachineLoad load =
+        RavvelFramework::MachineLoader::LoadFile(machineFile, world, &c, TeskSymbols(catalogue));
     for (const std::string& error : load.errors) Platform::Log::Write(error);
     if (!load) return nullptr;
     RavvelFramework::Ravvel& machine = *load.machine;
@@ -124,6 +129,7 @@ TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& m
     view.colors.freeSpinBG = FreeSpinTint({0.62f, 0.9f, 1.f, 1.f});
     BuildPanel(world, c, view);
     BuildPayTablePage(world, c, machine, view);
+    BuildItemShop(world, c, view, catalogue);
     // Over everything else: the bursts, the coins and the banners.
     tesk.assets = BuildTeskAssets(world, c, {{465.f, 100.f}, kMachineCentre});
 
