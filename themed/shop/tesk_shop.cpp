@@ -140,13 +140,14 @@ void TeskShop::Activate() {
         Platform::LocalMoveY(mascot->transform(), 0.f, kMascotDrop).SetEase(Ease::OutBounce);
     }
     if (!talks.welcome_EN.empty()) Talk(talks.welcome_EN, kWelcomeDelay);
-    Platform::Button* first = closeButton.Get();
+    Select(FirstButton());
+}
+
+Platform::Button* TeskShop::FirstButton() const {
     for (const ShopItemData& item : items)
-        if (TeskShopItem* card = item.actor.Get(); card && card->button && card->button->IsInteractable()) {
-            first = card->button.Get();
-            break;
-        }
-    Select(first);
+        if (TeskShopItem* card = item.actor.Get(); card && card->button && card->button->interactable)
+            return card->button.Get();
+    return closeButton.Get();
 }
 
 void TeskShop::Deactivate() {
@@ -226,6 +227,9 @@ void TeskShop::RefreshViews() {
         if (shelfIcons_[i]) shelfIcons_[i]->SetActive(Owns(items[i].id));
     if (auto* grid = shelf ? shelf->GetComponent<Platform::GridLayoutGroup>() : nullptr) grid->SetLayout();
     LinkNavigation();
+    // A card just bought gives up the focus, which stays in the shop.
+    auto* events = isOpen() ? world().FindComponent<Platform::EventSystem>() : nullptr;
+    if (events && (!events->currentSelected() || !events->currentSelected()->interactable)) Select(FirstButton());
 }
 
 // The arrows and the pad move among the shop's own buttons only, past the

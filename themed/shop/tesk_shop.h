@@ -118,6 +118,8 @@ private:
     void BuildViews();
     void RefreshViews();
     void LinkNavigation();
+    // The first card that can still be bought, else the close button.
+    Platform::Button* FirstButton() const;
     void Say(const std::string& en);
     void Select(Platform::Button* button);
     void KillMotion();
