@@ -341,9 +341,10 @@ TEST(TeskShop, InputStaysWithTheShop) {
 
     game.Seconds(1.0);
     game.Press(Platform::Key::Escape);
+    ASSERT_NE(game.runtime.world.FindComponent<Corvala::Slot::Tesk>(), nullptr)
+        << "the back key closes the shop, not the machine";
     game.Seconds(1.0);
     EXPECT_FALSE(game.shop().isOpen());
-    EXPECT_FALSE(game.runtime.scenes.HasPending()) << "the back key closed the shop, not the machine";
     EXPECT_EQ(game.Selected(), game.shop().openButton.Get());
 }
 
