@@ -28,6 +28,7 @@
 #include "themed/bonus/tesk_bonus_game.h"
 #include "themed/game/tesk_assets.h"
 #include "themed/shop/shop_layout.h"
+#include "themed/shop/tesk_shop.h"
 
 namespace Corvala::Slot {
 
@@ -129,9 +130,11 @@ TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& m
     view.colors.freeSpinBG = FreeSpinTint({0.62f, 0.9f, 1.f, 1.f});
     BuildPanel(world, c, view);
     BuildPayTablePage(world, c, machine, view);
-    BuildItemShop(world, c, view, catalogue);
     // Over everything else: the bursts, the coins and the banners.
     tesk.assets = BuildTeskAssets(world, c, {{465.f, 100.f}, kMachineCentre});
+    // The item shop covers the bursts, not the banners and popups.
+    Transform& shop = BuildItemShop(world, c, view, catalogue).transform();
+    if (Transform* popups = c.Find("Popups")) shop.SetSiblingIndex(popups->GetSiblingIndex());
 
     SceneObject& events = world.CreateObject("EventSystem");
     events.AddComponent<Platform::EventSystem>()->SetSelectedGameObject(view.buttonPlay.Get());
