@@ -33,8 +33,12 @@ const glm::vec2 kWindowSize{1100.f, 760.f};
 // The top of the mascot's head.
 const glm::vec2 kMascotAt{330.f, 680.f};
 const glm::vec2 kMascotSize{360.f, 420.f};
-constexpr float kHeaderY = 700.f;
-const glm::vec2 kCardSize{240.f, 296.f};
+// The window's art: a header band centred 79 units below its top, the cards'
+// panel 38 to 616 units above its bottom.
+constexpr float kHeaderY = 681.f;
+constexpr float kCardsY = 327.f;
+// The card's art is 240 x 300; shown at 0.9 so that two rows fit the panel.
+const glm::vec2 kCardSize{216.f, 270.f};
 const glm::vec2 kCardSpacing{16.f, 12.f};
 constexpr int kCardsPerRow = 4;
 const glm::vec2 kShelfCell{72.f, 72.f};
@@ -48,26 +52,26 @@ Platform::Text& Line(Platform::World& world, Transform& parent, const char* name
     return AddText(Place(world, name, parent, at, size), font, fontSize, color);
 }
 
-// An item's card, the template the shop copies once per item.
+// An item's card, the template the shop copies once per item: the picture,
+// name and hint on the card's upper panel, the buy button in its lower well.
 TeskShopItem& CardTemplate(Platform::World& world, Transform& parent) {
     SceneObject& card = Place(world, "Item", parent, kCardSize * 0.5f, kCardSize);
     TeskShopItem& item = *card.AddComponent<TeskShopItem>();
     item.bg = &AddImage(card, "shop_item_card");
     Transform& t = card.transform();
-    item.icon = &AddImage(Place(world, "Picture", t, {120.f, 210.f}, {140.f, 140.f}), "");
+    item.icon = &AddImage(Place(world, "Picture", t, {108.f, 200.f}, {100.f, 100.f}), "");
     item.icon->preserveAspect = true;
-    item.textName = &Line(world, t, "Name", {120.f, 118.f}, {224.f, 34.f}, "Bebas Neue Bold", 34, kGold);
-    item.textHint = &Line(world, t, "Hint", {120.f, 82.f}, {224.f, 36.f}, "DejaVu Sans", 16, kHintColor);
-    item.textHint->wrap = true;
+    item.textName = &Line(world, t, "Name", {108.f, 128.f}, {196.f, 30.f}, "Bebas Neue Bold", 30, kGold);
+    item.textHint = &Line(world, t, "Hint", {108.f, 100.f}, {196.f, 26.f}, "DejaVu Sans", 14, kHintColor);
     // The buy button carries the price.
-    Platform::Button& buy = AddButton(world, "Button Buy", t, {120.f, 34.f}, {200.f, 60.f}, "button", "", 0);
+    Platform::Button& buy = AddButton(world, "Button Buy", t, {108.f, 45.f}, {176.f, 50.f}, "button", "", 0);
     Transform& b = buy.transform();
-    AddImage(Place(world, "Coin", b, {38.f, 30.f}, {34.f, 34.f}), "shop_coin_icon");
-    item.textCost = &Line(world, b, "Cost", {116.f, 30.f}, {130.f, 44.f}, "DejaVu Sans Bold", 26, kCostValid);
+    AddImage(Place(world, "Coin", b, {30.f, 25.f}, {30.f, 30.f}), "shop_coin_icon");
+    item.textCost = &Line(world, b, "Cost", {102.f, 25.f}, {120.f, 40.f}, "DejaVu Sans Bold", 24, kCostValid);
     item.button = &buy;
     item.colorValid = kCostValid;
     item.colorInvalid = kCostInvalid;
-    SceneObject& badge = Place(world, "Owned", t, {196.f, 252.f}, {80.f, 80.f});
+    SceneObject& badge = Place(world, "Owned", t, {178.f, 228.f}, {64.f, 64.f});
     AddImage(badge, "shop_item_owned").raycastTarget = false;
     badge.SetActive(false);
     item.ownedBadge = &badge;
@@ -85,16 +89,16 @@ void BuildWindow(Platform::World& world, Transform& root, TeskShop& shop) {
     Transform& w = window.transform();
     AddText(Place(world, "Title", w, {300.f, kHeaderY}, {460.f, 90.f}), "Lobster", 64, {1.f, 0.86f, 0.42f, 1.f},
             "Item Shop");
-    AddImage(Place(world, "Coin", w, {610.f, kHeaderY}, {48.f, 48.f}), "shop_coin_icon");
+    AddImage(Place(world, "Coin", w, {600.f, kHeaderY}, {44.f, 44.f}), "shop_coin_icon");
     Platform::Text& balance =
-        Line(world, w, "Text Shop Balance", {735.f, kHeaderY}, {190.f, 60.f}, "DejaVu Sans Bold", 38, kGold);
+        Line(world, w, "Text Shop Balance", {720.f, kHeaderY}, {180.f, 60.f}, "DejaVu Sans Bold", 36, kGold);
     balance.alignment = Platform::TextAlignment::MiddleLeft;
     shop.textBalance = &balance;
-    shop.closeButton = &AddButton(world, "Button Close", w, {985.f, kHeaderY}, {170.f, 64.f}, "button", "CLOSE", 38);
+    shop.closeButton = &AddButton(world, "Button Close", w, {912.f, kHeaderY}, {150.f, 56.f}, "button", "CLOSE", 34);
 
     const glm::vec2 grid{kCardsPerRow * kCardSize.x + (kCardsPerRow - 1) * kCardSpacing.x,
                          2.f * kCardSize.y + kCardSpacing.y};
-    SceneObject& items = Place(world, "Items", w, {550.f, 335.f}, grid);
+    SceneObject& items = Place(world, "Items", w, {550.f, kCardsY}, grid);
     auto& layout = *items.AddComponent<Platform::GridLayoutGroup>();
     layout.cellSize = kCardSize;
     layout.spacing = kCardSpacing;

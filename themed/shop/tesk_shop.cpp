@@ -223,8 +223,14 @@ void TeskShop::RefreshViews() {
     for (const ShopItemData& item : items)
         if (TeskShopItem* card = item.actor.Get()) card->Refresh(coins >= item.cost, Owns(item.id));
     if (textBalance) textBalance->text = std::to_string(coins);
+    bool shelved = false;
     for (std::size_t i = 0; i < shelfIcons_.size() && i < items.size(); ++i)
-        if (shelfIcons_[i]) shelfIcons_[i]->SetActive(Owns(items[i].id));
+        if (shelfIcons_[i]) {
+            shelfIcons_[i]->SetActive(Owns(items[i].id));
+            shelved = shelved || Owns(items[i].id);
+        }
+    // An empty shelf is not shown.
+    if (shelf) shelf->SetActive(shelved);
     if (auto* grid = shelf ? shelf->GetComponent<Platform::GridLayoutGroup>() : nullptr) grid->SetLayout();
     LinkNavigation();
     // A card just bought gives up the focus, which stays in the shop.

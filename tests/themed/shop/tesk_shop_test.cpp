@@ -134,6 +134,7 @@ TEST(TeskShop, AnOwnedItemIsShownSoAndNotSoldAgain) {
     game.Open();
     game.ledger().balance = 5000;
     const TeskShop::ShopItemData fish = game.shop().items.at(1);
+    EXPECT_FALSE(game.shop().shelf->activeSelf()) << "nothing on it yet";
     game.shop().Buy(fish);
     ASSERT_EQ(game.ledger().balance, 5000 - fish.cost);
     game.shop().Buy(fish);
