@@ -35,8 +35,8 @@ namespace {
 using Platform::Ease;
 
 // What the shop does that makes a sound. The theme has no purchase, meow or
-// whoosh sound yet: those moments stay silent until their sounds join the
-// theme (themed/sounds) and this table.
+// whoosh sound yet: those moments stay silent until TeskSound gains them
+// (Purchase, Meow, WindowWhoosh) and this table names them.
 enum class ShopMoment { Open, Close, Land, Refuse, Purchase, Meow, Whoosh };
 
 std::optional<TeskSound> SoundOf(ShopMoment moment) {
