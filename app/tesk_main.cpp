@@ -55,7 +55,7 @@ void RegisterScenes(Platform::SceneManager& scenes, const std::filesystem::path&
     RegisterLobbyScene(scenes);
     RegisterShopScene(scenes);
     scenes.Register("Settings", [](Platform::Scene& scene) { scene.world().CreateObject("Settings"); });
-    Corvala::Slot::RegisterMachineScene(scenes, machineFile, dataDir / "shop.json");
+    Corvala::Slot::RegisterMachineScene(scenes, machineFile);
     const std::filesystem::path machines = dataDir / "machines";
     Corvala::Slot::RegisterDemoScene(scenes, {machineFile, machines / "bonus.json", machines / "ways.json"});
 }

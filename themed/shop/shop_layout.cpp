@@ -140,8 +140,13 @@ void BuildMascot(Platform::World& world, Transform& root, TeskShop& shop) {
 
 }  // namespace
 
+std::filesystem::path ShopCatalogueBeside(const std::filesystem::path& machineFile) {
+    return machineFile.parent_path().parent_path() / "shop.json";
+}
+
 ShopCatalogue LoadItemShopCatalogue(const std::filesystem::path& file) {
-    if (file.empty()) return {};
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) return {};
     ShopCatalogueLoad load = LoadShopCatalogue(file);
     for (const std::string& error : load.errors) Platform::Log::Write(error);
     return std::move(load.catalogue);

@@ -13,8 +13,13 @@ namespace Corvala::Slot {
 class TeskShop;
 class TeskUI;
 
-// The catalogue of `file`, or none when no file is given; a file with faults
-// logs one line per fault and gives none.
+// The game's catalogue for a machine file: "shop.json" in the data folder
+// that holds the machines' folder (data/machines/tesk.json: data/shop.json).
+std::filesystem::path ShopCatalogueBeside(const std::filesystem::path& machineFile);
+
+// The catalogue of `file`; none, silently, when there is no such file (a
+// machine played from elsewhere); a file with faults logs one line per fault
+// and gives none.
 ShopCatalogue LoadItemShopCatalogue(const std::filesystem::path& file);
 
 // The machine's symbols as TeskSymbols, each with the catalogue's chat lines

@@ -71,10 +71,9 @@ Platform::Image& PlaceMachine(Platform::World& world, Transform& parent, RavvelF
     return backing;
 }
 
-void RegisterMachineScene(Platform::SceneManager& scenes, const std::filesystem::path& machineFile,
-                          const std::filesystem::path& shopFile) {
-    scenes.Register("Machine", [machineFile, shopFile](Platform::Scene& scene) {
-        if (!BuildMachineScene(scene.world(), machineFile, shopFile)) Platform::Runtime::Current().Quit(1);
+void RegisterMachineScene(Platform::SceneManager& scenes, const std::filesystem::path& machineFile) {
+    scenes.Register("Machine", [machineFile](Platform::Scene& scene) {
+        if (!BuildMachineScene(scene.world(), machineFile)) Platform::Runtime::Current().Quit(1);
     });
 }
 
@@ -82,8 +81,7 @@ void RegisterTeskSounds(Platform::AudioOutput& audio) {
     for (TeskSound id : kAllTeskSounds) audio.AddClip(TeskSoundName(id), MakeTeskSound(id));
 }
 
-TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& machineFile,
-                          const std::filesystem::path& shopFile) {
+TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& machineFile) {
     Platform::World::BuildScope build(world);
     SceneObject& canvas = Platform::CreateCanvasRoot(world);
     Transform& c = canvas.transform();
@@ -97,7 +95,7 @@ TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& m
         backgrounds.emplace_back(&bg);
     }
 
-    const ShopCatalogue catalogue = LoadItemShopCatalogue(shopFile);
+    const ShopCatalogue catalogue = LoadItemShopCatalogue(ShopCatalogueBeside(machineFile));
     RavvelFramework::MachineLoad load =
         RavvelFramework::MachineLoader::LoadFile(machineFile, world, &c, TeskSymbols(catalogue));
     for (const std::string& error : load.errors) Platform::Log::Write(error);

@@ -161,18 +161,13 @@ Platform::Image& PlaceMachine(Platform::World& world, Platform::Transform& paren
                               glm::vec2 centre, float scale);
 
 // Builds the game of `machineFile` into the world's active scene: the machine,
-// named "Ravvel for Tesk", its Tesk game and panel, and the item shop of
-// `shopFile` (none: a shop with no items). Null, with the faults logged, when
-// the machine file does not load; a shop file's faults are logged and leave
-// the shop empty.
-TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& machineFile,
-                          const std::filesystem::path& shopFile = {});
+// named "Ravvel for Tesk", its Tesk game and panel. Null, with the faults
+// logged, when the file does not load.
+TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& machineFile);
 
-// Registers the "Machine" scene: the game of `machineFile` with the shop of
-// `shopFile`. A machine file that does not load ends the game with status 1
-// (its faults are logged).
-void RegisterMachineScene(Platform::SceneManager& scenes, const std::filesystem::path& machineFile,
-                          const std::filesystem::path& shopFile = {});
+// Registers the "Machine" scene: the game of `machineFile`. A file that does
+// not load ends the game with status 1 (its faults are logged).
+void RegisterMachineScene(Platform::SceneManager& scenes, const std::filesystem::path& machineFile);
 
 // Synthesizes the machine's sounds into `audio` under their names.
 void RegisterTeskSounds(Platform::AudioOutput& audio);

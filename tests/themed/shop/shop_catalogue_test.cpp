@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -8,7 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/log.h"
 #include "themed/shop/shop_catalogue.h"
+#include "themed/shop/shop_layout.h"
 
 namespace {
 
@@ -99,6 +102,30 @@ TEST(ShopCatalogue, AFileThatCannotBeReadIsOneLine) {
         const ShopCatalogueLoad load = LoadShopCatalogue(file);
         EXPECT_EQ(load.errors, std::vector<std::string>{file.string() + ": cannot read the shop catalogue"});
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The machine scene finds the catalogue in the data folder above the
+// machines; a machine played from elsewhere has a shop without items, and a
+// catalogue with faults logs them.
+TEST(ShopCatalogue, TheMachineSceneFindsItInTheDataFolder) {
+    EXPECT_EQ(Corvala::Slot::ShopCatalogueBeside(kMachineFile), kShopFile);
+    Platform::Log::Capture log;
+    EXPECT_TRUE(
+        Corvala::Slot::LoadItemShopCatalogue(fs::path(TESK_SOURCE_DIR) / "nowhere" / "shop.json").items.empty());
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(Corvala::Slot::LoadItemShopCatalogue(kShopFile).items.size(), 8u);
+    const char* scratch = std::getenv("TESK_TEST_TMP");
+    const fs::path dir = scratch && *scratch ? fs::path(scratch) : fs::temp_directory_path();
+    fs::create_directories(dir);
+    const fs::path broken = dir / "shop_broken.json";
+    std::ofstream(broken) << R"({"items": 3, "talks": {"welcome": "Hi", "bought": "Ok"}})";
+    EXPECT_TRUE(Corvala::Slot::LoadItemShopCatalogue(broken).items.empty());
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{broken.string() + ": /items: expected a list, got 3"});
+    fs::remove(broken);
 }
 
 }  // namespace

@@ -70,8 +70,7 @@ struct OpenShop : Platform::Component {
 Picture Render(const fs::path& assets, const std::string& name, bool bare) {
     Platform::Runtime runtime(5);
     runtime.scenes.Register("Machine", [bare](Platform::Scene& scene) {
-        Corvala::Slot::BuildMachineScene(scene.world(), kSource / "data" / "machines" / "tesk.json",
-                                         kSource / "data" / "shop.json");
+        Corvala::Slot::BuildMachineScene(scene.world(), kSource / "data" / "machines" / "tesk.json");
         scene.world().CreateObject("Opener").AddComponent<OpenShop>()->bare = bare;
     });
     runtime.scenes.Load("Machine");

@@ -43,7 +43,6 @@ using Corvala::Slot::TeskShopItem;
 using Corvala::Slot::TeskSound;
 
 const fs::path kMachineFile = fs::path(TESK_SOURCE_DIR) / "data" / "machines" / "tesk.json";
-const fs::path kShopFile = fs::path(TESK_SOURCE_DIR) / "data" / "shop.json";
 constexpr double kDt = 1.0 / 60.0;
 
 // The game's machine scene with the shipped shop, on an in-memory store that
@@ -53,7 +52,7 @@ struct ShopGame {
 
     explicit ShopGame(const std::function<void(Platform::PreferenceStore&)>& fill = {}) {
         if (fill) fill(*runtime.prefs);
-        Corvala::Slot::RegisterMachineScene(runtime.scenes, kMachineFile, kShopFile);
+        Corvala::Slot::RegisterMachineScene(runtime.scenes, kMachineFile);
         runtime.scenes.Register("Lobby", [](Platform::Scene& scene) { scene.world().CreateObject("Lobby"); });
         runtime.scenes.Load("Machine");
         Frames(2);
