@@ -115,7 +115,8 @@ SlotMode ResolveMode(const MachineFile::ModeEntry& entry, const SymbolManager& s
     return mode;
 }
 
-Ravvel* Build(const MachineFile& parsed, World& world, Transform* parent) {
+Ravvel* Build(const MachineFile& parsed, World& world, Transform* parent,
+              const MachineLoader::SymbolFactory& makeSymbol) {
     World::BuildScope build(world);  // nothing wakes before it is wired
     SceneObject& root = world.CreateObject(parsed.name, parent);
     Ravvel& machine = *root.AddComponent<Ravvel>();
@@ -136,7 +137,8 @@ Ravvel* Build(const MachineFile& parsed, World& world, Transform* parent) {
     SymbolManager& symbols = *symbolsObject.AddComponent<SymbolManager>();
     symbols.sortMode = parsed.sortMode;
     for (const MachineFile::SymbolEntry& entry : parsed.symbols) {
-        Symbol& symbol = *Child(world, symbolsObject, entry.name).AddComponent<Symbol>();
+        SceneObject& object = Child(world, symbolsObject, entry.name);
+        Symbol& symbol = makeSymbol ? makeSymbol(object) : *object.AddComponent<Symbol>();
         static_cast<SymbolDefinition&>(symbol) = entry.definition;
         symbol.Validate();
     }
@@ -209,15 +211,17 @@ Ravvel* Build(const MachineFile& parsed, World& world, Transform* parent) {
 
 }  // namespace
 
-MachineLoad MachineLoader::LoadText(std::string_view text, std::string_view source, World& world, Transform* parent) {
+MachineLoad MachineLoader::LoadText(std::string_view text, std::string_view source, World& world, Transform* parent,
+                                    const SymbolFactory& makeSymbol) {
     MachineLoad result;
     const MachineFile parsed = ParseMachineFile(text, std::string(source), result.errors);
     if (!result.errors.empty()) return result;
-    result.machine = Build(parsed, world, parent);
+    result.machine = Build(parsed, world, parent, makeSymbol);
     return result;
 }
 
-MachineLoad MachineLoader::LoadFile(const std::filesystem::path& file, World& world, Transform* parent) {
+MachineLoad MachineLoader::LoadFile(const std::filesystem::path& file, World& world, Transform* parent,
+                                    const SymbolFactory& makeSymbol) {
     MachineLoad result;
     std::error_code error;
     if (std::filesystem::is_directory(file, error)) {
@@ -240,7 +244,7 @@ MachineLoad MachineLoader::LoadFile(const std::filesystem::path& file, World& wo
         result.errors.push_back(file.string() + ": cannot read the machine file");
         return result;
     }
-    return LoadText(text, file.string(), world, parent);
+    return LoadText(text, file.string(), world, parent, makeSymbol);
 }
 
 }  // namespace RavvelFramework

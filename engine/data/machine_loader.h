@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 namespace RavvelFramework {
 
 class Ravvel;
+class Symbol;
 
 // What loading a machine file gave: the machine, or one line per fault.
 struct MachineLoad {
@@ -26,10 +28,15 @@ struct MachineLoad {
 // and what was expected.
 class MachineLoader {
 public:
+    // Adds the symbol component to a definition's object (named after the
+    // symbol), so a game can use its own kind of Symbol; the loader then
+    // fills in the definition. Unset: a plain Symbol.
+    using SymbolFactory = std::function<Symbol&(Platform::SceneObject& object)>;
+
     static MachineLoad LoadFile(const std::filesystem::path& file, Platform::World& world,
-                                Platform::Transform* parent = nullptr);
+                                Platform::Transform* parent = nullptr, const SymbolFactory& makeSymbol = {});
     static MachineLoad LoadText(std::string_view text, std::string_view source, Platform::World& world,
-                                Platform::Transform* parent = nullptr);
+                                Platform::Transform* parent = nullptr, const SymbolFactory& makeSymbol = {});
 };
 
 }  // namespace RavvelFramework

@@ -21,6 +21,7 @@
 #include "engine/util/util.h"
 #include "themed/bonus/tesk_bonus_game.h"
 #include "themed/popups/tween_sprite.h"
+#include "themed/shop/tesk_shop.h"
 #include "themed/view/tesk_ui.h"
 
 namespace Corvala::Slot {
@@ -175,9 +176,11 @@ void Tesk::Update() {
     if (!keepsProgress) return;
     const Platform::InputState& in = Platform::Input();
     if (!in.GetKeyDown(Platform::Key::Escape) && !in.GetButtonDown(Platform::PadButton::Back)) return;
-    // The back key closes what is open over the machine first; the shop closes itself.
+    // The back key closes what is open over the machine first; the coin shop scene closes itself.
     if (Platform::Scenes().IsLoaded("Shop")) return;
-    if (ui && ui->payTableOpen())
+    if (shop && shop->isOpen())
+        shop->Deactivate();
+    else if (ui && ui->payTableOpen())
         ui->TogglePayTable();
     else
         LeaveForLobby();

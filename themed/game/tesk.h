@@ -31,6 +31,7 @@ struct ReelInfo;
 namespace Corvala::Slot {
 
 class TeskBonusGame;
+class TeskShop;
 class TeskUI;
 
 // The level record: level, experience since the last level-up and the
@@ -78,6 +79,8 @@ public:
     CorvalaSlotSetting setting;
     Platform::Weak<TeskUI> ui;
     Platform::Weak<TeskBonusGame> bonusGame;
+    // The item shop, which the back key closes first.
+    Platform::Weak<TeskShop> shop;
     // The opening fade: half waiting, half fading in.
     float transitionTime = 3.f;
     Platform::Weak<Platform::CanvasGroup> cg;

@@ -1,10 +1,12 @@
 #include "themed/save/saved_state.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <utility>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "platform/core/log.h"
 #include "platform/store/preference_store.h"
@@ -79,6 +81,41 @@ std::optional<bool> StoredMute(const Platform::PreferenceStore& store, const Sav
 
 void StoreMute(Platform::PreferenceStore& store, const SavedKey& key, bool muted) {
     store.SetString(key.name, muted ? kMuted : kNotMuted);
+}
+
+bool IsItemId(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+std::vector<std::string> StoredItems(const Platform::PreferenceStore& store) {
+    const std::string text = store.GetString(SavedKeys::ItemsOwned.name, SavedKeys::ItemsOwned.textDefault);
+    std::vector<std::string> ids;
+    int junk = 0;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const std::size_t comma = rest.find(',');
+        std::string_view piece = rest.substr(0, comma);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        const std::size_t first = piece.find_first_not_of(' ');
+        piece = first == std::string_view::npos ? std::string_view()
+                                                : piece.substr(first, piece.find_last_not_of(' ') - first + 1);
+        if (!IsItemId(piece))
+            ++junk;
+        else if (std::find(ids.begin(), ids.end(), piece) == ids.end())
+            ids.emplace_back(piece);
+    }
+    if (junk > 0)
+        Platform::Log::Write(
+            fmt::format("Saved items \"{}\" hold \"{}\": left out {} piece(s) that are no item id "
+                        "(expected ids of a-z, 0-9 and _ separated by commas)",
+                        SavedKeys::ItemsOwned.name, text, junk));
+    return ids;
+}
+
+void StoreItems(Platform::PreferenceStore& store, const std::vector<std::string>& ids) {
+    store.SetString(SavedKeys::ItemsOwned.name, fmt::format("{}", fmt::join(ids, ",")));
 }
 
 std::string FormatPlayDate(std::time_t time) {

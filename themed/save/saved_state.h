@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Platform {
 class PreferenceStore;
@@ -35,6 +36,8 @@ inline constexpr SavedKey kSavedKeys[] = {
     {"PlayDate", StoredAs::String, 0, ""},
     {"BGM", StoredAs::String, 0, "NO_MUTE"},
     {"SFX", StoredAs::String, 0, "NO_MUTE"},
+    // The item shop's purchases: item ids separated by commas, in the order bought.
+    {"items_owned", StoredAs::String, 0, ""},
 };
 
 namespace SavedKeys {
@@ -46,6 +49,7 @@ inline constexpr const SavedKey& Unlocked = kSavedKeys[4];
 inline constexpr const SavedKey& PlayDate = kSavedKeys[5];
 inline constexpr const SavedKey& Bgm = kSavedKeys[6];
 inline constexpr const SavedKey& Sfx = kSavedKeys[7];
+inline constexpr const SavedKey& ItemsOwned = kSavedKeys[8];
 }  // namespace SavedKeys
 
 // The only save id in use.
@@ -88,6 +92,14 @@ void MarkUnlocked(Platform::PreferenceStore& store, int carouselIndex);
 // mixer alone); any text but "NO_MUTE" counts as muted.
 std::optional<bool> StoredMute(const Platform::PreferenceStore& store, const SavedKey& key);
 void StoreMute(Platform::PreferenceStore& store, const SavedKey& key, bool muted);
+
+// An item id: lowercase ASCII letters, digits and "_", not empty.
+bool IsItemId(std::string_view text);
+// "items_owned": the ids in the order bought, each once. Pieces that are no
+// id (a damaged or edited store) are left out with one log line; spaces
+// around an id are fine.
+std::vector<std::string> StoredItems(const Platform::PreferenceStore& store);
+void StoreItems(Platform::PreferenceStore& store, const std::vector<std::string>& ids);
 
 // "PlayDate" text: local time as "YYYY-MM-DD HH:MM:SS", 24-hour clock, the
 // same in every locale. Parsing takes exactly that form and a real date;

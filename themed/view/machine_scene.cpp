@@ -29,6 +29,8 @@
 #include "themed/view/view_parts.h"
 #include "themed/bonus/tesk_bonus_game.h"
 #include "themed/game/tesk_assets.h"
+#include "themed/shop/shop_layout.h"
+#include "themed/shop/tesk_shop.h"
 
 namespace Corvala::Slot {
 
@@ -95,7 +97,9 @@ TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& m
         backgrounds.emplace_back(&bg);
     }
 
-    RavvelFramework::MachineLoad load = RavvelFramework::MachineLoader::LoadFile(machineFile, world, &c);
+    const ShopCatalogue catalogue = LoadItemShopCatalogue(ShopCatalogueBeside(machineFile));
+    RavvelFramework::MachineLoad load =
+        RavvelFramework::MachineLoader::LoadFile(machineFile, world, &c, TeskSymbols(catalogue));
     for (const std::string& error : load.errors) Platform::Log::Write(error);
     if (!load) return nullptr;
     RavvelFramework::Ravvel& machine = *load.machine;
@@ -134,6 +138,9 @@ TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& m
     }
     // Over everything else: the bursts, the coins and the banners.
     tesk.assets = BuildTeskAssets(world, c, {{465.f, 100.f}, kMachineCentre});
+    // The item shop covers the bursts, not the banners and popups.
+    Transform& shop = BuildItemShop(world, c, view, catalogue).transform();
+    if (Transform* popups = c.Find("Popups")) shop.SetSiblingIndex(popups->GetSiblingIndex());
 
     if (pictures) {
         pictures->levelLogo = &logo;

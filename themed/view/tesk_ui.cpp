@@ -36,6 +36,7 @@
 #include "themed/bonus/tesk_bonus_game.h"
 #include "themed/popups/banners.h"
 #include "themed/popups/popup_effects.h"
+#include "themed/shop/tesk_shop.h"
 
 namespace Corvala::Slot {
 
@@ -344,6 +345,7 @@ void TeskUI::DisableCurrentLine() {
 
 void TeskUI::PressPlay() {
     if (!slot || !slot->isInitialized() || payTableOpen() || Platform::Scenes().IsLoaded("Shop")) return;
+    if (tesk && tesk->shop && tesk->shop->isOpen()) return;
     if (tesk) tesk->Play();
 }
 
