@@ -34,30 +34,8 @@ namespace {
 
 using Platform::Ease;
 
-// What the shop does that makes a sound. The theme has no purchase, meow or
-// whoosh sound yet: those moments stay silent until TeskSound gains them
-// (Purchase, Meow, WindowWhoosh) and this table names them.
-enum class ShopMoment { Open, Close, Land, Refuse, Purchase, Meow, Whoosh };
-
-std::optional<TeskSound> SoundOf(ShopMoment moment) {
-    switch (moment) {
-        case ShopMoment::Open:
-        case ShopMoment::Close:
-            return TeskSound::Click;
-        case ShopMoment::Land:
-            return TeskSound::Impact;
-        case ShopMoment::Refuse:
-            return TeskSound::Beep;
-        case ShopMoment::Purchase:
-        case ShopMoment::Meow:
-        case ShopMoment::Whoosh:
-            return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-void Play(const Tesk* tesk, ShopMoment moment) {
-    if (const std::optional<TeskSound> sound = SoundOf(moment); sound && tesk) tesk->assets.Play(*sound);
+void Play(const Tesk* tesk, TeskSound sound) {
+    if (tesk) tesk->assets.Play(sound);
 }
 
 // Pops up to full size in the first tenth of its time, then holds: a line is
@@ -119,7 +97,7 @@ void TeskShop::Activate() {
     Refresh();
     KillMotion();
     gameObject().SetActive(true);
-    Play(tesk.Get(), ShopMoment::Open);
+    Play(tesk.Get(), TeskSound::Click);
     if (background) {
         background->color = {0.f, 0.f, 0.f, 0.f};
         Platform::Alpha(*background, kBackdropAlpha, kOpenFade);
@@ -128,11 +106,11 @@ void TeskShop::Activate() {
         SetY(*window, kDropHeight);
         Platform::LocalMoveY(window->transform(), 0.f, kWindowDrop).SetEase(Ease::OutBounce);
     }
-    Play(tesk.Get(), ShopMoment::Whoosh);
+    Play(tesk.Get(), TeskSound::WindowWhoosh);
     Platform::Weak<TeskShop> self = this;
     landing_ = RavvelFramework::Util::Tween(kLandingAt, {}, [self] {
                    if (!self) return;
-                   Play(self->tesk.Get(), ShopMoment::Land);
+                   Play(self->tesk.Get(), TeskSound::Impact);
                    if (self->shake) self->shake->Shake();
                }).SetTarget(*this);
     if (mascot) {
@@ -152,7 +130,7 @@ Platform::Button* TeskShop::FirstButton() const {
 
 void TeskShop::Deactivate() {
     if (!isOpen() || (background && Platform::Tweens().IsTweening(background.Get()))) return;
-    Play(tesk.Get(), ShopMoment::Close);
+    Play(tesk.Get(), TeskSound::Click);
     Platform::Weak<TeskShop> self = this;
     if (background)
         Platform::Alpha(*background, 0.f, kCloseTime).OnComplete([self] {
@@ -169,12 +147,12 @@ void TeskShop::_Deactivate() { gameObject().SetActive(false); }
 void TeskShop::Buy(const ShopItemData& item) {
     RavvelFramework::GameInfo* ledger = tesk && tesk->slot ? tesk->slot->gameInfo() : nullptr;
     if (!ledger || Owns(item.id) || ledger->balance < item.cost) {
-        Play(tesk.Get(), ShopMoment::Refuse);
+        Play(tesk.Get(), TeskSound::Beep);
         return;
     }
     Talk(talks.bought_EN, kBoughtDelay);
     happyLeft_ = kHappyTime;
-    Play(tesk.Get(), ShopMoment::Purchase);
+    Play(tesk.Get(), TeskSound::Purchase);
     owned_.push_back(item.id);
     // The item and the coins that paid for it reach the store in one commit
     // (the controller saves the balance as it changes).
@@ -283,7 +261,7 @@ void TeskShop::Say(const std::string& en) {
     said.gameObject().SetActive(true);
     said.moveY = -kBalloonRise;
     said.easeScale = PopIn();
-    Play(tesk.Get(), ShopMoment::Meow);
+    Play(tesk.Get(), TeskSound::Meow);
     said.SetPos(0.f, 100.f).Play(Corvala::Lang::Get(en), kTalkTime);
 }
 
