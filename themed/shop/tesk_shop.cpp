@@ -1,7 +1,6 @@
 #include "themed/shop/tesk_shop.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "platform/render3d/camera_shake.h"
 #include "platform/runtime/runtime.h"
