@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libsqlite3-dev libglm-dev libcli11-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-lobster fonts-bebas-neue fonts-comfortaa xvfb xauth
+  fonts-dejavu-core fonts-lobster fonts-bebas-neue fonts-comfortaa fonts-league-spartan fonts-urw-base35 xvfb xauth
   # scripts/kill-check.sh reads the store and the run report with these.
   sqlite3 jq
 )

@@ -15,6 +15,10 @@ const std::vector<FontFamily>& FontFamilies() {
         {"Bebas Neue", "fonts-bebas-neue", {"/usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf"}},
         {"Bebas Neue Bold", "fonts-bebas-neue", {"/usr/share/fonts/opentype/bebas-neue/BebasNeue-Bold.otf"}},
         {"Comfortaa", "fonts-comfortaa", {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"}},
+        {"League Spartan Bold",
+         "fonts-league-spartan",
+         {"/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf"}},
+        {"URW Bookman Demi", "fonts-urw-base35", {"/usr/share/fonts/opentype/urw-base35/URWBookman-Demi.otf"}},
     };
     return families;
 }
