@@ -12,14 +12,7 @@ cd "$(dirname "$0")/.."
 rounds=${1:-300}
 seed=${2:-1}
 [[ $rounds =~ ^[0-9]+$ && $seed =~ ^[0-9]+$ ]] || { echo "usage: $0 [ROUNDS] [SEED] (whole numbers)" >&2; exit 2; }
-if [[ -n ${TESK_BIN:-} ]]; then
-  tesk=$TESK_BIN
-else
-  ./scripts/install-deps.sh
-  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESK_TESTS=OFF -DTESK_BENCHMARKS=ON >/dev/null
-  cmake --build build/release --target tesk >/dev/null
-  tesk=./build/release/app/tesk
-fi
+tesk=$(./scripts/release-game.sh)
 for tool in sqlite3 jq; do
   command -v "$tool" >/dev/null || { echo "continue-check: needs $tool (scripts/install-deps.sh installs it)" >&2; exit 2; }
 done

@@ -5,15 +5,13 @@
 # server when xvfb-run is there. Arguments: frames (default 1200).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESK_TESTS=OFF -DTESK_BENCHMARKS=ON >/dev/null
-cmake --build build/release --target tesk >/dev/null
+tesk=$(./scripts/release-game.sh)
 frames=${1:-1200}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Play is pressed every 150 frames, so the reels spin for most of the run.
 for ((f = 10; f < frames; f += 150)); do echo "$f key Space"; done >"$work/spins.txt"
-run=(./build/release/app/tesk --frames "$frames" --dt 0.0166 --seed 1 --prefs "$work/prefs.db"
+run=("$tesk" --frames "$frames" --dt 0.0166 --seed 1 --prefs "$work/prefs.db"
      --script "$work/spins.txt" --size 1920x1080 --profile)
 pin=()
 command -v taskset >/dev/null && pin=(taskset -c 0)

@@ -30,14 +30,7 @@ if ! wait_min_ms=$(to_ms "$wait_min") || ! wait_max_ms=$(to_ms "$wait_max") || (
   exit 2
 fi
 
-if [[ -n ${TESK_BIN:-} ]]; then
-  tesk=$TESK_BIN
-else
-  ./scripts/install-deps.sh
-  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESK_TESTS=OFF -DTESK_BENCHMARKS=ON >/dev/null
-  cmake --build build/release --target tesk >/dev/null
-  tesk=./build/release/app/tesk
-fi
+tesk=$(./scripts/release-game.sh)
 [[ -x $tesk ]] || { echo "kill-check: no game at $tesk" >&2; exit 2; }
 for tool in sqlite3 jq; do
   command -v "$tool" >/dev/null || { echo "kill-check: needs $tool (scripts/install-deps.sh installs it)" >&2; exit 2; }
