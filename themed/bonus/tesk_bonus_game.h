@@ -46,8 +46,6 @@ public:
     Platform::Weak<Platform::Text> totalText;
 
     int activations = 0;
-    // What the round being played has paid into the main machine so far.
-    int roundTotal() const { return total_; }
     bool running() const { return handOver_ != nullptr; }
 
     // The main machine's bonus event runs this: the bonus round starts.

@@ -167,11 +167,6 @@ void Tesk::DeleteSave(const std::string& id) {
     if (keepsProgress) Corvala::Slot::DeleteSave(Platform::Prefs(), id);
 }
 
-void Tesk::LeaveForLobby() {
-    Save();
-    Platform::Scenes().Load("Lobby");
-}
-
 void Tesk::Update() {
     if (!keepsProgress) return;
     const Platform::InputState& in = Platform::Input();
@@ -183,7 +178,7 @@ void Tesk::Update() {
     else if (ui && ui->payTableOpen())
         ui->TogglePayTable();
     else
-        LeaveForLobby();
+        Platform::Scenes().Load("Lobby");  // the scene saves as it goes
 }
 
 }  // namespace Corvala::Slot

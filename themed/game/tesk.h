@@ -115,7 +115,6 @@ private:
     void Initialize();
     void OnReelStart(const RavvelFramework::ReelInfo& info);
     void OnProcessHit(RavvelFramework::HitInfo& info);
-    void LeaveForLobby();
 
     // Nothing is saved over the store before it has been read.
     bool loaded_ = false;

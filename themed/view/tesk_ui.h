@@ -102,9 +102,8 @@ public:
     void volumeSE(float value);
     static float VolumeDecibels(float value);
 
-    // The balance the money text counts towards, and the one it shows.
+    // The balance the money text counts towards.
     int lastBalance() const { return lastBalance_; }
-    int shownBalance() const { return _lastBalance; }
 
     void PressPlay();
     void RefreshExp();
