@@ -9,6 +9,7 @@
 #include "platform/audio/audio_output.h"
 #include "platform/core/channel.h"
 #include "platform/core/random.h"
+#include "platform/device/device_info.h"
 #include "platform/input/input_script.h"
 #include "platform/input/input_state.h"
 #include "platform/scene/scene_manager.h"
@@ -16,6 +17,7 @@
 #include "platform/store/preference_store.h"
 #include "platform/time/frame_clock.h"
 #include "platform/time/frame_time.h"
+#include "platform/time/local_clock.h"
 #include "platform/tween/tween_manager.h"
 
 namespace Platform {
@@ -58,6 +60,8 @@ public:
     std::uint64_t seed() const { return seed_; }
 
     FrameTime time;
+    LocalClock localClock;
+    DeviceInfo device;
     Random random;
     InputState input;
     World world;
@@ -89,6 +93,8 @@ inline InputState& Input() { return Runtime::Current().input; }
 inline World& CurrentWorld() { return Runtime::Current().world; }
 inline SceneManager& Scenes() { return Runtime::Current().scenes; }
 inline PreferenceStore& Prefs() { return *Runtime::Current().prefs; }
+inline LocalClock& LocalTime() { return Runtime::Current().localClock; }
+inline const DeviceInfo& Device() { return Runtime::Current().device; }
 inline AudioOutput& Audio() { return *Runtime::Current().audio; }
 
 }  // namespace Platform

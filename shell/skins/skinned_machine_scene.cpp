@@ -19,6 +19,7 @@
 #include "themed/sounds/tesk_sounds.h"
 #include "themed/view/tesk_ui.h"
 #include "themed/view/view_parts.h"
+#include "shell/focus/focus_handling.h"
 #include "shell/skins/skin_builder.h"
 
 namespace {
@@ -31,6 +32,7 @@ void AddSkinBuilder(Platform::World& world, TeskUI& view, const MachinePictures&
     RavvelFramework::Ravvel& machine = *view.slot;
     SkinBuilder& builder = *view.gameObject().AddComponent<SkinBuilder>();
     builder.betlist = &view;
+    builder.isTv = KeepsFocus();
     if (view.tesk) builder.BGM = view.tesk->assets[Corvala::Slot::TeskSound::Bgm];
     for (RavvelFramework::Reel* reel : machine.reels) builder.ReelHolder.emplace_back(reel);
     builder.LevelLogo = pictures.levelLogo;

@@ -1,0 +1,5 @@
+#include "shell/lobby/lobby.h"
+
+#include "platform/runtime/runtime.h"
+
+bool Lobby::isTv() { return Platform::Device().IsTelevision(); }

@@ -1,0 +1,59 @@
+#include "shell/shop/shop.h"
+
+#include <climits>
+#include <cstdint>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "platform/store/preference_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "engine/machine/ravvel.h"
+#include "themed/save/saved_state.h"
+#include "shell/focus/focus_handling.h"
+
+namespace {
+
+std::string BalanceKey() {
+    return Corvala::Slot::ProgressKey(Corvala::Slot::kSaveId, Corvala::Slot::SavedKeys::Balance);
+}
+
+}  // namespace
+
+int SaturatedAdd(int a, int b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+}
+
+void shop::Start() { ApplyFocusHandling(gameObject(), DefaultStartButton.Get()); }
+
+void shop::PurchaseSuccsess(int Reward) {
+    Platform::Log::Write("Rewarded: " + std::to_string(Reward));
+    Platform::SceneObject* machineObject = world().Find("Ravvel for Tesk");
+    auto* machine = machineObject ? machineObject->GetComponent<RavvelFramework::Ravvel>() : nullptr;
+    if (machine && machine->gameInfo()) {
+        const int balance = machine->gameInfo()->balance;
+        machine->updateBalance(SaturatedAdd(balance, Reward) - balance);
+    } else {
+        Platform::PreferenceStore& store = Platform::Prefs();
+        store.SetInt(BalanceKey(), SaturatedAdd(store.GetInt(BalanceKey(), 0), Reward));
+        if (Platform::SceneObject* text = world().Find("Text Balance"))
+            if (auto* refresh = text->GetComponent<RefreshBalance>()) refresh->Refresh();
+    }
+    Focus(DefaultStartButton.Get());
+}
+
+void shop::Exit() {
+    // A keyboard counts as a controller here: the focus must not vanish with the shop.
+    if (!Platform::Input().connectedControllers().empty() || KeepsFocus()) FocusNamed("Button Play");
+    Platform::Scenes().Unload("Shop");
+}
+
+void RefreshBalance::Refresh() {
+    if (auto* text = gameObject().GetComponent<Platform::Text>())
+        text->text = std::to_string(Platform::Prefs().GetInt(BalanceKey(), 0));
+}

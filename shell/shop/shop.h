@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/core/lifetime.h"
+#include "platform/scene/component.h"
+
+namespace Platform {
+class Button;
+}
+
+// Credits coins where the balance lives at that moment: in the machine's
+// ledger when the machine scene is open (the object "Ravvel for Tesk"),
+// otherwise in the store. Completed purchases and the hourly reward pay
+// through it; on the shop's page it also handles the focus and closing.
+class shop : public Platform::Component {
+public:
+    // Gets the focus on a television (or with keys or a pad) and after every credit.
+    Platform::Weak<Platform::Button> DefaultStartButton;
+
+    // Logs "Rewarded: N" and adds `Reward` coins, held at the largest int
+    // rather than wrapping. In the machine the ledger announces them (the
+    // panel counts up) and the game saves them at once; in the lobby the
+    // store is written and "Text Balance" shows the new figure.
+    void PurchaseSuccsess(int Reward);
+    // Focus to "Button Play" when a game controller is connected, then unloads "Shop".
+    void Exit();
+
+protected:
+    void Start() override;
+};
+
+// Shows the stored balance in the text on its own object.
+class RefreshBalance : public Platform::Component {
+public:
+    void Refresh();
+};
+
+// a + b held within the int range.
+int SaturatedAdd(int a, int b);
