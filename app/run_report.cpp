@@ -12,6 +12,8 @@
 #include "engine/machine/ravvel.h"
 #include "engine/panel/base_slot_game_ui.h"
 #include "themed/game/tesk.h"
+#include "shell/lobby/create_carousel.h"
+#include "shell/lobby/lobby.h"
 
 namespace Corvala::Slot {
 
@@ -40,6 +42,31 @@ nlohmann::ordered_json DescribeRun(Platform::World& world) {
             entry["expNext"] = keeper->data.expNext;
         }
         report["machines"].push_back(std::move(entry));
+    }
+    // The lobby: what it shows of the player and the machine in front.
+    for (const Lobby* lobby : world.FindComponents<Lobby>()) {
+        if (!lobby->IsActiveAndEnabled()) continue;
+        nlohmann::ordered_json entry;
+        const auto shown = [](const Platform::Weak<Platform::Text>& text) {
+            return text ? nlohmann::ordered_json(text->text) : nlohmann::ordered_json();
+        };
+        entry["balance"] = shown(lobby->Balance);
+        entry["level"] = shown(lobby->textLevel);
+        entry["exp"] = shown(lobby->textExp);
+        const CreateCarousel* carousel = lobby->carousel();
+        const CarouselMachine* front = carousel ? carousel->chosen() : nullptr;
+        entry["machines"] = carousel ? carousel->count() : 0;
+        if (front) {
+            entry["front"] = {{"index", carousel->ChosenObject},
+                              {"name", front->gameObject().name()},
+                              {"unlocked", front->skin.UNLOCKED},
+                              {"cost", front->skin.Cost},
+                              {"level", front->skin.Level}};
+        } else {
+            entry["front"] = nullptr;
+        }
+        report["lobby"] = std::move(entry);
+        break;
     }
     report["texts"] = nlohmann::ordered_json::array();
     for (const Platform::Text* text : world.FindComponents<Platform::Text>())

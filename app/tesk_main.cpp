@@ -41,6 +41,8 @@ struct Options {
     bool headless = false;
     bool demo = false;
     bool software = false;
+    bool tv = false;
+    bool touch = false;
     bool profile = false;
     std::string screenshot;
     std::vector<std::string> screenshotEvery;
@@ -54,8 +56,8 @@ std::filesystem::path FromEnvironment(const char* variable, const char* fallback
 
 // The demo shows the played machine beside the data folder's bonus and ways machines.
 void RegisterScenes(Platform::SceneManager& scenes, const std::filesystem::path& machineFile,
-                    const std::filesystem::path& dataDir) {
-    RegisterLobbyScene(scenes);
+                    const std::filesystem::path& dataDir, const SkinCatalogue& skins) {
+    RegisterLobbyScene(scenes, skins.skins);
     RegisterShopScene(scenes);
     scenes.Register("Settings", [](Platform::Scene& scene) { scene.world().CreateObject("Settings"); });
     RegisterSkinnedMachineScene(scenes, machineFile);
@@ -104,11 +106,14 @@ int main(int argc, char** argv) {
             },
             "SECONDS"));
     cli.add_option("--seed", options.seed, "seed for a reproducible run (default: from the system's entropy)");
-    cli.add_option("--machine", options.machine, "machine file to play (default: the data folder's machines/tesk.json)")
-        ->check(CLI::ExistingFile);
+    CLI::Option* machineOption =
+        cli.add_option(
+               "--machine", options.machine,
+               "machine file to play, opened at once (default: the data folder's machines/tesk.json, from the lobby)")
+            ->check(CLI::ExistingFile);
     cli.add_option(
         "--skin", options.skin,
-        "machine skin to open, by name or number from 1 (default: the first of the data folder's skins.json)");
+        "machine skin to open at once, by name or number from 1 (default: the lobby, where the player chooses)");
     cli.add_option("--prefs", options.prefs, "preference store file (default: the user's data folder)");
     cli.add_option("--log", options.logFile, "also write the log to this file");
     cli.add_option("--script", options.script, "timed input to play back (docs/input-scripts.md)")
@@ -120,6 +125,9 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot-every", options.screenshotEvery, "save every K-th frame into DIR")->expected(2);
     cli.add_flag("--demo", options.demo,
                  "open the demo screen: the machine, bonus.json and ways.json beside it, switched from its menu");
+    cli.add_flag("--tv", options.tv, "behave as on a television: the focus stays on the controls for a remote");
+    cli.add_flag("--touch", options.touch,
+                 "behave as on a touch-only phone: no focus and no arrow-key navigation on the screens");
     cli.add_flag("--software", options.software, "use the software renderer in a window too");
     cli.add_flag("--profile", options.profile, "print the CPU time per frame (median, 99th percentile) at exit");
     try {
@@ -168,7 +176,7 @@ int main(int argc, char** argv) {
 
     if (!options.logFile.empty() && !Platform::Log::SetFile(options.logFile)) return 1;
 
-    // Until the lobby chooses, the game opens the chosen skin, or the first.
+    // A machine opened at once wears the chosen skin, or the first.
     // A skin whose pictures, font or music the game lacks is dropped with one line a fault.
     const SkinNames names = SkinNames::Game(loop.assets);
     const SkinCatalogue skins = SkinCatalogue::Load(dataDir / "skins.json", names);
@@ -198,8 +206,13 @@ int main(int argc, char** argv) {
         runtime.SetInputScript(std::make_shared<Platform::InputScript>(std::move(*script)));
     }
 
-    RegisterScenes(runtime.scenes, options.machine, dataDir);
-    runtime.scenes.Load(options.demo ? "Demo" : "Machine");
+    runtime.device.television = options.tv;
+    runtime.device.keysOrPad = !options.touch;
+
+    RegisterScenes(runtime.scenes, options.machine, dataDir, skins);
+    // The game opens in the lobby; a machine or skin asked for by name opens at once.
+    const bool direct = !options.skin.empty() || machineOption->count() > 0;
+    runtime.scenes.Load(options.demo ? "Demo" : direct ? "Machine" : "Lobby");
     int status = Platform::RunGameLoop(runtime, loop, std::cout, std::cerr);
     if (!options.report.empty()) {
         std::string error;

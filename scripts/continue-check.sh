@@ -30,10 +30,10 @@ frames=$((rounds * 260 + 600))
 for ((f = 170; f < frames; f += 60)); do echo "$f key Space"; done >"$work/spins.txt"
 start=$SECONDS
 "$tesk" --headless --frames "$frames" --dt 0.0166 --seed "$seed" --size 320x180 --prefs "$work/prefs.db" \
-  --script "$work/spins.txt" --report "$work/first.json" >/dev/null 2>"$work/first.err" ||
+  --script "$work/spins.txt" --skin 1 --report "$work/first.json" >/dev/null 2>"$work/first.err" ||
   fail "the first run failed: $(tail -n 1 "$work/first.err")"
 "$tesk" --headless --frames 1 --seed "$((seed + 1))" --size 320x180 --prefs "$work/prefs.db" \
-  --report "$work/second.json" >/dev/null 2>"$work/second.err" ||
+  --skin 1 --report "$work/second.json" >/dev/null 2>"$work/second.err" ||
   fail "the second run failed: $(tail -n 1 "$work/second.err")"
 
 progress='.machines[0] | "\(.balance) \(.level) \(.exp) \(.expNext)"'

@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 # Play is pressed every 150 frames, so the reels spin for most of the run.
 for ((f = 10; f < frames; f += 150)); do echo "$f key Space"; done >"$work/spins.txt"
 run=("$tesk" --frames "$frames" --dt 0.0166 --seed 1 --prefs "$work/prefs.db"
-     --script "$work/spins.txt" --size 1920x1080 --profile)
+     --script "$work/spins.txt" --skin 1 --size 1920x1080 --profile)
 pin=()
 command -v taskset >/dev/null && pin=(taskset -c 0)
 "${pin[@]}" "${run[@]}" --headless 2>&1 | grep "frame CPU time"

@@ -90,7 +90,7 @@ read_stored() {
 # reports at once, before any round), after checking it opens without a complaint.
 read_reported() {
   local status=0
-  "$tesk" --headless --frames 1 --size 32x18 --prefs "$1" --report "$work/check.json" --log "$work/check.log" \
+  "$tesk" --headless --frames 1 --size 32x18 --skin 1 --prefs "$1" --report "$work/check.json" --log "$work/check.log" \
     >/dev/null 2>"$work/check.err" || status=$?
   ((status == 0)) || fail "the game exits $status on the store the kill left ($(tail -n 1 "$work/check.err"))"
   ! grep -m 1 '^Preference store ' "$work/check.log" >"$work/problem.txt" ||
@@ -118,7 +118,7 @@ for ((k = 1; k <= kills; k++)); do
   offset=$(stat -c %s "$log")
 
   "$tesk" --headless --frames "$frames" --dt 0.0166 --seed "$((seed + k))" --size 320x180 --prefs "$store" \
-    --log "$log" --script "$work/spins.txt" >/dev/null 2>"$work/run.err" &
+    --log "$log" --script "$work/spins.txt" --skin 1 >/dev/null 2>"$work/run.err" &
   pid=$!
   sleep "$((wait_ms / 1000)).$(printf %03d $((wait_ms % 1000)))"
   kill -KILL "$pid" 2>/dev/null || true

@@ -1,5 +1,105 @@
 #include "shell/lobby/lobby.h"
 
+#include <string>
+
 #include "platform/runtime/runtime.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/scene_object.h"
+#include "platform/store/preference_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "themed/save/saved_state.h"
+#include "shell/focus/focus_handling.h"
+#include "shell/lobby/create_carousel.h"
+#include "shell/skins/skin_setup.h"
+
+namespace {
+
+namespace Save = Corvala::Slot;
+
+std::string Key(const Save::SavedKey& key) { return Save::ProgressKey(Save::kSaveId, key); }
+
+}  // namespace
 
 bool Lobby::isTv() { return Platform::Device().IsTelevision(); }
+
+bool Lobby::IsCovered() {
+    const Platform::SceneManager& scenes = Platform::Scenes();
+    return scenes.IsLoaded("Shop") || scenes.IsLoaded("Settings");
+}
+
+CreateCarousel* Lobby::carousel() const {
+    Platform::SceneObject* centre = Carrosel.Get();
+    return centre ? centre->GetComponent<CreateCarousel>() : nullptr;
+}
+
+void Lobby::Start() {
+    CreateCarousel* c = carousel();
+    ApplyFocusHandling(gameObject(), c ? c->Play.Get() : nullptr);
+    Platform::PreferenceStore& store = Platform::Prefs();
+    if (!store.HasKey(Key(Save::SavedKeys::Balance)))
+        store.SetInt(Key(Save::SavedKeys::Balance), Save::kFirstRunBalance);
+    CurrentBalance = store.GetInt(Key(Save::SavedKeys::Balance), 0);
+    if (Balance) Balance->text = std::to_string(CurrentBalance);
+
+    if (c)
+        for (int i = 0; i < c->count(); ++i)
+            if (Save::IsUnlocked(store, i))
+                if (CarouselMachine* m = c->machine(i)) m->skin.UNLOCKED = true;
+
+    const int level = store.GetInt(Key(Save::SavedKeys::Level), Save::SavedKeys::Level.intDefault);
+    const int exp = store.GetInt(Key(Save::SavedKeys::Exp), Save::SavedKeys::Exp.intDefault);
+    const int expNext = store.GetInt(Key(Save::SavedKeys::ExpNext), Save::SavedKeys::ExpNext.intDefault);
+    if (textLevel) textLevel->text = std::to_string(level);
+    if (textExp) textExp->text = std::to_string(exp) + " / " + std::to_string(expNext);
+    // A damaged requirement of 0 would make the bar NaN.
+    if (sliderExp) sliderExp->SetValue(expNext > 0 ? static_cast<float>(exp) / static_cast<float>(expNext) : 0.f);
+}
+
+void Lobby::Update() {
+    if (IsCovered()) return;
+    const Platform::InputState& in = Platform::Input();
+    // The back key in the lobby leaves the app, as on a phone.
+    if (in.GetKeyDown(Platform::Key::Escape) || in.GetButtonDown(Platform::PadButton::Back) ||
+        in.GetButtonDown(Platform::PadButton::B))
+        Platform::Runtime::Current().Quit(0);
+    if (CreateCarousel* c = carousel()) {
+        if (in.GetButtonDown(Platform::PadButton::LeftShoulder)) c->rotateTheCarouselLeft();
+        if (in.GetButtonDown(Platform::PadButton::RightShoulder)) c->rotateTheCarouselRight();
+    }
+}
+
+void Lobby::Select() {
+    Platform::PreferenceStore& store = Platform::Prefs();
+    CurrentBalance = store.GetInt(Key(Save::SavedKeys::Balance), 0);
+    CreateCarousel* c = carousel();
+    CarouselMachine* m = c ? c->chosen() : nullptr;
+    if (!m) return;
+    if (m->skin.UNLOCKED) {
+        MACHINE_SELECTED::Select(m->skin);
+        lastChosen = c->ChosenObject;
+        Platform::Scenes().Load("Machine");
+        return;
+    }
+    if (CurrentBalance < m->skin.Cost) {
+        Shop();
+    } else {
+        // The coins and the unlock in one commit: a crash between them must not take one without the other.
+        const int balance = CurrentBalance - m->skin.Cost;
+        const bool kept = store.Transaction([&] {
+            store.SetInt(Key(Save::SavedKeys::Balance), balance);
+            Save::MarkUnlocked(store, c->ChosenObject);
+        });
+        if (kept) {
+            m->skin.UNLOCKED = true;
+            CurrentBalance = balance;
+        }
+        c->CheckforUnlocked();
+    }
+    if (Balance) Balance->text = std::to_string(CurrentBalance);
+}
+
+void Lobby::Shop() { Platform::Scenes().Load("Shop", Platform::LoadMode::Additive); }
+
+void Lobby::Settings() { Platform::Scenes().Load("Settings", Platform::LoadMode::Additive); }

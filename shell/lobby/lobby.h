@@ -1,12 +1,48 @@
 #pragma once
 
+#include "platform/core/lifetime.h"
 #include "platform/scene/component.h"
 
-// The lobby screen: the player's coins, level and experience, the machine
-// carousel, and the way to a machine, the coin shop and the settings.
+namespace Platform {
+class SceneObject;
+class Slider;
+class Text;
+}  // namespace Platform
+
+class CreateCarousel;
+
+// The lobby screen: the player's coins, level and experience, and the way to
+// a machine (the carousel's chosen one), the coin shop and the settings.
 class Lobby : public Platform::Component {
 public:
+    // The carousel centre, with the CreateCarousel component; its children are the machines.
+    Platform::Weak<Platform::SceneObject> Carrosel;
+    // The stored balance as read at start and at each selection.
+    int CurrentBalance = 0;
+    Platform::Weak<Platform::Text> Balance;
+    Platform::Weak<Platform::Text> textLevel;
+    Platform::Weak<Platform::Text> textExp;
+    Platform::Weak<Platform::Slider> sliderExp;
+
+    // The machine last opened, for the whole process: the lobby comes back with it in front.
+    static inline int lastChosen = 0;
+
+    // Opens the chosen machine when it is unlocked; otherwise buys it when the
+    // balance allows (the balance and its marker in one commit), or opens the shop.
+    void Select();
+    // "Shop" on top of the lobby.
+    void Shop();
+    // "Settings" on top of the lobby.
+    void Settings();
     // Whether the device is a television (the platform's device query; on a
     // computer only with `tesk --tv`). The shell's screens keep their focus there.
     static bool isTv();
+
+    CreateCarousel* carousel() const;
+    // A shop or the settings lies on top: the lobby takes no input.
+    static bool IsCovered();
+
+protected:
+    void Start() override;
+    void Update() override;
 };

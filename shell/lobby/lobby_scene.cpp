@@ -1,82 +1,182 @@
 #include "shell/lobby/lobby_scene.h"
 
-#include <fmt/format.h>
+#include <string>
 
-#include "platform/runtime/runtime.h"
+#include <glm/glm.hpp>
+
+#include "platform/physics/box_collider.h"
+#include "platform/render3d/camera.h"
+#include "platform/render3d/world_sprite.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
-#include "platform/store/preference_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_root.h"
 #include "platform/ui/canvas_view.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
-#include "themed/save/saved_state.h"
 #include "themed/view/view_parts.h"
+#include "shell/lobby/create_carousel.h"
+#include "shell/lobby/lobby.h"
+#include "shell/lobby/lobby_controls.h"
+#include "shell/shop/shop.h"
 
 namespace {
 
 using namespace Corvala::Slot::ViewParts;
-namespace Save = Corvala::Slot;
+using Platform::SceneObject;
+using Platform::Transform;
+using Platform::World;
 
-class LobbyPage : public Platform::Component {
-public:
-    Platform::Weak<Platform::Button> playButton;
+// A cabinet's size on the circle, in world units (the pictures' 5 : 7).
+constexpr glm::vec2 kCabinet{5.f, 7.f};
 
-protected:
-    void Awake() override {
-        if (playButton) connection_ = playButton->onClick.AddListener([] { Platform::Scenes().Load("Machine"); });
+void BuildCamera(World& world) {
+    SceneObject& eye = world.CreateObject("Main Camera");
+    eye.transform().SetPosition({0.f, 3.4f, -25.f});
+    eye.transform().SetEulerAngles({8.f, 0.f, 0.f});
+    Platform::Camera& camera = *eye.AddComponent<Platform::Camera>();
+    camera.isMain = true;
+    camera.fieldOfView = 50.f;
+    // The machines at the back sink into the hall's dusk.
+    camera.fadeStart = 16.f;
+    camera.fadeEnd = 34.f;
+    camera.fadeTint = {0.28f, 0.2f, 0.42f, 1.f};
+}
+
+// The machines, each a cabinet card with a collider for the rays and a lock badge.
+CreateCarousel& BuildCarousel(World& world, const std::vector<CatalogueSkin>& machines, CarouselView& view) {
+    SceneObject& centre = world.CreateObject("Carrosel");
+    centre.transform().SetPosition({0.f, 1.2f, 0.f});
+    CreateCarousel& carousel = *centre.AddComponent<CreateCarousel>();
+    for (const CatalogueSkin& entry : machines) {
+        SceneObject& machine = world.CreateObject(entry.name);
+        machine.AddComponent<CarouselMachine>()->skin = entry.skin;
+        Platform::WorldSprite& card = *machine.AddComponent<Platform::WorldSprite>();
+        card.sprite = entry.cabinet;
+        card.size = kCabinet;
+        card.twoSided = true;
+        Platform::BoxCollider& box = *machine.AddComponent<Platform::BoxCollider>();
+        box.size = {kCabinet.x, kCabinet.y, 0.4f};
+        // Just in front of the cabinet's reel window.
+        SceneObject& lock = world.CreateObject("Lock", &machine.transform());
+        lock.transform().SetLocalPosition({0.f, 0.4f, 0.12f});
+        Platform::WorldSprite& badge = *lock.AddComponent<Platform::WorldSprite>();
+        badge.sprite = "lock_badge";
+        badge.size = {1.9f, 1.9f};
+        carousel.carouselObjects.emplace_back(&machine);
+        view.locks.emplace_back(&lock);
     }
-    void Update() override {
-        const Platform::InputState& in = Platform::Input();
-        if (in.GetKeyDown(Platform::Key::Escape) || in.GetButtonDown(Platform::PadButton::Back))
-            Platform::Runtime::Current().Quit(0);
+    carousel.startAt = Lobby::lastChosen;
+    return carousel;
+}
+
+// Coins, level and experience along the top, with the hourly reward, the shop and the settings.
+void BuildTopBar(World& world, Transform& c, Lobby& lobby) {
+    AddImage(Place(world, "Top Bar", c, {960.f, 1010.f}, {1920.f, 150.f}), "panel");
+    SceneObject& coins = Place(world, "Balance Plate", c, {820.f, 1010.f}, {440.f, 96.f});
+    AddImage(coins, "panel");
+    AddImage(Place(world, "Coin", coins.transform(), {52.f, 48.f}, {80.f, 80.f}), "coin_icon");
+    Platform::Text& balance = AddText(Place(world, "Text Balance", coins.transform(), {250.f, 48.f}, {330.f, 80.f}),
+                                      "DejaVu Sans Bold", 52, kGold);
+    balance.gameObject().AddComponent<RefreshBalance>();
+    lobby.Balance = &balance;
+
+    SceneObject& star = Place(world, "Level", c, {1140.f, 1008.f}, {124.f, 124.f});
+    AddImage(star, "level_star");
+    lobby.textLevel = &AddText(Place(world, "Text Level", star.transform(), {62.f, 58.f}, {100.f, 50.f}),
+                               "DejaVu Sans Bold", 36, kGold);
+    SceneObject& track = Place(world, "Exp Bar", c, {1390.f, 1030.f}, {320.f, 36.f});
+    AddImage(track, "exp_track");
+    Platform::Slider& bar = *track.AddComponent<Platform::Slider>();
+    bar.interactable = false;
+    bar.navigation.mode = Platform::Selectable::NavigationMode::None;
+    SceneObject& well = Place(world, "Fill Area", track.transform(), {160.f, 18.f}, {320.f * 400.f / 420.f, 18.f});
+    SceneObject& fill = Place(world, "Fill", well.transform(), {0.f, 0.f}, {0.f, 0.f});
+    fill.transform().SetAnchors({0.f, 0.f}, {0.f, 1.f});
+    fill.transform().SetSizeDelta({0.f, 0.f});
+    AddImage(fill, "exp_fill");
+    bar.fillRect = &fill.transform();
+    lobby.sliderExp = &bar;
+    lobby.textExp =
+        &AddText(Place(world, "Text Exp", c, {1390.f, 982.f}, {320.f, 44.f}), "DejaVu Sans Bold", 30, kGold);
+
+    const std::pair<const char*, const char*> icons[] = {{"Button Shop", "icon_shop"},
+                                                         {"Button Settings", "icon_settings"}};
+    float x = 1680.f;
+    for (const auto& [name, icon] : icons) {
+        Platform::Button& button = AddButton(world, name, c, {x, 1010.f}, {120.f, 120.f}, "round_button", "", 0);
+        AddImage(Place(world, "Icon", button.transform(), {60.f, 60.f}, {76.f, 76.f}), icon).raycastTarget = false;
+        button.onClick.AddListener([owner = Platform::Weak<Lobby>(&lobby), shop = std::string(name) == "Button Shop"] {
+            if (!owner) return;
+            if (shop) {
+                owner->Shop();
+            } else {
+                owner->Settings();
+            }
+        });
+        x += 150.f;
     }
+}
 
-private:
-    Platform::ScopedConnection connection_;
-};
-
-void BuildLobby(Platform::World& world) {
-    Platform::World::BuildScope build(world);
-    Platform::SceneObject& canvas = Platform::CreateCanvasRoot(world);
-    Platform::Transform& c = canvas.transform();
+void BuildLobby(World& world, const std::vector<CatalogueSkin>& machines) {
+    World::BuildScope build(world);
     const glm::vec2 design = Platform::CanvasView::kDesign;
-    AddImage(Place(world, "Background", c, design * 0.5f, design), "background");
-    AddText(Place(world, "Title", c, {960.f, 860.f}, {1200.f, 200.f}), "Lobster", 150, {1.f, 0.86f, 0.42f, 1.f},
-            "Tesk Slots");
+    SceneObject& backdrop = Platform::CreateCanvasRoot(world, "Lobby Backdrop");
+    AddImage(Place(world, "Background", backdrop.transform(), design * 0.5f, design), "lobby_background");
+    BuildCamera(world);
 
-    // What the machine saved last; a first run shows what it will start with.
-    Platform::PreferenceStore& store = Platform::Prefs();
-    Save::Progress progress;
-    Save::Load(store, progress);
-    if (!store.HasKey(Save::ProgressKey(Save::kSaveId, Save::SavedKeys::Balance)))
-        progress.balance = Save::kFirstRunBalance;
-    Platform::SceneObject& panel = Place(world, "Lobby Panel", c, {960.f, 560.f}, {900.f, 220.f});
-    AddImage(panel, "panel");
-    const std::pair<const char*, std::string> figures[] = {{"Balance", fmt::format("{}", progress.balance)},
-                                                           {"Level", fmt::format("{}", progress.lv)}};
-    const float x[] = {250.f, 650.f};
-    for (int i = 0; i < 2; ++i) {
-        const auto& [name, value] = figures[i];
-        AddText(Place(world, std::string("Label ") + name, panel.transform(), {x[i], 150.f}, {360.f, 50.f}),
-                "Bebas Neue", 44, kCaptionGold, name == std::string("Balance") ? "COINS" : "LEVEL");
-        AddText(Place(world, std::string("Text ") + name, panel.transform(), {x[i], 80.f}, {360.f, 80.f}),
-                "DejaVu Sans Bold", 56, kGold, value);
-    }
+    SceneObject& canvas = Platform::CreateCanvasRoot(world, "Lobby");
+    Transform& c = canvas.transform();
+    CarouselView& view = *canvas.AddComponent<CarouselView>();
+    CreateCarousel& carousel = BuildCarousel(world, machines, view);
+    Lobby& lobby = *canvas.AddComponent<Lobby>();
+    lobby.Carrosel = &carousel.gameObject();
+    // Pays the hourly reward into the store.
+    canvas.AddComponent<shop>();
 
-    LobbyPage& page = *canvas.AddComponent<LobbyPage>();
-    page.playButton = &AddButton(world, "Button Play", c, {960.f, 250.f}, {420.f, 130.f}, "button", "PLAY", 72);
-    world.CreateObject("EventSystem")
-        .AddComponent<Platform::EventSystem>()
-        ->SetSelectedGameObject(page.playButton.Get());
+    BuildTopBar(world, c, lobby);
+    view.carousel = &carousel;
+    view.machineName = &AddText(Place(world, "Text Machine", c, {960.f, 880.f}, {1000.f, 80.f}), "Lobster", 66, kGold);
+    Platform::Text& unlock =
+        AddText(Place(world, "Text Unlock", c, {960.f, 262.f}, {1200.f, 50.f}), "DejaVu Sans Bold", 34, kWhite);
+    carousel.UnlockText = &unlock;
+    view.emptyMessage = &AddText(Place(world, "Text Empty", c, {960.f, 560.f}, {1600.f, 80.f}), "DejaVu Sans Bold", 44,
+                                 kWhite, "No machines to show: the skin catalogue has none that opens.");
+
+    // The select button turns the carousel with left and right.
+    SceneObject& playObject = Place(world, "Button Play", c, {960.f, 140.f}, {480.f, 150.f});
+    CarouselPlayButton& play = *playObject.AddComponent<CarouselPlayButton>();
+    play.targetGraphic = &AddImage(playObject, carousel.UnlockedDefaultSprite);
+    play.carousel = &carousel;
+    view.playCaption = &AddText(Place(world, kButtonCaption, playObject.transform(), {240.f, 75.f}, {480.f, 150.f}),
+                                "Bebas Neue Bold", 80, kWhite, "PLAY");
+    play.onClick.AddListener([owner = Platform::Weak<Lobby>(&lobby)] {
+        if (owner) owner->Select();
+    });
+    carousel.Play = &play;
+
+    Platform::Button& left = AddButton(world, "Button Left", c, {620.f, 140.f}, {150.f, 150.f}, "arrow_left", "", 0);
+    const Platform::Weak<CreateCarousel> turning(&carousel);
+    left.onClick.AddListener([turning] {
+        if (turning) turning->rotateTheCarouselLeft();
+    });
+    Platform::Button& right =
+        AddButton(world, "Button Right", c, {1300.f, 140.f}, {150.f, 150.f}, "arrow_right", "", 0);
+    right.onClick.AddListener([turning] {
+        if (turning) turning->rotateTheCarouselRight();
+    });
+
+    canvas.AddComponent<CarouselPointer>()->lobby = &lobby;
+    world.CreateObject("EventSystem").AddComponent<Platform::EventSystem>();
 }
 
 }  // namespace
 
-void RegisterLobbyScene(Platform::SceneManager& scenes) {
-    scenes.Register("Lobby", [](Platform::Scene& scene) { BuildLobby(scene.world()); });
+void RegisterLobbyScene(Platform::SceneManager& scenes, std::vector<CatalogueSkin> machines) {
+    scenes.Register("Lobby",
+                    [machines = std::move(machines)](Platform::Scene& scene) { BuildLobby(scene.world(), machines); });
 }

@@ -100,6 +100,7 @@ void ReadSkin(JsonReader& reader, const json& value, const std::string& path, co
     };
     for (const auto& [key, field] : carried)
         if (o.Get(key)) ReadName(reader, o, key, *field, names.pictures, picture, anyArt);
+    if (o.Get("Cabinet")) ReadName(reader, o, "Cabinet", entry.cabinet, names.pictures, picture, anyArt);
     ReadName(reader, o, "SkinFont", s.SkinFont, names.fonts, "one of the font families " + Join(names.fonts));
 }
 

@@ -12,6 +12,8 @@
 struct CatalogueSkin {
     std::string name;
     SkinSetup skin;
+    // The cabinet picture that stands for the machine on the lobby's carousel.
+    std::string cabinet = "machine_card";
 };
 
 // The names a skin may use: pictures, font families and sound slots.

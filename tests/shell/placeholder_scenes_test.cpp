@@ -13,7 +13,6 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
-#include "shell/lobby/lobby_scene.h"
 #include "shell/shop/shop_scene.h"
 #include "themed/save/saved_state.h"
 
@@ -30,7 +29,6 @@ struct Shell {
             events->SetSelectedGameObject(play.AddComponent<Platform::Button>());
         });
         RegisterShopScene(runtime.scenes);
-        RegisterLobbyScene(runtime.scenes);
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) runtime.RunFrame(1.0 / 60.0);
@@ -65,33 +63,6 @@ TEST(ShopScene, ClosesByItsButtonOrTheBackKeyAndGivesTheFocusBack) {
         EXPECT_TRUE(shell.runtime.scenes.IsLoaded("Machine"));
         EXPECT_EQ(shell.Selected(), "Button Play");
     }
-}
-
-TEST(LobbyScene, ShowsTheStoredProgressAndOpensTheMachine) {
-    Shell first;
-    first.runtime.scenes.Load("Lobby");
-    first.Frames(1);
-    EXPECT_EQ(first.Text("Text Balance"), "1000") << "what a first run starts with";
-
-    Shell shell;
-    Corvala::Slot::Save(*shell.runtime.prefs, {4321, 7, 3, 6400});
-    shell.runtime.scenes.Load("Lobby");
-    shell.Frames(1);
-    EXPECT_EQ(shell.Text("Text Balance"), "4321");
-    EXPECT_EQ(shell.Text("Text Level"), "7");
-    EXPECT_EQ(shell.Selected(), "Button Play");
-    shell.Key(Platform::Key::Enter);
-    EXPECT_TRUE(shell.runtime.scenes.IsLoaded("Machine"));
-    EXPECT_FALSE(shell.runtime.scenes.IsLoaded("Lobby"));
-}
-
-TEST(LobbyScene, TheBackKeyEndsTheApp) {
-    Shell shell;
-    shell.runtime.scenes.Load("Lobby");
-    shell.Frames(1);
-    shell.Key(Platform::Key::Escape);
-    ASSERT_TRUE(shell.runtime.quitStatus());
-    EXPECT_EQ(*shell.runtime.quitStatus(), 0);
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ TEST(SkinCatalogue, EachFaultIsOneLineAndDropsItsSkin) {
          a + "Colour: unknown key; expected name, UNLOCKED, Cost, Level, BetList, BGM, Symbol1, Symbol2, Symbol3, "
              "Symbol4, Symbol5, Symbol6, SymbolWild, SymbolBonus, SymbolFreeSpin, LevelLogo, BetBG1, MainBG, SmallBG, "
              "LineNumberHighlights, SymbolHighlights, SpinButton, Paytable, BetBG1UpArrow, BetBG1DownArrow, BetBG2, "
-             "BetBG2UpArrow, BetBG2DownArrow or SkinFont",
+             "BetBG2UpArrow, BetBG2DownArrow, Cabinet or SkinFont",
          {"B"}},
         {"an empty name",
          [](json& c) { c["skins"][0]["name"] = ""; },

@@ -1,0 +1,93 @@
+#include "shell/lobby/lobby_controls.h"
+
+#include <cmath>
+
+#include "platform/physics/physics.h"
+#include "platform/render3d/camera.h"
+#include "platform/render3d/world_sprite.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "platform/store/preference_store.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/text.h"
+#include "themed/save/saved_state.h"
+#include "shell/lobby/create_carousel.h"
+#include "shell/lobby/lobby.h"
+
+bool CarouselPlayButton::OnMove(glm::vec2 direction) {
+    CreateCarousel* c = carousel.Get();
+    if (!c || std::abs(direction.x) < 0.5f) return false;
+    if (direction.x < 0.f) {
+        c->rotateTheCarouselLeft();
+    } else {
+        c->rotateTheCarouselRight();
+    }
+    return true;
+}
+
+void CarouselPointer::Update() {
+    Lobby* owner = lobby.Get();
+    CreateCarousel* c = owner ? owner->carousel() : nullptr;
+    const Platform::InputState& in = Platform::Input();
+    if (!c || Lobby::IsCovered()) {
+        tracking_ = false;
+        return;
+    }
+    const glm::vec2 at = in.pointerPosition();
+    if (in.GetPointerDown()) {
+        const auto* events = world().FindComponent<Platform::EventSystem>();
+        tracking_ = !events || !events->RaycastAt(at);
+        downAt_ = at;
+    }
+    if (!in.GetPointerUp() || !tracking_) return;
+    tracking_ = false;
+    const float dx = at.x - downAt_.x;
+    if (std::abs(dx) >= swipeDistance) {
+        // The front follows the finger: a swipe to the left brings the machine on the right.
+        if (dx < 0.f) {
+            c->rotateTheCarouselRight();
+        } else {
+            c->rotateTheCarouselLeft();
+        }
+        return;
+    }
+    const Platform::Camera* camera = Platform::Camera::main(world());
+    if (!camera) return;
+    const Platform::Ray ray = camera->CanvasPointToRay(at);
+    const auto hit = Platform::Physics::Raycast(world(), ray.origin, ray.direction);
+    const int index = hit ? c->IndexOf(*hit->object) : -1;
+    if (index < 0) return;
+    const int n = c->count();
+    const int right = (index - c->ChosenObject + n) % n;
+    if (right == 0) {
+        owner->Select();
+    } else if (right <= n / 2) {
+        for (int i = 0; i < right; ++i) c->rotateTheCarouselRight();
+    } else {
+        for (int i = 0; i < n - right; ++i) c->rotateTheCarouselLeft();
+    }
+}
+
+void CarouselView::Awake() {
+    if (CreateCarousel* c = carousel.Get()) connection_ = c->onChosenChanged.AddListener([this] { Refresh(); });
+}
+
+void CarouselView::Refresh() {
+    CreateCarousel* c = carousel.Get();
+    if (!c) return;
+    CarouselMachine* front = c->chosen();
+    if (Platform::Text* name = machineName.Get()) name->text = front ? front->gameObject().name() : "";
+    if (Platform::Text* caption = playCaption.Get()) caption->text = !front || front->skin.UNLOCKED ? "PLAY" : "UNLOCK";
+    if (Platform::Text* message = emptyMessage.Get()) message->gameObject().SetActive(c->count() == 0);
+    // A machine the player's level already opens shows no lock, though its
+    // marker is written only when it first comes to the front.
+    const int level =
+        Platform::Prefs().GetInt(Corvala::Slot::ProgressKey(Corvala::Slot::kSaveId, Corvala::Slot::SavedKeys::Level),
+                                 Corvala::Slot::SavedKeys::Level.intDefault);
+    for (std::size_t i = 0; i < locks.size(); ++i) {
+        Platform::SceneObject* lock = locks[i].Get();
+        const CarouselMachine* m = c->machine(static_cast<int>(i));
+        if (lock && m) lock->SetActive(!m->skin.UNLOCKED && level < m->skin.Level);
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/channel.h"
+#include "platform/core/lifetime.h"
+#include "platform/scene/component.h"
+#include "platform/ui/button.h"
+
+namespace Platform {
+class SceneObject;
+class Text;
+}  // namespace Platform
+
+class CreateCarousel;
+class Lobby;
+
+// The select button under the front machine. Left and right (arrows, D-pad,
+// a remote) turn the carousel instead of moving the focus away, so a remote
+// needs no more than its arrows and OK in the lobby.
+class CarouselPlayButton : public Platform::Button {
+public:
+    Platform::Weak<CreateCarousel> carousel;
+    bool OnMove(glm::vec2 direction) override;
+};
+
+// Touch and mouse on the carousel itself: a swipe turns it one step, a tap
+// on a side machine turns it to that machine, a tap on the front one selects
+// it. Only where no control of the UI is under the pointer, and not while a
+// shop or the settings cover the lobby.
+class CarouselPointer : public Platform::Component {
+public:
+    Platform::Weak<Lobby> lobby;
+    // Canvas units the pointer must travel sideways to count as a swipe.
+    float swipeDistance = 90.f;
+
+protected:
+    void Update() override;
+
+private:
+    bool tracking_ = false;
+    glm::vec2 downAt_{0.f};
+};
+
+// What the lobby shows of the chosen machine: its name, the select button's
+// caption, and a lock on every machine not yet open to the player.
+class CarouselView : public Platform::Component {
+public:
+    Platform::Weak<CreateCarousel> carousel;
+    Platform::Weak<Platform::Text> machineName;
+    Platform::Weak<Platform::Text> playCaption;
+    // Per machine, the lock badge's object (null entries for none).
+    std::vector<Platform::Weak<Platform::SceneObject>> locks;
+    // Shown instead of the carousel when it has no machines.
+    Platform::Weak<Platform::Text> emptyMessage;
+
+    void Refresh();
+
+protected:
+    void Awake() override;
+
+private:
+    Platform::ScopedConnection connection_;
+};

@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/input/key.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/world.h"
+#include "platform/store/preference_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "themed/save/saved_state.h"
+#include "shell/lobby/create_carousel.h"
+#include "shell/lobby/lobby.h"
+#include "shell/lobby/lobby_scene.h"
+#include "shell/skins/skin_setup.h"
+
+namespace {
+
+namespace Save = Corvala::Slot;
+
+// Machine i: "M<i>", opened at `levels[i]` or bought for `costs[i]`, its bets starting at i + 1.
+std::vector<CatalogueSkin> Machines(int count, std::vector<int> levels = {}, std::vector<int> costs = {}) {
+    std::vector<CatalogueSkin> machines;
+    for (int i = 0; i < count; ++i) {
+        CatalogueSkin entry;
+        entry.name = "M" + std::to_string(i);
+        entry.skin.Level = i < static_cast<int>(levels.size()) ? levels[i] : (i == 0 ? 1 : 20);
+        entry.skin.Cost = i < static_cast<int>(costs.size()) ? costs[i] : 10000;
+        entry.skin.BetList = {i + 1, 100};
+        machines.push_back(entry);
+    }
+    return machines;
+}
+
+struct LobbyRun {
+    Platform::Runtime runtime{1};
+
+    explicit LobbyRun(std::vector<CatalogueSkin> machines) {
+        Lobby::lastChosen = 0;
+        MACHINE_SELECTED::Select(SkinSetup{});
+        RegisterLobbyScene(runtime.scenes, std::move(machines));
+        for (const char* name : {"Machine", "Shop", "Settings"}) runtime.scenes.Register(name, [](Platform::Scene&) {});
+    }
+    ~LobbyRun() { Lobby::lastChosen = 0; }
+    void Open() {
+        runtime.scenes.Load("Lobby");
+        Frames(2);
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) runtime.RunFrame(1.0 / 60.0);
+    }
+    void Key(Platform::Key key) {
+        runtime.input.Press(key);
+        Frames(1);
+        runtime.input.Release(key);
+        Frames(1);
+    }
+    Platform::PreferenceStore& store() { return *runtime.prefs; }
+    Lobby& lobby() { return *runtime.world.FindComponent<Lobby>(); }
+    CreateCarousel& carousel() { return *runtime.world.FindComponent<CreateCarousel>(); }
+    Platform::SceneObject& machine(int i) { return *carousel().carouselObjects[static_cast<std::size_t>(i)].Get(); }
+    std::string Text(const std::string& name) {
+        Platform::SceneObject* object = runtime.world.Find(name);
+        return object ? object->GetComponent<Platform::Text>()->text : "<none>";
+    }
+    std::string Selected() {
+        auto* events = runtime.world.FindComponent<Platform::EventSystem>();
+        return events && events->currentSelected() ? events->currentSelected()->gameObject().name() : "";
+    }
+    // Where machine i stands, seen from the centre: 180 is straight along -z, the front.
+    float WorldAngle(int i) {
+        const glm::vec3 d = machine(i).transform().position() - carousel().transform().position();
+        const float degrees = glm::degrees(std::atan2(d.x, d.z));
+        return degrees < 0.f ? degrees + 360.f : degrees;
+    }
+    int StoredBalance() { return store().GetInt(Save::ProgressKey(Save::kSaveId, Save::SavedKeys::Balance), -1); }
+    void StoreLevel(int level) { store().SetInt(Save::ProgressKey(Save::kSaveId, Save::SavedKeys::Level), level); }
+    void StoreBalance(int balance) {
+        store().SetInt(Save::ProgressKey(Save::kSaveId, Save::SavedKeys::Balance), balance);
+    }
+};
+
+TEST(LobbyStart, AFirstRunWritesTheStartingCoinsAndShowsTheFirstLevel) {
+    LobbyRun run(Machines(3));
+    run.Open();
+    EXPECT_EQ(run.StoredBalance(), 1000);
+    EXPECT_EQ(run.Text("Text Balance"), "1000");
+    EXPECT_EQ(run.Text("Text Level"), "1");
+    EXPECT_EQ(run.Text("Text Exp"), "0 / 100");
+    EXPECT_FLOAT_EQ(run.lobby().sliderExp->value(), 0.f);
+    EXPECT_EQ(run.Text("Text Machine"), "M0");
+}
+
+TEST(LobbyStart, ShowsTheStoredProgressAndTheMarkedMachinesAsOpen) {
+    LobbyRun run(Machines(3));
+    Save::Save(run.store(), {4321, 7, 30, 120});
+    Save::MarkUnlocked(run.store(), 2);
+    run.Open();
+    EXPECT_EQ(run.Text("Text Balance"), "4321");
+    EXPECT_EQ(run.Text("Text Level"), "7");
+    EXPECT_EQ(run.Text("Text Exp"), "30 / 120");
+    EXPECT_FLOAT_EQ(run.lobby().sliderExp->value(), 0.25f);
+    EXPECT_TRUE(run.machine(2).GetComponent<CarouselMachine>()->skin.UNLOCKED);
+    EXPECT_FALSE(run.machine(1).GetComponent<CarouselMachine>()->skin.UNLOCKED);
+}
+
+TEST(CarouselPlacement, StepsAndTheMachineInFrontForEachCount) {
+    struct Case {
+        int machines;
+        float angle;
+        float target;  // newAngle after placement, before any turn
+    };
+    // An odd count starts the centre at 1.5 steps, an even one at one step; for
+    // 2 and 3 machines the picking ray then finds another machine in front and
+    // turns the centre on until machine 0 stands there.
+    const Case cases[] = {{5, 72.f, 108.f}, {4, 90.f, 90.f}, {3, 120.f, 60.f}, {2, 180.f, 0.f}, {1, 360.f, 180.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.machines);
+        LobbyRun run(Machines(c.machines));
+        run.Open();
+        EXPECT_FLOAT_EQ(run.carousel().angle(), c.angle);
+        EXPECT_NEAR(std::fmod(run.carousel().targetAngle() + 360.f, 360.f), c.target, 1e-3f);
+        EXPECT_NEAR(run.WorldAngle(0), 180.f, 1e-2f);
+        EXPECT_EQ(run.carousel().ChosenObject, 0);
+        // Every machine faces out from the centre, at the circle's radius.
+        for (int i = 0; i < c.machines; ++i) {
+            const glm::vec3 d = run.machine(i).transform().position() - run.carousel().transform().position();
+            EXPECT_NEAR(glm::length(d), 10.f, 1e-3f);
+            const glm::vec3 facing = run.machine(i).transform().rotation() * glm::vec3(0.f, 0.f, 1.f);
+            EXPECT_NEAR(glm::dot(facing, glm::normalize(d)), 1.f, 1e-4f);
+        }
+        EXPECT_NE(run.runtime.world.Find("RaycastPicker"), nullptr);
+    }
+}
+
+TEST(CarouselTurning, IndexWrapsBothWaysAndTheTurnBringsTheChosenMachineToTheFront) {
+    LobbyRun run(Machines(5));
+    run.Open();
+    CreateCarousel& carousel = run.carousel();
+    carousel.rotateTheCarouselLeft();
+    EXPECT_EQ(carousel.ChosenObject, 4);
+    EXPECT_EQ(run.Text("Text Machine"), "M4");
+    carousel.rotateTheCarouselRight();
+    EXPECT_EQ(carousel.ChosenObject, 0);
+    for (int i = 0; i < 4; ++i) carousel.rotateTheCarouselRight();
+    EXPECT_EQ(carousel.ChosenObject, 4);
+    carousel.rotateTheCarouselRight();
+    EXPECT_EQ(carousel.ChosenObject, 0);
+    carousel.rotateTheCarouselRight();
+    // 10 % of the rest a frame: after 90 frames the machine is there to a hundredth of a degree.
+    run.Frames(90);
+    EXPECT_NEAR(run.WorldAngle(1), 180.f, 0.05f);
+    // The shorter way round: one step is never taken as four.
+    carousel.rotateTheCarouselLeft();
+    run.Frames(1);
+    EXPECT_LT(std::abs(run.WorldAngle(1) - 180.f), 72.f * 0.11f);
+}
+
+TEST(CarouselTurning, ArrowsOnTheSelectButtonTurnAndKeepTheFocus) {
+    LobbyRun run(Machines(5));
+    run.Open();
+    ASSERT_EQ(run.Selected(), "Button Play");
+    run.Key(Platform::Key::Right);
+    EXPECT_EQ(run.carousel().ChosenObject, 1);
+    run.Key(Platform::Key::Left);
+    run.Key(Platform::Key::Left);
+    EXPECT_EQ(run.carousel().ChosenObject, 4);
+    EXPECT_EQ(run.Selected(), "Button Play");
+}
+
+TEST(CarouselUnlock, ByLevelWhenTheMachineFirstComesToTheFront) {
+    // Machine 0 opens at level 1: unlocked, marker written, at placement.
+    LobbyRun run(Machines(3, {1, 5, 6}));
+    run.StoreLevel(5);
+    run.Open();
+    EXPECT_TRUE(Save::IsUnlocked(run.store(), 0));
+    EXPECT_FALSE(Save::IsUnlocked(run.store(), 1));
+    run.carousel().rotateTheCarouselRight();
+    EXPECT_TRUE(Save::IsUnlocked(run.store(), 1));
+    EXPECT_EQ(run.Text("Text Unlock"), "");
+    EXPECT_EQ(run.Text("Caption IG"), "PLAY");
+    run.carousel().rotateTheCarouselRight();
+    EXPECT_FALSE(Save::IsUnlocked(run.store(), 2));
+    EXPECT_EQ(run.Text("Text Unlock"), "Unlock for 10000 coins or reach level 6");
+    EXPECT_EQ(run.Text("Caption IG"), "UNLOCK");
+    run.Frames(1);
+    EXPECT_EQ(run.carousel().Play->targetGraphic->sprite, "play_locked_highlighted");
+}
+
+TEST(CarouselUnlock, ByCoinsOnlyWithTheWholeCost) {
+    struct Case {
+        int balance;
+        bool buys;
+    };
+    for (const Case c : {Case{9999, false}, Case{10000, true}}) {
+        SCOPED_TRACE(c.balance);
+        LobbyRun run(Machines(2));
+        run.StoreBalance(c.balance);
+        run.Open();
+        run.carousel().rotateTheCarouselRight();
+        run.lobby().Select();
+        run.Frames(1);
+        EXPECT_EQ(run.runtime.scenes.IsLoaded("Shop"), !c.buys);
+        EXPECT_FALSE(run.runtime.scenes.IsLoaded("Machine"));
+        EXPECT_EQ(run.StoredBalance(), c.buys ? 0 : 9999);
+        EXPECT_EQ(run.Text("Text Balance"), c.buys ? "0" : "9999");
+        EXPECT_EQ(Save::IsUnlocked(run.store(), 1), c.buys);
+        EXPECT_EQ(run.Text("Caption IG"), c.buys ? "PLAY" : "UNLOCK");
+        if (!c.buys) continue;
+        EXPECT_EQ(run.carousel().Play->targetGraphic->sprite, "play_unlocked_highlighted");
+        // Bought, not opened: the next selection opens it, in its own skin.
+        run.lobby().Select();
+        run.Frames(1);
+        EXPECT_TRUE(run.runtime.scenes.IsLoaded("Machine"));
+        EXPECT_EQ(MACHINE_SELECTED::BetList, (std::vector<int>{2, 100}));
+    }
+}
+
+TEST(CarouselUnlock, TextTemplatesFillEachPlaceholder) {
+    EXPECT_EQ(FillUnlockText("#COST# coins or level #LVL#", 500, 7), "500 coins or level 7");
+    EXPECT_EQ(FillUnlockText("Locked", 500, 7), "Locked");
+    EXPECT_EQ(FillUnlockText("#COST#/#COST# #LVL##LVL#", 1, 2), "1/1 22");
+    // A cost that reads like a placeholder is not filled in again.
+    EXPECT_EQ(FillUnlockText("#COST#", 0, 3), "0");
+}
+
+TEST(LobbySelect, OpensTheMachineInItsSkinAndComesBackWithItInFront) {
+    LobbyRun run(Machines(4, {1, 1, 1, 1}));
+    run.Open();
+    run.carousel().rotateTheCarouselLeft();
+    run.Key(Platform::Key::Enter);
+    EXPECT_TRUE(run.runtime.scenes.IsLoaded("Machine"));
+    EXPECT_FALSE(run.runtime.scenes.IsLoaded("Lobby"));
+    EXPECT_EQ(MACHINE_SELECTED::BetList, (std::vector<int>{4, 100}));
+    run.runtime.scenes.Load("Lobby");
+    run.Frames(2);
+    EXPECT_EQ(run.carousel().ChosenObject, 3);
+    EXPECT_EQ(run.Text("Text Machine"), "M3");
+    EXPECT_NEAR(run.WorldAngle(3), 180.f, 1e-2f);
+}
+
+TEST(LobbySelect, WithoutMachinesTheLobbySaysSoAndNothingBreaks) {
+    LobbyRun run({});
+    run.Open();
+    Platform::SceneObject* message = run.runtime.world.Find("Text Empty");
+    ASSERT_NE(message, nullptr);
+    EXPECT_NE(message->GetComponent<Platform::Text>()->text, "");
+    run.carousel().rotateTheCarouselLeft();
+    run.carousel().rotateTheCarouselRight();
+    run.lobby().Select();
+    run.Frames(2);
+    EXPECT_FALSE(run.runtime.scenes.IsLoaded("Machine"));
+    EXPECT_FALSE(run.runtime.scenes.IsLoaded("Shop"));
+}
+
+TEST(LobbyInput, TheBackKeyEndsTheAppUnlessAnOverlayIsOpen) {
+    LobbyRun run(Machines(2));
+    run.Open();
+    run.lobby().Settings();
+    run.Frames(1);
+    run.Key(Platform::Key::Escape);
+    EXPECT_FALSE(run.runtime.quitStatus());
+    run.runtime.scenes.Unload("Settings");
+    run.Frames(1);
+    run.Key(Platform::Key::Escape);
+    ASSERT_TRUE(run.runtime.quitStatus());
+    EXPECT_EQ(*run.runtime.quitStatus(), 0);
+}
+
+TEST(LobbyFocus, KeptOnTelevisionsAndWithKeysDroppedForTouch) {
+    struct Case {
+        const char* device;
+        bool television, keysOrPad;
+        const char* selected;
+        Platform::Selectable::NavigationMode navigation;
+    };
+    using Mode = Platform::Selectable::NavigationMode;
+    const Case cases[] = {{"television", true, false, "Button Play", Mode::Automatic},
+                          {"computer", false, true, "Button Play", Mode::Automatic},
+                          {"phone", false, false, "", Mode::None}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        LobbyRun run(Machines(2));
+        run.runtime.device.television = c.television;
+        run.runtime.device.keysOrPad = c.keysOrPad;
+        run.Open();
+        EXPECT_EQ(Lobby::isTv(), c.television);
+        EXPECT_EQ(run.Selected(), c.selected);
+        EXPECT_EQ(run.runtime.world.Find("Button Shop")->GetComponent<Platform::Button>()->navigation.mode,
+                  c.navigation);
+    }
+    // Some television sticks are known by their model only.
+    Platform::Runtime runtime{1};
+    runtime.device.model = "AFTMM ATF";
+    EXPECT_TRUE(Lobby::isTv());
+}
+
+}  // namespace
