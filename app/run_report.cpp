@@ -75,9 +75,12 @@ nlohmann::ordered_json DescribeRun(Platform::World& world) {
     return report;
 }
 
-bool WriteRunReport(Platform::World& world, const std::filesystem::path& file, std::string& error) {
+bool WriteRunReport(Platform::World& world, const std::filesystem::path& file, std::string& error,
+                    const nlohmann::ordered_json& steps) {
+    nlohmann::ordered_json report = DescribeRun(world);
+    if (!steps.empty()) report["steps"] = steps;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << RavvelFramework::WriteJson(DescribeRun(world)) << '\n';
+    out << RavvelFramework::WriteJson(report) << '\n';
     out.close();
     if (!out) {
         error = file.string() + ": cannot write the run report";

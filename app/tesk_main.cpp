@@ -209,6 +209,14 @@ int main(int argc, char** argv) {
     runtime.device.television = options.tv;
     runtime.device.keysOrPad = !options.touch;
 
+    // The script's report lines: what the game showed at each step.
+    nlohmann::ordered_json steps = nlohmann::ordered_json::array();
+    Platform::ScopedConnection stepping = runtime.onScriptReport.AddListener([&](const std::string& label) {
+        nlohmann::ordered_json step = {{"label", label}, {"frame", runtime.time.frameCount()}};
+        step.update(Corvala::Slot::DescribeRun(runtime.world));
+        steps.push_back(std::move(step));
+    });
+
     RegisterScenes(runtime.scenes, options.machine, dataDir, skins);
     // The game opens in the lobby; a machine or skin asked for by name opens at once.
     const bool direct = !options.skin.empty() || machineOption->count() > 0;
@@ -216,7 +224,7 @@ int main(int argc, char** argv) {
     int status = Platform::RunGameLoop(runtime, loop, std::cout, std::cerr);
     if (!options.report.empty()) {
         std::string error;
-        if (!Corvala::Slot::WriteRunReport(runtime.world, options.report, error)) {
+        if (!Corvala::Slot::WriteRunReport(runtime.world, options.report, error, steps)) {
             std::fprintf(stderr, "tesk: --report: %s\n", error.c_str());
             if (status == 0) status = 1;
         }

@@ -2,7 +2,7 @@
 # Removes FRESH and REPORT, runs the command (it must exit 0), then checks the
 # JSON report it wrote. A check is PATH OP VALUE: PATH is keys and list
 # indexes joined by '/', where @NAME picks the first entry of a list whose
-# "name" is NAME; OP is ==, != or >= (whole numbers); VALUE null matches a null,
+# "name" (or, for the script's steps, "label") is NAME; OP is ==, != or >= (whole numbers); VALUE null matches a null,
 # and VALUE <previous> stands for the same PATH's value in the report file
 # PREVIOUS (-DPREVIOUS=<file>, an earlier run's report; it is not removed).
 include(${CMAKE_CURRENT_LIST_DIR}/command_after_dashes.cmake)
@@ -29,6 +29,9 @@ function(report_value json path out_found out_value)
         math(EXPR top "${count} - 1")
         foreach(i RANGE ${top})
           string(JSON name ERROR_VARIABLE error GET "${node}" ${i} name)
+          if(error)
+            string(JSON name ERROR_VARIABLE error GET "${node}" ${i} label)
+          endif()
           if(NOT error AND name STREQUAL wanted)
             string(JSON next GET "${node}" ${i})
             break()

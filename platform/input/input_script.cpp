@@ -50,7 +50,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         };
         std::int64_t frame = 0;
         if (!ParseNumber(words[0], frame) || frame < 0) return fail("a frame number (0 or more) first");
-        if (words.size() < 2) return fail("an event after the frame: key, keydown, keyup, pad or click");
+        if (words.size() < 2) return fail("an event after the frame: key, keydown, keyup, pad, click or report");
         const std::string_view verb = words[1];
         if (verb == "key" || verb == "keydown" || verb == "keyup") {
             auto key = words.size() == 3 ? KeyFromName(words[2]) : std::nullopt;
@@ -85,8 +85,14 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
                                           {},
                                           std::string(first, static_cast<std::size_t>(last - first))});
             }
+        } else if (verb == "report") {
+            if (words.size() < 3) return fail("a label after report, as in \"300 report after the shop\"");
+            const char* first = words[2].data();
+            const char* last = words.back().data() + words.back().size();
+            script.events_.push_back(
+                {frame, Event::Report, 0, {}, std::string(first, static_cast<std::size_t>(last - first))});
         } else {
-            return fail("an event after the frame: key, keydown, keyup, pad or click");
+            return fail("an event after the frame: key, keydown, keyup, pad, click or report");
         }
     }
     std::stable_sort(script.events_.begin(), script.events_.end(),
@@ -138,9 +144,20 @@ std::vector<std::string> InputScript::Feed(std::int64_t frame, InputState& input
                                      it->name + "\" to click on frame " + std::to_string(frame));
                 }
                 break;
+            case Event::Report:
+                break;
         }
     }
     return faults;
+}
+
+std::vector<std::string> InputScript::ReportsAt(std::int64_t frame) const {
+    std::vector<std::string> labels;
+    auto first = std::lower_bound(events_.begin(), events_.end(), frame,
+                                  [](const Event& e, std::int64_t f) { return e.frame < f; });
+    for (auto it = first; it != events_.end() && it->frame == frame; ++it)
+        if (it->kind == Event::Report) labels.push_back(it->name);
+    return labels;
 }
 
 }  // namespace Platform

@@ -20,6 +20,7 @@ namespace Platform {
 //   <frame> pad <Button>       press, released the next frame
 //   <frame> click <x> <y>      pointer down and up at canvas coordinates
 //   <frame> click <name>       the same at the centre of the active object of that name
+//   <frame> report <label>     a snapshot of the game for the run report, as the frame starts
 // Blank lines and text after '#' are ignored.
 class InputScript {
 public:
@@ -35,16 +36,18 @@ public:
     // A named click that `locate` cannot place is left out; the answer holds
     // one fault line for each, naming the script, its line and the name.
     std::vector<std::string> Feed(std::int64_t frame, InputState& input, const Locate& locate = {}) const;
+    // The labels of the report lines of `frame`, in script order.
+    std::vector<std::string> ReportsAt(std::int64_t frame) const;
     std::int64_t lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
     std::size_t size() const { return events_.size(); }
 
 private:
     struct Event {
         std::int64_t frame;
-        enum Kind { KeyDown, KeyUp, PadDown, PadUp, PointerDown, PointerUp, ClickNamed } kind;
+        enum Kind { KeyDown, KeyUp, PadDown, PadUp, PointerDown, PointerUp, ClickNamed, Report } kind;
         int code;  // a key or pad button; for ClickNamed the script's line
         glm::vec2 at;
-        std::string name{};  // ClickNamed only
+        std::string name{};  // ClickNamed: the object; Report: the label
     };
     std::string source_;
     std::vector<Event> events_;  // in frame order

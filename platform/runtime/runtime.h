@@ -73,6 +73,8 @@ public:
     AudioMixer mixer;
     // Raised after each frame's update, before what was destroyed is released.
     Channel<> onFrameUpdated;
+    // Raised for each "report" line of the input script, with its label, as its frame starts.
+    Channel<const std::string&> onScriptReport;
     // Raised once as the app ends normally, while scenes and services still
     // exist: where scenes keep what must survive the app.
     Channel<> onQuit;

@@ -77,6 +77,7 @@ TEST(InputScript, FaultsNameTheLineAndWhatWasExpected) {
         {"4 click", "expected two canvas coordinates or an object's name"},
         {"4 jump", "expected an event after the frame"},
         {"4", "expected an event after the frame"},
+        {"4 report", "expected a label after report"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -106,6 +107,16 @@ TEST(InputScript, NamedClickLandsWhereTheNameIsFoundOnItsFrame) {
     EXPECT_EQ(input.pointerPosition(), glm::vec2(1640.f, 300.f));
     input.BeginFrame();
     EXPECT_TRUE(input.GetPointerUp());
+}
+
+TEST(InputScript, ReportLinesGiveTheirLabelsOnTheirFrameOnly) {
+    std::string error;
+    auto script = InputScript::Parse("9 report after  the shop # paid\n9 key Space\n9 report second\n", "r.txt", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_TRUE(script->ReportsAt(8).empty());
+    EXPECT_EQ(script->ReportsAt(9), (std::vector<std::string>{"after  the shop", "second"}));
+    InputState input;
+    EXPECT_TRUE(script->Feed(9, input).empty());
 }
 
 TEST(InputScript, NamedClickWithNothingThereIsAFaultNamingTheLine) {
