@@ -37,7 +37,7 @@ void CarouselPointer::Update() {
     const glm::vec2 at = in.pointerPosition();
     if (in.GetPointerDown()) {
         const auto* events = world().FindComponent<Platform::EventSystem>();
-        tracking_ = !events || !events->RaycastAt(at);
+        tracking_ = !events || !events->SelectableAt(at);
         downAt_ = at;
     }
     if (!in.GetPointerUp() || !tracking_) return;

@@ -179,6 +179,31 @@ TEST(CarouselTurning, ArrowsOnTheSelectButtonTurnAndKeepTheFocus) {
     EXPECT_EQ(run.Selected(), "Button Play");
 }
 
+TEST(CarouselTurning, ASwipeTurnsOneStepAndATapTurnsToTheMachineOrOpensTheFrontOne) {
+    LobbyRun run(Machines(5, {1, 1, 1, 1, 1}));
+    run.Open();
+    const auto drag = [&](glm::vec2 from, glm::vec2 to) {
+        run.runtime.input.PointerDown(from);
+        run.Frames(1);
+        run.runtime.input.PointerMove(to);
+        run.runtime.input.PointerUp(to);
+        run.Frames(1);
+    };
+    // A swipe to the left brings the machine on the right to the front.
+    drag({1200.f, 560.f}, {900.f, 560.f});
+    EXPECT_EQ(run.carousel().ChosenObject, 1);
+    drag({900.f, 560.f}, {1200.f, 560.f});
+    EXPECT_EQ(run.carousel().ChosenObject, 0);
+    // Starting on a control is no swipe: the button takes it.
+    drag({960.f, 140.f}, {600.f, 140.f});
+    EXPECT_EQ(run.carousel().ChosenObject, 0);
+    run.Frames(60);
+    // The front machine's cabinet fills the middle of the screen: a tap there opens it.
+    drag({960.f, 560.f}, {960.f, 560.f});
+    run.Frames(1);
+    EXPECT_TRUE(run.runtime.scenes.IsLoaded("Machine"));
+}
+
 TEST(CarouselUnlock, ByLevelWhenTheMachineFirstComesToTheFront) {
     // Machine 0 opens at level 1: unlocked, marker written, at placement.
     LobbyRun run(Machines(3, {1, 5, 6}));
