@@ -6,6 +6,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
+#include "platform/tween/tween_manager.h"
 #include "platform/tween/tween_shortcuts.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -23,12 +24,15 @@ using namespace Corvala::Slot::ViewParts;
 constexpr glm::vec2 kSize{420.f, 170.f};
 constexpr float kBreath = 1.05f, kBreathSeconds = 0.9f;
 constexpr glm::vec4 kGlow{1.f, 0.85f, 0.35f, 0.f};
+constexpr float kReadyGlow = 0.95f, kFocusGlow = 0.6f;
 
 // Makes a ready reward hard to miss: the panel breathes and a glow behind it
-// swells, until the reward is taken; a collection rings the coins.
+// swells, until the reward is taken; a collection rings the coins. While
+// waiting, the glow stands still behind the panel as long as it has the focus.
 class HourlyPanelLook : public Platform::Component {
 public:
     Platform::Weak<hourlyFreeCredits> hourly;
+    Platform::Weak<Platform::Button> button;
     Platform::Weak<Platform::Image> glow;
     Platform::Weak<Platform::AudioSource> coins;
 
@@ -40,17 +44,26 @@ protected:
             if (coins && Platform::Audio().HasClip(coins->clip)) coins->Play();
         });
     }
+    void Update() override {
+        if (!glow || pulsing_) return;
+        const bool focused = button && (button->selected || button->hovered);
+        if (focused != glow->gameObject().activeSelf()) {
+            glow->color.a = kFocusGlow;
+            glow->gameObject().SetActive(focused);
+        }
+    }
 
 private:
     void Follow() {
         const bool ready = hourly && hourly->isReady();
         if (ready == pulsing_) return;
         pulsing_ = ready;
+        Platform::TweenManager& tweens = Platform::Runtime::Current().tweens;
         Platform::Transform& panel = transform();
-        Platform::Runtime::Current().tweens.KillAll(&panel);
+        tweens.KillAll(&panel);
         panel.SetLocalScale(glm::vec3(1.f));
         if (glow) {
-            Platform::Runtime::Current().tweens.KillAll(glow.Get());
+            tweens.KillAll(glow.Get());
             glow->color = kGlow;
             glow->gameObject().SetActive(ready);
         }
@@ -59,7 +72,7 @@ private:
             .SetEase(Platform::Ease::InOutSine)
             .SetLoops(-1, Platform::LoopType::Yoyo);
         if (glow)
-            Platform::Alpha(*glow, 0.9f, kBreathSeconds)
+            Platform::Alpha(*glow, kReadyGlow, kBreathSeconds)
                 .SetEase(Platform::Ease::InOutSine)
                 .SetLoops(-1, Platform::LoopType::Yoyo);
     }
@@ -74,8 +87,7 @@ hourlyFreeCredits& BuildHourlyPanel(Platform::World& world, Platform::Transform&
                                     shop* payer) {
     Platform::World::BuildScope build(world);
     // Behind the panel, so it is drawn first; it takes no clicks.
-    Platform::Image& glow =
-        AddImage(Place(world, "Hourly Glow", parent, centre, kSize * glm::vec2(1.4f, 1.8f)), "glow");
+    Platform::Image& glow = AddImage(Place(world, "Hourly Glow", parent, centre, kSize * glm::vec2(2.f, 2.6f)), "glow");
     glow.raycastTarget = false;
     glow.color = kGlow;
     glow.gameObject().SetActive(false);
@@ -113,6 +125,7 @@ hourlyFreeCredits& BuildHourlyPanel(Platform::World& world, Platform::Transform&
     coins.clip = Corvala::Slot::TeskSoundName(Corvala::Slot::TeskSound::EarnSmall);
     HourlyPanelLook& look = *panel.AddComponent<HourlyPanelLook>();
     look.hourly = &hourly;
+    look.button = &button;
     look.glow = &glow;
     look.coins = &coins;
     return hourly;

@@ -250,6 +250,16 @@ TEST(HourlyPanel, BreathesWhileReadyAndRingsTheCoinsOnCollecting) {
     EXPECT_EQ(panel.transform().localScale(), glm::vec3(1.f));
     EXPECT_FALSE(lobby.runtime.world.Find("Hourly Glow"));
     EXPECT_EQ(static_cast<Platform::SilentAudio&>(*lobby.runtime.audio).plays[coins], 1);
+
+    // The plate has no focus picture of its own: the glow shows where the focus is.
+    Platform::Button& button = *panel.GetComponent<Platform::Button>();
+    button.selected = true;
+    lobby.Frames(1);
+    EXPECT_TRUE(lobby.runtime.world.Find("Hourly Glow"));
+    EXPECT_FALSE(lobby.runtime.tweens.IsTweening(&panel.transform())) << "a waiting panel does not breathe";
+    button.selected = false;
+    lobby.Frames(1);
+    EXPECT_FALSE(lobby.runtime.world.Find("Hourly Glow"));
 }
 
 }  // namespace
