@@ -18,9 +18,11 @@
 #include "platform/sdl/game_loop.h"
 #include "platform/store/pref_path.h"
 #include "shell/lobby/lobby_scene.h"
+#include "shell/settings/settings_scene.h"
 #include "shell/shop/shop_scene.h"
 #include "shell/skins/skin_catalogue.h"
 #include "shell/skins/skinned_machine_scene.h"
+#include "themed/save/saved_state.h"
 #include "themed/view/demo_scene.h"
 #include "themed/view/tesk_ui.h"
 #include "app/run_report.h"
@@ -37,6 +39,7 @@ struct Options {
     std::string logFile;
     std::string script;
     std::string report;
+    std::string clock;
     std::string size;
     bool headless = false;
     bool demo = false;
@@ -59,7 +62,7 @@ void RegisterScenes(Platform::SceneManager& scenes, const std::filesystem::path&
                     const std::filesystem::path& dataDir, const SkinCatalogue& skins) {
     RegisterLobbyScene(scenes, skins.skins);
     RegisterShopScene(scenes);
-    scenes.Register("Settings", [](Platform::Scene& scene) { scene.world().CreateObject("Settings"); });
+    RegisterSettingsScene(scenes);
     RegisterSkinnedMachineScene(scenes, machineFile);
     const std::filesystem::path machines = dataDir / "machines";
     Corvala::Slot::RegisterDemoScene(scenes, {machineFile, machines / "bonus.json", machines / "ways.json"});
@@ -120,6 +123,16 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     cli.add_option("--report", options.report,
                    "at exit, write the scene, the machines and the named texts as JSON (docs/input-scripts.md)");
+    cli.add_option("--clock", options.clock,
+                   "freeze the local clock at \"YYYY-MM-DD HH:MM:SS\" (the hourly reward's clock; default: the "
+                   "system's)")
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                return Corvala::Slot::ParsePlayDate(value)
+                           ? std::string()
+                           : "expected a local time as \"YYYY-MM-DD HH:MM:SS\", got \"" + value + "\"";
+            },
+            "TIME"));
     cli.add_option("--size", options.size, "render or window size WxH (default 1920x1080 headless, 1280x720 windowed)");
     cli.add_option("--screenshot", options.screenshot, "save the last frame as this PNG");
     cli.add_option("--screenshot-every", options.screenshotEvery, "save every K-th frame into DIR")->expected(2);
@@ -195,6 +208,7 @@ int main(int argc, char** argv) {
     Platform::Runtime runtime(seed);
     const auto prefsPath = options.prefs.empty() ? Platform::DefaultPrefPath() : std::filesystem::path(options.prefs);
     runtime.OpenPrefs(prefsPath);
+    if (!options.clock.empty()) runtime.localClock.Set(*Corvala::Slot::ParsePlayDate(options.clock));
 
     if (!options.script.empty()) {
         std::string error;

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/time/local_clock.h"
+
 namespace Platform {
 
 namespace {
@@ -19,6 +21,9 @@ std::vector<std::string_view> Words(std::string_view line) {
     }
     return words;
 }
+
+// Ten years either way: far enough for any reward timer, never near the ends of time_t.
+constexpr std::int64_t kMostClockSeconds = 10LL * 366 * 24 * 3600;
 
 template <class Number>
 bool ParseNumber(std::string_view word, Number& out) {
@@ -50,7 +55,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         };
         std::int64_t frame = 0;
         if (!ParseNumber(words[0], frame) || frame < 0) return fail("a frame number (0 or more) first");
-        if (words.size() < 2) return fail("an event after the frame: key, keydown, keyup, pad, click or report");
+        if (words.size() < 2) return fail("an event after the frame: key, keydown, keyup, pad, click, clock or report");
         const std::string_view verb = words[1];
         if (verb == "key" || verb == "keydown" || verb == "keyup") {
             auto key = words.size() == 3 ? KeyFromName(words[2]) : std::nullopt;
@@ -85,6 +90,15 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
                                           {},
                                           std::string(first, static_cast<std::size_t>(last - first))});
             }
+        } else if (verb == "clock") {
+            std::int64_t seconds = 0;
+            const bool signedNumber =
+                words.size() == 3 && words[2].size() > 1 && (words[2][0] == '+' || words[2][0] == '-') &&
+                ParseNumber(words[2].substr(1), seconds) && seconds >= 0 && seconds <= kMostClockSeconds;
+            if (!signedNumber)
+                return fail("a signed number of seconds after clock, such as +3600 or -60 (at most " +
+                            std::to_string(kMostClockSeconds) + ")");
+            script.events_.push_back({frame, Event::ClockMove, 0, {}, {}, words[2][0] == '-' ? -seconds : seconds});
         } else if (verb == "report") {
             if (words.size() < 3) return fail("a label after report, as in \"300 report after the shop\"");
             const char* first = words[2].data();
@@ -92,7 +106,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             script.events_.push_back(
                 {frame, Event::Report, 0, {}, std::string(first, static_cast<std::size_t>(last - first))});
         } else {
-            return fail("an event after the frame: key, keydown, keyup, pad, click or report");
+            return fail("an event after the frame: key, keydown, keyup, pad, click, clock or report");
         }
     }
     std::stable_sort(script.events_.begin(), script.events_.end(),
@@ -111,7 +125,8 @@ std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, 
     return Parse(text.str(), file.string(), error);
 }
 
-std::vector<std::string> InputScript::Feed(std::int64_t frame, InputState& input, const Locate& locate) const {
+std::vector<std::string> InputScript::Feed(std::int64_t frame, InputState& input, const Locate& locate,
+                                           LocalClock* clock) const {
     std::vector<std::string> faults;
     auto first = std::lower_bound(events_.begin(), events_.end(), frame,
                                   [](const Event& e, std::int64_t f) { return e.frame < f; });
@@ -143,6 +158,9 @@ std::vector<std::string> InputScript::Feed(std::int64_t frame, InputState& input
                     faults.push_back(source_ + ":" + std::to_string(it->code) + ": no active object named \"" +
                                      it->name + "\" to click on frame " + std::to_string(frame));
                 }
+                break;
+            case Event::ClockMove:
+                if (clock) clock->Advance(it->seconds);
                 break;
             case Event::Report:
                 break;

@@ -56,7 +56,7 @@ void Runtime::FeedScript() {
     };
     for (const std::string& label : script_->ReportsAt(time.frameCount())) onScriptReport.Raise(label);
     // A script that clicks what is not there has lost track of the game: what it does next means nothing.
-    for (const std::string& fault : script_->Feed(time.frameCount(), input, centreOf)) {
+    for (const std::string& fault : script_->Feed(time.frameCount(), input, centreOf, &localClock)) {
         Log::Write(fault);
         Quit(1);
     }

@@ -22,6 +22,7 @@
 #include "shell/lobby/create_carousel.h"
 #include "shell/lobby/lobby.h"
 #include "shell/lobby/lobby_controls.h"
+#include "shell/hourly/hourly_panel.h"
 #include "shell/shop/shop.h"
 
 namespace {
@@ -135,10 +136,8 @@ void BuildLobby(World& world, const std::vector<CatalogueSkin>& machines) {
     CreateCarousel& carousel = BuildCarousel(world, machines, view);
     Lobby& lobby = *canvas.AddComponent<Lobby>();
     lobby.Carrosel = &carousel.gameObject();
-    // Pays the hourly reward into the store.
-    canvas.AddComponent<shop>();
-
     BuildTopBar(world, c, lobby);
+    BuildHourlyPanel(world, c, {250.f, 1000.f});
     view.carousel = &carousel;
     view.machineName = &AddText(Place(world, "Text Machine", c, {960.f, 880.f}, {1000.f, 80.f}), "Lobster", 66, kGold);
     Platform::Text& unlock =

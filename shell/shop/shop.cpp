@@ -44,7 +44,8 @@ void shop::PurchaseSuccsess(int Reward) {
         if (Platform::SceneObject* text = world().Find("Text Balance"))
             if (auto* refresh = text->GetComponent<RefreshBalance>()) refresh->Refresh();
     }
-    Focus(DefaultStartButton.Get());
+    // Without a button of its own (the hourly reward's payer) the focus stays where it is.
+    if (DefaultStartButton) Focus(DefaultStartButton.Get());
 }
 
 void shop::Exit() {

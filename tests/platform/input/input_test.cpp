@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <vector>
+
 #include "platform/input/input_script.h"
 #include "platform/input/input_state.h"
+#include "platform/time/local_clock.h"
 
 using namespace Platform;
 
@@ -75,6 +79,12 @@ TEST(InputScript, FaultsNameTheLineAndWhatWasExpected) {
         {"4 click 10 20 30", "expected two canvas coordinates"},
         {"4 click 10 Play", "expected two canvas coordinates or an object's name"},
         {"4 click", "expected two canvas coordinates or an object's name"},
+        {"4 clock 3600", "demo.txt:1: expected a signed number of seconds after clock"},
+        {"4 clock +", "expected a signed number of seconds"},
+        {"4 clock +-5", "expected a signed number of seconds"},
+        {"4 clock +1h", "expected a signed number of seconds"},
+        {"4 clock +3600 +60", "expected a signed number of seconds"},
+        {"4 clock +999999999999", "expected a signed number of seconds"},
         {"4 jump", "expected an event after the frame"},
         {"4", "expected an event after the frame"},
         {"4 report", "expected a label after report"},
@@ -85,6 +95,22 @@ TEST(InputScript, FaultsNameTheLineAndWhatWasExpected) {
         EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos);
     }
+}
+
+TEST(InputScript, ClockLinesMoveTheLocalClockOnTheirFrames) {
+    std::string error;
+    auto script = InputScript::Parse("2 clock +3600\n2 clock -60\n4 clock +5 # later\n", "demo.txt", error);
+    ASSERT_TRUE(script) << error;
+    LocalClock clock;
+    clock.Set(1000);
+    InputState input;
+    std::vector<std::time_t> seen;
+    for (std::int64_t frame = 1; frame <= 4; ++frame) {
+        script->Feed(frame, input, {}, &clock);
+        seen.push_back(clock.Now());
+    }
+    EXPECT_EQ(seen, (std::vector<std::time_t>{1000, 4540, 4540, 4545}));
+    EXPECT_TRUE(script->Feed(2, input).empty()) << "without a clock the lines do nothing";
 }
 
 TEST(InputScript, NamedClickLandsWhereTheNameIsFoundOnItsFrame) {

@@ -90,6 +90,20 @@ TEST(Runtime, ScriptClicksTheCentreOfTheActiveObjectOfThatName) {
     EXPECT_EQ(runtime.world.FindComponent<PointerWatch>()->downs, std::vector<glm::vec2>{glm::vec2(1100.f, 450.f)});
 }
 
+TEST(Runtime, ScriptClockLinesMoveTheRuntimesLocalClock) {
+    Runtime runtime(5);
+    runtime.localClock.Set(1000);
+    std::string error;
+    auto script = InputScript::Parse("2 clock +3600\n", "clock.txt", error);
+    ASSERT_TRUE(script) << error;
+    runtime.SetInputScript(std::make_shared<InputScript>(*script));
+    FixedStepClock clock(1.0 / 60.0);
+    runtime.RunFrames(1, clock);
+    EXPECT_EQ(runtime.localClock.Now(), 1000);
+    runtime.RunFrames(1, clock);
+    EXPECT_EQ(runtime.localClock.Now(), 4600);
+}
+
 TEST(Runtime, ScriptClickOnANameNotThereLogsItAndQuits) {
     Runtime runtime(5);
     runtime.scenes.Register("Lobby", [](Scene& scene) { scene.world().CreateObject("Button Play").SetActive(false); });

@@ -1,0 +1,77 @@
+#include "shell/settings/settings.h"
+
+#include "platform/runtime/runtime.h"
+#include "platform/scene/clone_map.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "themed/save/saved_state.h"
+#include "shell/focus/focus_handling.h"
+
+namespace {
+
+using Corvala::Slot::SavedKeys::Bgm;
+using Corvala::Slot::SavedKeys::Sfx;
+
+Platform::Button* ButtonOf(Platform::SceneObject* object) {
+    return object ? object->GetComponent<Platform::Button>() : nullptr;
+}
+
+// On unless the stored text says otherwise: absent means on, any text but "NO_MUTE" off.
+bool IsOn(const Corvala::Slot::SavedKey& key) {
+    return !Corvala::Slot::StoredMute(Platform::Prefs(), key).value_or(false);
+}
+
+}  // namespace
+
+Settings::Switch Settings::Music() const {
+    return {Bgm, BGM_BUTTON.Get(), MUTE_BGM_DEFAULT, MUTE_BGM_HIGHLIGHT, UNMUTE_BGM_DEFAULT, UNMUTE_BGM_HIGHLIGHT};
+}
+
+Settings::Switch Settings::Effects() const {
+    return {Sfx, SFX_BUTTON.Get(), MUTE_SFX_DEFAULT, MUTE_SFX_HIGHLIGHT, UNMUTE_SFX_DEFAULT, UNMUTE_SFX_HIGHLIGHT};
+}
+
+void Settings::Show(const Switch& toggle, bool on) {
+    if (!toggle.button) return;
+    if (auto* image = toggle.button->GetComponent<Platform::Image>())
+        image->sprite = on ? toggle.muteDefault : toggle.unmuteDefault;
+    if (Platform::Button* button = ButtonOf(toggle.button)) {
+        // The focus shows as the highlight too.
+        button->spriteState = {on ? toggle.muteHighlight : toggle.unmuteHighlight, "", "", ""};
+    }
+}
+
+void Settings::Toggle(const Switch& toggle) {
+    const bool on = IsOn(toggle.key);
+    Show(toggle, !on);
+    Corvala::Slot::StoreMute(Platform::Prefs(), toggle.key, on);
+}
+
+void Settings::MuteOrUnMuteBGM() { Toggle(Music()); }
+void Settings::MuteOrUnMuteSFX() { Toggle(Effects()); }
+
+void Settings::Start() {
+    ApplyFocusHandling(gameObject(), ButtonOf(BGM_BUTTON.Get()));
+    Show(Music(), IsOn(Bgm));
+    Show(Effects(), IsOn(Sfx));
+}
+
+void Settings::Update() {
+    const Platform::InputState& in = Platform::Input();
+    if (in.GetKeyDown(Platform::Key::Escape) || in.GetButtonDown(Platform::PadButton::B) ||
+        in.GetButtonDown(Platform::PadButton::Back))
+        Exit();
+}
+
+void Settings::Exit() {
+    // A touch screen keeps no focus, not even the lobby's.
+    if (KeepsFocus()) FocusNamed("Button Play");
+    Platform::Scenes().Unload("Settings");
+}
+
+void Settings::RemapReferences(const Platform::CloneMap& map) {
+    map.Remap(SFX_BUTTON);
+    map.Remap(BGM_BUTTON);
+}

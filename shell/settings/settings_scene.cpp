@@ -1,0 +1,86 @@
+#include "shell/settings/settings_scene.h"
+
+#include <array>
+
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_root.h"
+#include "platform/ui/canvas_view.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "themed/view/view_parts.h"
+#include "shell/settings/settings.h"
+
+namespace {
+
+using namespace Corvala::Slot::ViewParts;
+
+constexpr glm::vec2 kPanel{900.f, 720.f};
+constexpr glm::vec2 kToggle{180.f, 180.f};
+
+// A label on the left of the panel and its round toggle on the right.
+Platform::Button& AddToggleRow(Platform::World& world, Platform::Transform& panel, float y, const std::string& name,
+                               const char* label, const std::string& picture) {
+    AddText(Place(world, "Label " + name, panel, {330.f, y}, {480.f, 80.f}), "Bebas Neue", 60, kCaptionGold, label);
+    Platform::SceneObject& object = Place(world, "Button " + name, panel, {690.f, y}, kToggle);
+    Platform::Button& button = *object.AddComponent<Platform::Button>();
+    button.targetGraphic = &AddImage(object, picture);
+    return button;
+}
+
+void BuildSettings(Platform::World& world) {
+    Platform::World::BuildScope build(world);
+    Platform::SceneObject& canvas = Platform::CreateCanvasRoot(world);
+    Platform::Transform& c = canvas.transform();
+    const glm::vec2 design = Platform::CanvasView::kDesign;
+    // Takes every click meant for the scene beneath.
+    AddImage(Place(world, "Settings Page", c, design * 0.5f, design), "page_dim");
+    Platform::SceneObject& panel = Place(world, "Settings Panel", c, design * 0.5f, kPanel);
+    AddImage(panel, "panel");
+    Platform::Transform& p = panel.transform();
+    AddText(Place(world, "Label Settings", p, {450.f, 640.f}, {800.f, 100.f}), "Lobster", 80, kGold, "Settings");
+
+    Settings& settings = *canvas.AddComponent<Settings>();
+    Platform::Button& music = AddToggleRow(world, p, 480.f, "BGM", "MUSIC", "mute_bgm");
+    Platform::Button& effects = AddToggleRow(world, p, 270.f, "SFX", "SOUND EFFECTS", "mute_sfx");
+    Platform::Button& close = AddButton(world, "Button Close", p, {450.f, 90.f}, {280.f, 96.f}, "button", "CLOSE", 48);
+    settings.BGM_BUTTON = &music.gameObject();
+    settings.MUTE_BGM_DEFAULT = "mute_bgm";
+    settings.MUTE_BGM_HIGHLIGHT = "mute_bgm_highlight";
+    settings.UNMUTE_BGM_DEFAULT = "unmute_bgm";
+    settings.UNMUTE_BGM_HIGHLIGHT = "unmute_bgm_highlight";
+    settings.SFX_BUTTON = &effects.gameObject();
+    settings.MUTE_SFX_DEFAULT = "mute_sfx";
+    settings.MUTE_SFX_HIGHLIGHT = "mute_sfx_highlight";
+    settings.UNMUTE_SFX_DEFAULT = "unmute_sfx";
+    settings.UNMUTE_SFX_HIGHLIGHT = "unmute_sfx_highlight";
+
+    const Platform::Weak<Settings> target = &settings;
+    music.onClick.AddListener([target] {
+        if (target) target->MuteOrUnMuteBGM();
+    });
+    effects.onClick.AddListener([target] {
+        if (target) target->MuteOrUnMuteSFX();
+    });
+    close.onClick.AddListener([target] {
+        if (target) target->Exit();
+    });
+
+    // Top to bottom and round again: the selection never reaches the lobby beneath.
+    const std::array<Platform::Button*, 3> order{&music, &effects, &close};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        Platform::Selectable::Navigation& nav = order[i]->navigation;
+        nav.mode = Platform::Selectable::NavigationMode::Explicit;
+        nav.down = order[(i + 1) % order.size()];
+        nav.up = order[(i + order.size() - 1) % order.size()];
+    }
+}
+
+}  // namespace
+
+void RegisterSettingsScene(Platform::SceneManager& scenes) {
+    scenes.Register("Settings", [](Platform::Scene& scene) { BuildSettings(scene.world()); });
+}
