@@ -44,11 +44,11 @@ void CarouselPointer::Update() {
     tracking_ = false;
     const float dx = at.x - downAt_.x;
     if (std::abs(dx) >= swipeDistance) {
-        // The front follows the finger: a swipe to the left brings the machine on the right.
+        // The machines follow the finger: a swipe to the left brings the one on the right to the front.
         if (dx < 0.f) {
-            c->rotateTheCarouselRight();
-        } else {
             c->rotateTheCarouselLeft();
+        } else {
+            c->rotateTheCarouselRight();
         }
         return;
     }

@@ -189,9 +189,12 @@ TEST(CarouselTurning, ASwipeTurnsOneStepAndATapTurnsToTheMachineOrOpensTheFrontO
         run.runtime.input.PointerUp(to);
         run.Frames(1);
     };
-    // A swipe to the left brings the machine on the right to the front.
+    // A swipe to the left brings the machine on the right to the front: the last one.
     drag({1200.f, 560.f}, {900.f, 560.f});
-    EXPECT_EQ(run.carousel().ChosenObject, 1);
+    EXPECT_EQ(run.carousel().ChosenObject, 4);
+    run.Frames(60);
+    EXPECT_LT(run.runtime.world.Find("M0")->transform().position().x, run.carousel().transform().position().x - 5.f)
+        << "machine 0 moves left with the finger";
     drag({900.f, 560.f}, {1200.f, 560.f});
     EXPECT_EQ(run.carousel().ChosenObject, 0);
     // Starting on a control is no swipe: the button takes it.
