@@ -18,6 +18,7 @@
 #include "platform/sdl/game_loop.h"
 #include "platform/store/pref_path.h"
 #include "shell/lobby/lobby_scene.h"
+#include "shell/shop/coin_purchases.h"
 #include "shell/shop/shop_scene.h"
 #include "shell/skins/skin_catalogue.h"
 #include "shell/skins/skinned_machine_scene.h"
@@ -187,6 +188,7 @@ int main(int argc, char** argv) {
     Platform::Runtime runtime(seed);
     const auto prefsPath = options.prefs.empty() ? Platform::DefaultPrefPath() : std::filesystem::path(options.prefs);
     runtime.OpenPrefs(prefsPath);
+    InstallSandboxPurchases(runtime, dataDir / "coins.json");
 
     if (!options.script.empty()) {
         std::string error;
