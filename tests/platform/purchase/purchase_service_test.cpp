@@ -75,8 +75,8 @@ TEST(PurchaseService, APurchaseIsOnFileAsPendingBeforeItsHandlerRuns) {
     auto handling = sandbox.service->Handle([&](const CompletedPurchase& p) {
         seen = sandbox.service->Find(p.transactionId);
         // Another connection sees only what is committed.
-        committed = PreferenceStore::Open(sandbox.file)->HasKey(PurchaseService::kRecordPrefix.data() +
-                                                                  p.transactionId);
+        committed =
+            PreferenceStore::Open(sandbox.file)->HasKey(PurchaseService::kRecordPrefix.data() + p.transactionId);
     });
     ASSERT_TRUE(sandbox.service->Purchase("big"));
     EXPECT_FALSE(seen) << "delivered on the frame's delivery, not inside Purchase";
