@@ -129,7 +129,7 @@ CoinShopPage& BuildCoinShop(Platform::World& world, const std::vector<Platform::
     page.closeButton =
         &AddButton(world, "Button Close", p, {kPanelSize.x * 0.5f, 90.f}, {300.f, 96.f}, "button", "CLOSE", 48);
     page.creditText =
-        &Line(world, p, "Text Credited", {kPanelSize.x * 0.5f, 600.f}, {800.f, 90.f}, "Lobster", 80, kGold);
+        &Line(world, p, "Text Credited", {kPanelSize.x * 0.5f, kCardsY + 40.f}, {800.f, 90.f}, "Lobster", 80, kGold);
     page.creditText->raycastTarget = false;
     OnlyButtonsTakeThePointer(panel);
     Dialog(world, r, page);
