@@ -19,6 +19,7 @@
 #include "platform/store/pref_path.h"
 #include "shell/lobby/lobby_scene.h"
 #include "shell/settings/settings_scene.h"
+#include "shell/shop/coin_purchases.h"
 #include "shell/shop/shop_scene.h"
 #include "shell/skins/skin_catalogue.h"
 #include "shell/skins/skinned_machine_scene.h"
@@ -209,6 +210,7 @@ int main(int argc, char** argv) {
     const auto prefsPath = options.prefs.empty() ? Platform::DefaultPrefPath() : std::filesystem::path(options.prefs);
     runtime.OpenPrefs(prefsPath);
     if (!options.clock.empty()) runtime.localClock.Set(*Corvala::Slot::ParsePlayDate(options.clock));
+    InstallSandboxPurchases(runtime, dataDir / "coins.json");
 
     if (!options.script.empty()) {
         std::string error;

@@ -29,6 +29,7 @@ Runtime& Runtime::Current() {
 bool Runtime::HasCurrent() { return g_current != nullptr; }
 
 void Runtime::OpenPrefs(const std::filesystem::path& file) {
+    purchases.reset();
     prefs = file.empty() ? PreferenceStore::OpenInMemory() : PreferenceStore::Open(file);
 }
 
@@ -44,6 +45,7 @@ void Runtime::RunFrame(double rawDeltaSeconds) {
     scenes.ApplyPending();
     world.Tick(time);
     tweens.Update(time.deltaTime(), time.unscaledDeltaTime());
+    if (purchases) purchases->Deliver();
     onFrameUpdated.Raise();
     world.EndFrame();
 }

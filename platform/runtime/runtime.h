@@ -12,6 +12,7 @@
 #include "platform/device/device_info.h"
 #include "platform/input/input_script.h"
 #include "platform/input/input_state.h"
+#include "platform/purchase/purchase_service.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
 #include "platform/store/preference_store.h"
@@ -23,13 +24,15 @@
 namespace Platform {
 
 // Everything a running game has: time, random numbers, input, the scene
-// world, tweens, scenes by name and the preference store. One exists at a
-// time per thread of play; the free functions below reach the current one.
+// world, tweens, scenes by name, the preference store and the purchase
+// service. One exists at a time per thread of play; the free functions below
+// reach the current one.
 //
 // A frame: input events are applied, pending scene changes are made, the
-// world ticks (Start, Update, routines, LateUpdate), tweens advance, and
-// what was destroyed is released. A presentation backend drives the same
-// RunFrame and then draws; the headless loop just repeats it.
+// world ticks (Start, Update, routines, LateUpdate), tweens advance,
+// completed purchases are delivered, and what was destroyed is released. A
+// presentation backend drives the same RunFrame and then draws; the headless
+// loop just repeats it.
 class Runtime {
 public:
     explicit Runtime(std::uint64_t seed);
@@ -52,6 +55,7 @@ public:
     void NotifyQuit();
 
     // Opens the store at `file`; an empty path keeps values in memory only.
+    // A purchase service made over the old store goes with it: open the store first.
     void OpenPrefs(const std::filesystem::path& file);
     // Input played back frame by frame, or none. A click on a name that no
     // active object has logs the fault and quits with status 1.
@@ -68,6 +72,9 @@ public:
     TweenManager tweens{random};
     SceneManager scenes{world};
     std::unique_ptr<PreferenceStore> prefs = PreferenceStore::OpenInMemory();
+    // The in-app purchase service over `prefs`, once the shell installs one;
+    // its completed purchases are delivered after each frame's update.
+    std::unique_ptr<PurchaseService> purchases;
     // Silent until a backend installs a device.
     std::unique_ptr<AudioOutput> audio = std::make_unique<SilentAudio>();
     AudioMixer mixer;
@@ -98,5 +105,7 @@ inline PreferenceStore& Prefs() { return *Runtime::Current().prefs; }
 inline LocalClock& LocalTime() { return Runtime::Current().localClock; }
 inline const DeviceInfo& Device() { return Runtime::Current().device; }
 inline AudioOutput& Audio() { return *Runtime::Current().audio; }
+// Null until the shell installs a service.
+inline PurchaseService* Purchases() { return Runtime::Current().purchases.get(); }
 
 }  // namespace Platform

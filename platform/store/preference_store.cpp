@@ -414,6 +414,29 @@ float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const 
 
 bool PreferenceStore::HasKey(std::string_view key) const { return static_cast<bool>(Row(*this, key, std::nullopt)); }
 
+std::vector<std::string> PreferenceStore::KeysStartingWith(std::string_view prefix) const {
+    std::vector<std::string> keys;
+    if (!db_) return keys;
+    // Rarely asked (a scan at start-up), so prepared each time.
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key FROM prefs WHERE substr(key, 1, ?2) = ?1 ORDER BY key", -1, &statement,
+                           nullptr) != SQLITE_OK) {
+        Log::Write(fmt::format("Preference store {} could not list keys: {}", Name(), sqlite3_errmsg(db_)));
+        return keys;
+    }
+    BindBytes(statement, 1, prefix);
+    sqlite3_bind_int64(statement, 2, static_cast<sqlite3_int64>(prefix.size()));
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, 0));
+        keys.emplace_back(data ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
+    }
+    if (rc != SQLITE_DONE)
+        Log::Write(fmt::format("Preference store {} could not list keys: {}", Name(), sqlite3_errmsg(db_)));
+    sqlite3_finalize(statement);
+    return keys;
+}
+
 void PreferenceStore::SetInt(std::string_view key, int value) {
     if (upsert_) Save(key, Kind::Int, sqlite3_bind_int64(upsert_, 3, value));
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -34,6 +35,8 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
     float GetFloat(std::string_view key, float defaultValue = 0.f) const;
     bool HasKey(std::string_view key) const;
+    // Every key that begins with `prefix` (all keys for ""), in byte order.
+    std::vector<std::string> KeysStartingWith(std::string_view prefix) const;
 
     // Setters replace whatever the key held, whatever its type. A failed write
     // is logged and leaves the previous value.

@@ -22,6 +22,13 @@ std::string BalanceKey() {
     return Corvala::Slot::ProgressKey(Corvala::Slot::kSaveId, Corvala::Slot::SavedKeys::Balance);
 }
 
+// The machine of the machine scene, with its ledger; null elsewhere.
+RavvelFramework::Ravvel* ShownMachine(const Platform::World& world) {
+    Platform::SceneObject* object = world.Find("Ravvel for Tesk");
+    auto* machine = object ? object->GetComponent<RavvelFramework::Ravvel>() : nullptr;
+    return machine && machine->gameInfo() ? machine : nullptr;
+}
+
 }  // namespace
 
 int SaturatedAdd(int a, int b) {
@@ -29,13 +36,32 @@ int SaturatedAdd(int a, int b) {
     return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
 }
 
-void shop::Start() { ApplyFocusHandling(gameObject(), DefaultStartButton.Get()); }
+void shop::Start() {
+    ApplyFocusHandling(gameObject(), DefaultStartButton.Get());
+    if (Platform::PurchaseService* purchases = Platform::Purchases())
+        handling_ =
+            purchases->Handle([this](const Platform::CompletedPurchase& purchase) { CreditPurchase(purchase); });
+}
+
+void shop::CreditPurchase(const Platform::CompletedPurchase& purchase) {
+    Platform::PurchaseService* purchases = Platform::Purchases();
+    // In the machine the controller saves the new balance as the ledger
+    // announces it, inside this group: the coins and the mark share one commit.
+    const bool kept = Platform::Prefs().Transaction([&] {
+        PurchaseSuccsess(purchase.coins);
+        if (purchases) purchases->MarkCredited(purchase.transactionId);
+    });
+    if (kept) onCredited.Raise(purchase.coins);
+}
+
+int shop::Balance() const {
+    if (const RavvelFramework::Ravvel* machine = ShownMachine(world())) return machine->gameInfo()->balance;
+    return Platform::Prefs().GetInt(BalanceKey(), 0);
+}
 
 void shop::PurchaseSuccsess(int Reward) {
     Platform::Log::Write("Rewarded: " + std::to_string(Reward));
-    Platform::SceneObject* machineObject = world().Find("Ravvel for Tesk");
-    auto* machine = machineObject ? machineObject->GetComponent<RavvelFramework::Ravvel>() : nullptr;
-    if (machine && machine->gameInfo()) {
+    if (RavvelFramework::Ravvel* machine = ShownMachine(world())) {
         const int balance = machine->gameInfo()->balance;
         machine->updateBalance(SaturatedAdd(balance, Reward) - balance);
     } else {
@@ -44,7 +70,7 @@ void shop::PurchaseSuccsess(int Reward) {
         if (Platform::SceneObject* text = world().Find("Text Balance"))
             if (auto* refresh = text->GetComponent<RefreshBalance>()) refresh->Refresh();
     }
-    // Without a button of its own (the hourly reward's payer) the focus stays where it is.
+    // A crediting object without buttons of its own leaves the focus where it is.
     if (DefaultStartButton) Focus(DefaultStartButton.Get());
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/core/channel.h"
 #include "platform/core/lifetime.h"
+#include "platform/purchase/purchase_service.h"
 #include "platform/scene/component.h"
 
 namespace Platform {
@@ -11,10 +13,16 @@ class Button;
 // ledger when the machine scene is open (the object "Ravvel for Tesk"),
 // otherwise in the store. Completed purchases and the hourly reward pay
 // through it; on the shop's page it also handles the focus and closing.
+//
+// From its first frame it is the purchase service's handler (the one made
+// last, when several are there): a completed purchase is credited with
+// PurchaseSuccsess and marked credited in the same store commit.
 class shop : public Platform::Component {
 public:
     // Gets the focus on a television (or with keys or a pad) and after every credit.
     Platform::Weak<Platform::Button> DefaultStartButton;
+    // Raised with the coins of each purchase once they are credited and kept.
+    Platform::Channel<int> onCredited;
 
     // Logs "Rewarded: N" and adds `Reward` coins, held at the largest int
     // rather than wrapping. In the machine the ledger announces them (the
@@ -23,9 +31,18 @@ public:
     void PurchaseSuccsess(int Reward);
     // Focus to "Button Play" when a game controller is connected, then unloads "Shop".
     void Exit();
+    // Credits a completed purchase and marks it credited, in one store commit.
+    void CreditPurchase(const Platform::CompletedPurchase& purchase);
+
+    // The player's coins where they live now: the machine's ledger, else the store.
+    int Balance() const;
 
 protected:
     void Start() override;
+    void OnDestroy() override { handling_.Release(); }
+
+private:
+    Platform::PurchaseService::Handling handling_;
 };
 
 // Shows the stored balance in the text on its own object.

@@ -4,8 +4,7 @@ namespace Platform {
 class SceneManager;
 }
 
-// Registers the "Shop" scene, loaded on top of the scene that opens it: a
-// page over the whole screen that takes the clicks and the focus, with a
-// close button (also Escape, the back key or the pad's B) that unloads it and
-// gives the focus back to "Button Play". The coin packs come later.
+// Registers the "Shop" scene, loaded on top of the lobby or the machine
+// scene: the coin shop of the runtime's purchase service (docs/coin-shop.md).
+// It unloads itself when closed and gives the focus back to "Button Play".
 void RegisterShopScene(Platform::SceneManager& scenes);

@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/purchase/purchase_service.h"
+#include "platform/purchase/sandbox_purchase_service.h"
+
 namespace Platform {
 class PreferenceStore;
 }
@@ -38,6 +41,11 @@ inline constexpr SavedKey kSavedKeys[] = {
     {"SFX", StoredAs::String, 0, "NO_MUTE"},
     // The item shop's purchases: item ids separated by commas, in the order bought.
     {"items_owned", StoredAs::String, 0, ""},
+    // "purchase_" + transaction id: a completed coin purchase, "pending" or
+    // "credited", with its product and coins (docs/coin-shop.md).
+    {Platform::PurchaseService::kRecordPrefix, StoredAs::String, 0, ""},
+    // How many purchases the sandbox store has made, for the next transaction id.
+    {Platform::SandboxPurchaseService::kCountKey, StoredAs::Int, 0},
 };
 
 namespace SavedKeys {
@@ -50,6 +58,8 @@ inline constexpr const SavedKey& PlayDate = kSavedKeys[5];
 inline constexpr const SavedKey& Bgm = kSavedKeys[6];
 inline constexpr const SavedKey& Sfx = kSavedKeys[7];
 inline constexpr const SavedKey& ItemsOwned = kSavedKeys[8];
+inline constexpr const SavedKey& Purchase = kSavedKeys[9];
+inline constexpr const SavedKey& SandboxPurchases = kSavedKeys[10];
 }  // namespace SavedKeys
 
 // The only save id in use.

@@ -227,6 +227,17 @@ TEST_F(PreferenceStoreTest, OddKeysAreDistinctAndExact) {
     EXPECT_TRUE(store_->HasKey("key\0"s));
 }
 
+TEST_F(PreferenceStoreTest, KeysStartingWithAPrefixComeInByteOrder) {
+    for (const std::string& key : {"purchase_b"s, "purchase_a"s, "purchases"s, "purchase"s, "Purchase_c"s,
+                                   "purchase_\0x"s, "game1_balance"s, "%_x"s})
+        store_->SetString(key, "v");
+    EXPECT_EQ(store_->KeysStartingWith("purchase_"),
+              (std::vector<std::string>{"purchase_\0x"s, "purchase_a", "purchase_b"}));
+    EXPECT_EQ(store_->KeysStartingWith("%_"), std::vector<std::string>{"%_x"}) << "no pattern characters";
+    EXPECT_TRUE(store_->KeysStartingWith("nothing").empty());
+    EXPECT_EQ(store_->KeysStartingWith("").size(), 8u);
+}
+
 TEST_F(PreferenceStoreTest, DeleteKeyRemovesOnlyThatKey) {
     store_->SetInt("game1_balance", 1000);
     store_->SetFloat("skin3_unlocked", 0.f);

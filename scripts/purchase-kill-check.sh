@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# Buys coins in the sandbox shop of the headless game over and over, kills it
+# with SIGKILL at random moments, KILLS times, on one preference store that
+# carries on from run to run, and checks after every kill that
+#  - the store is sound (SQLite's integrity check) and every purchase record
+#    reads back;
+#  - the coins were credited exactly once: the balance is the first run's 1000
+#    plus the coins of every purchase marked credited (nothing else changes
+#    the balance: the script never spins), and the run credited one purchase
+#    per "Rewarded" line it logged, or one fewer when the kill fell inside a
+#    credit;
+#  - at most one purchase is left pending (recorded, not yet credited), and
+#    the next start credits it once: a copy of the store opened for a few
+#    frames holds no pending purchase and a balance that is again 1000 plus
+#    every credited purchase.
+# The script opens the shop from the machine scene ("Button Shop") and then
+# clicks "Button Product 1" or "Button Product 2" and "Button Confirm" in turn.
+#
+# Arguments: KILLS (default 200), SEED (default: random; it picks the waits and
+# the game's seeds). Environment: TESK_BIN plays that game instead of building
+# the release one; KILL_WAIT="MIN MAX" is how long, in seconds, a run lives
+# before its kill (default "0.05 2"); BUY_EVERY is the frames between two
+# purchases (default 24). Needs sqlite3.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+kills=${1:-200}
+seed=${2:-$((RANDOM * 32768 + RANDOM))}
+every=${BUY_EVERY:-24}
+read -r wait_min wait_max <<<"${KILL_WAIT:-0.05 2}"
+[[ $kills =~ ^[0-9]+$ && $seed =~ ^[0-9]+$ ]] || { echo "usage: $0 [KILLS] [SEED] (whole numbers)" >&2; exit 2; }
+[[ $every =~ ^[0-9]+$ ]] && ((every >= 4)) || { echo "purchase-kill-check: BUY_EVERY: expected frames, at least 4, got \"$every\"" >&2; exit 2; }
+to_ms() { awk -v s="$1" 'BEGIN { if (s !~ /^[0-9]*\.?[0-9]+$/) exit 1; printf "%d", s * 1000 }'; }
+if ! wait_min_ms=$(to_ms "$wait_min") || ! wait_max_ms=$(to_ms "$wait_max") || ((wait_min_ms > wait_max_ms)); then
+  echo "purchase-kill-check: KILL_WAIT: expected \"MIN MAX\" seconds, MIN up to MAX, got \"${KILL_WAIT:-}\"" >&2
+  exit 2
+fi
+
+tesk=$(./scripts/release-game.sh)
+[[ -x $tesk ]] || { echo "purchase-kill-check: no game at $tesk" >&2; exit 2; }
+command -v sqlite3 >/dev/null || { echo "purchase-kill-check: needs sqlite3 (scripts/install-deps.sh installs it)" >&2; exit 2; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tesk-purchase-kill-check.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+store=$work/prefs.db
+log=$work/game.log
+: >"$log"
+
+# Enough frames that no run ends before its kill, even at a few thousand frames a second.
+frames=$(((wait_max_ms + 1000) * 20))
+{
+  echo "# The shop over the machine, then a purchase every $every frames, confirmed."
+  echo "30 click Button Shop"
+  n=0
+  for ((f = 50; f < frames; f += every)); do
+    echo "$f click Button Product $((n % 2 + 1))"
+    echo "$((f + every / 2)) click Button Confirm"
+    n=$((n + 1))
+  done
+} >"$work/buy.txt"
+
+fail() {
+  echo "purchase-kill-check: kill $k: $*" >&2
+  trap - EXIT
+  echo "purchase-kill-check: the runs' files are kept in $work" >&2
+  exit 1
+}
+
+copy_store() {
+  rm -f "$1" "$1-wal" "$1-shm"
+  [[ -e $store ]] || return 0
+  cp "$store" "$1"
+  [[ ! -e $store-wal ]] || cp "$store-wal" "$1-wal"
+}
+
+# Reads the store copy $1 into `balance` ("none" when absent), `credited`
+# (count), `credited_coins`, `pending` (count) and `pending_coins`.
+read_store() {
+  balance=none credited=0 credited_coins=0 pending=0 pending_coins=0
+  [[ -e $1 ]] || return 0
+  local answer
+  answer=$(sqlite3 -batch "$1" 'PRAGMA integrity_check' 2>&1) || fail "sqlite3 cannot read the store: $answer"
+  [[ $answer == ok ]] || fail "the store's integrity check says: $answer"
+  answer=$(sqlite3 -batch "$1" "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'" 2>&1) ||
+    fail "sqlite3 cannot read the store's schema: $answer"
+  ((answer == 1)) || return 0  # killed before the store's table was committed
+  balance=$(sqlite3 -batch "$1" "SELECT ifnull(max(value), 'none') FROM prefs WHERE kind = 1 AND key = CAST('game1_balance' AS BLOB)")
+  local records
+  records=$(sqlite3 -batch "$1" "SELECT CAST(key AS TEXT) || ' ' || CAST(value AS TEXT) FROM prefs
+    WHERE substr(key, 1, 9) = CAST('purchase_' AS BLOB)") || fail "sqlite3 cannot read the purchase records"
+  [[ -n $records ]] || return 0
+  local key value state product coins
+  while read -r key value; do
+    IFS=, read -r state product coins <<<"$value"
+    [[ $coins =~ ^[0-9]+$ && -n $product ]] || fail "the record $key reads \"$value\""
+    case $state in
+      credited) credited=$((credited + 1)) credited_coins=$((credited_coins + coins)) ;;
+      pending) pending=$((pending + 1)) pending_coins=$((pending_coins + coins)) ;;
+      *) fail "the record $key reads \"$value\"" ;;
+    esac
+  done <<<"$records"
+}
+
+# The balance must be the first run's coins plus every credited purchase.
+check_balance() {
+  if [[ $balance == none ]]; then
+    ((credited == 0)) || fail "$1: $credited purchases credited, but no balance stored"
+  else
+    ((balance == 1000 + credited_coins)) ||
+      fail "$1: balance $balance, but 1000 + the credited purchases make $((1000 + credited_coins)) ($credited purchases)"
+  fi
+}
+
+previous_credited=0
+purchases=0 rewarded_lines=0 killed_in_credit=0 left_pending=0 redelivered=0 ended_early=0
+RANDOM=$seed
+start=$SECONDS
+echo "purchase-kill-check: $kills kills, seed $seed, runs live $wait_min to $wait_max s, a purchase every $every frames, game $tesk"
+for ((k = 1; k <= kills; k++)); do
+  wait_ms=$((wait_min_ms + (RANDOM * 32768 + RANDOM) % (wait_max_ms - wait_min_ms + 1)))
+  [[ ! -s $log || -z $(tail -c 1 "$log") ]] || echo >>"$log"
+  offset=$(stat -c %s "$log")
+
+  "$tesk" --headless --frames "$frames" --dt 0.0166 --seed "$((seed + k))" --size 320x180 --prefs "$store" \
+    --log "$log" --script "$work/buy.txt" >/dev/null 2>"$work/run.err" &
+  pid=$!
+  sleep "$((wait_ms / 1000)).$(printf %03d $((wait_ms % 1000)))"
+  kill -KILL "$pid" 2>/dev/null || true
+  status=0
+  { wait "$pid"; } 2>/dev/null || status=$?
+  if ((status == 0)); then
+    ended_early=$((ended_early + 1))
+  elif ((status != 128 + 9)); then
+    fail "the game exited $status before its kill ($(tail -n 1 "$work/run.err"))"
+  fi
+  tail -c +$((offset + 1)) "$log" >"$work/run.log"
+  # A purchase the last run left pending is announced; any other purchase line is a fault.
+  ! grep '^Preference store \|^Purchases: ' "$work/run.log" | grep -v -m 1 'not credited yet, to be credited now$' \
+    >"$work/problem.txt" || fail "the run logged: $(cat "$work/problem.txt")"
+  rewarded=$(grep -c '^Rewarded: ' "$work/run.log" || true)
+  rewarded_lines=$((rewarded_lines + rewarded))
+
+  copy_store "$work/read.db"
+  read_store "$work/read.db"
+  check_balance "after the kill"
+  new=$((credited - previous_credited))
+  ((new == rewarded || new == rewarded - 1)) ||
+    fail "the run logged $rewarded credits, but $new more purchases are marked credited"
+  ((new == rewarded)) || killed_in_credit=$((killed_in_credit + 1))
+  ((pending <= 1)) || fail "$pending purchases are pending after the kill"
+  left_pending=$((left_pending + pending))
+  purchases=$((purchases + new))
+  before_coins=$credited_coins before_pending_coins=$pending_coins before_pending=$pending
+
+  # The next start: the pending purchase is credited once, as the machine scene opens.
+  copy_store "$work/next.db"
+  "$tesk" --headless --frames 4 --size 32x18 --prefs "$work/next.db" --log "$work/next.log" >/dev/null 2>"$work/next.err" ||
+    fail "the game exits $? on the store the kill left ($(tail -n 1 "$work/next.err"))"
+  ! grep -m 1 '^Preference store ' "$work/next.log" >"$work/problem.txt" ||
+    fail "opening the store the kill left: $(cat "$work/problem.txt")"
+  read_store "$work/next.db"
+  ((pending == 0)) || fail "the next start left $pending purchases pending"
+  ((credited_coins == before_coins + before_pending_coins)) ||
+    fail "the next start credited $((credited_coins - before_coins)) coins, the pending purchase was $before_pending_coins"
+  check_balance "after the next start"
+  redelivered=$((redelivered + before_pending))
+
+  previous_credited=$((credited - before_pending))
+  ((k % 25 != 0)) || echo "kill $k: balance $balance, $purchases purchases credited so far"
+done
+
+echo "kills done:                      $kills ($ended_early runs ended before their kill)"
+echo "purchases credited in the runs:  $purchases ($rewarded_lines credits logged)"
+echo "kills inside a credit:           $killed_in_credit"
+echo "kills that left a purchase pending: $left_pending (each credited once at the next start: $redelivered)"
+echo "failures:                        0"
+echo "time taken:                      $((SECONDS - start)) s"
