@@ -4,17 +4,24 @@
 # carries on from run to run, and checks after every kill that
 #  - the store is sound (SQLite's integrity check) and every purchase record
 #    reads back;
-#  - the coins were credited exactly once: the balance is the first run's 1000
-#    plus the coins of every purchase marked credited (nothing else changes
-#    the balance: the script never spins), and the run credited one purchase
-#    per "Rewarded" line it logged, or one fewer when the kill fell inside a
+#  - the coins were credited exactly once and no machine was unlocked without
+#    its payment (nor paid without its unlock): the balance is the first run's
+#    1000 plus the coins of every purchase marked credited, less the cost of
+#    every machine whose unlock marker is stored (nothing else changes the
+#    balance: the script never spins), and the run credited one purchase per
+#    "Rewarded" line it logged, or one fewer when the kill fell inside a
 #    credit;
 #  - at most one purchase is left pending (recorded, not yet credited), and
 #    the next start credits it once: a copy of the store opened for a few
 #    frames holds no pending purchase and a balance that is again 1000 plus
 #    every credited purchase.
-# The script opens the shop from the machine scene ("Button Shop") and then
-# clicks "Button Product 1" or "Button Product 2" and "Button Confirm" in turn.
+# The script opens the lobby's shop ("Button Shop") and clicks "Button Product
+# 1" or "Button Product 2" and "Button Confirm" in turn; at the second purchase
+# and every sixth after it, while a machine is still locked, it buys two of the largest pack, closes the
+# shop, turns the carousel to the next locked machine and buys it ("Button
+# Play"), then opens the shop again. Once every machine is bought, the check
+# takes the unlock markers out of the store between two runs (counting what
+# they cost), so that unlocks go on all through.
 #
 # Arguments: KILLS (default 200), SEED (default: random; it picks the waits and
 # the game's seeds). Environment: TESK_BIN plays that game instead of building
@@ -38,7 +45,9 @@ fi
 
 tesk=$(./scripts/release-game.sh)
 [[ -x $tesk ]] || { echo "purchase-kill-check: no game at $tesk" >&2; exit 2; }
-command -v sqlite3 >/dev/null || { echo "purchase-kill-check: needs sqlite3 (scripts/install-deps.sh installs it)" >&2; exit 2; }
+for tool in sqlite3 jq; do
+  command -v $tool >/dev/null || { echo "purchase-kill-check: needs $tool (scripts/install-deps.sh installs it)" >&2; exit 2; }
+done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tesk-purchase-kill-check.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -48,16 +57,45 @@ log=$work/game.log
 
 # Enough frames that no run ends before its kill, even at a few thousand frames a second.
 frames=$(((wait_max_ms + 1000) * 20))
-{
-  echo "# The shop over the machine, then a purchase every $every frames, confirmed."
-  echo "30 click Button Shop"
-  n=0
-  for ((f = 50; f < frames; f += every)); do
-    echo "$f click Button Product $((n % 2 + 1))"
-    echo "$((f + every / 2)) click Button Confirm"
-    n=$((n + 1))
-  done
-} >"$work/buy.txt"
+# The machines' unlock costs, in carousel order (the catalogue's).
+mapfile -t costs < <(jq '.skins[].Cost' data/skins.json)
+mapfile -t levels < <(jq '.skins[].Level' data/skins.json)
+((${#costs[@]} > 1)) || { echo "purchase-kill-check: data/skins.json holds no machine to unlock" >&2; exit 2; }
+
+# The run's input: purchases, and the machines locked as it starts ($@) bought in order.
+write_script() {
+  local targets=("$@") front=0 n=0 f=40 t r
+  {
+    echo "# The lobby's shop, a purchase every $every frames, the locked machines bought in turn."
+    echo "20 click Button Shop"
+    while ((f < frames)); do
+      if ((${#targets[@]} > 0 && n % 6 == 1)); then
+        for r in 1 2; do
+          echo "$f click Button Product 4"
+          echo "$((f + 6)) click Button Confirm"
+          f=$((f + 12))
+        done
+        echo "$f click Button Close"
+        f=$((f + 8))
+        t=${targets[0]}
+        targets=("${targets[@]:1}")
+        for ((r = front; r < t; r++)); do
+          echo "$f click Button Right"
+          f=$((f + 4))
+        done
+        front=$t
+        echo "$f click Button Play"
+        echo "$((f + 8)) click Button Shop"
+        f=$((f + 20))
+      else
+        echo "$f click Button Product $((n % 2 + 1))"
+        echo "$((f + every / 2)) click Button Confirm"
+        f=$((f + every))
+      fi
+      n=$((n + 1))
+    done
+  } >"$work/buy.txt"
+}
 
 fail() {
   echo "purchase-kill-check: kill $k: $*" >&2
@@ -74,9 +112,11 @@ copy_store() {
 }
 
 # Reads the store copy $1 into `balance` ("none" when absent), `credited`
-# (count), `credited_coins`, `pending` (count) and `pending_coins`.
+# (count), `credited_coins`, `pending` (count), `pending_coins`, `unlocked`
+# (the carousel indexes with a marker), `bought` (those of them with a cost)
+# and `unlocked_cost`.
 read_store() {
-  balance=none credited=0 credited_coins=0 pending=0 pending_coins=0
+  balance=none credited=0 credited_coins=0 pending=0 pending_coins=0 unlocked=() bought=0 unlocked_cost=0
   [[ -e $1 ]] || return 0
   local answer
   answer=$(sqlite3 -batch "$1" 'PRAGMA integrity_check' 2>&1) || fail "sqlite3 cannot read the store: $answer"
@@ -85,6 +125,15 @@ read_store() {
     fail "sqlite3 cannot read the store's schema: $answer"
   ((answer == 1)) || return 0  # killed before the store's table was committed
   balance=$(sqlite3 -batch "$1" "SELECT ifnull(max(value), 'none') FROM prefs WHERE kind = 1 AND key = CAST('game1_balance' AS BLOB)")
+  local index
+  while read -r index; do
+    [[ -n $index ]] || continue
+    [[ $index =~ ^[0-9]+$ ]] && ((index < ${#costs[@]})) || fail "an unlock marker for machine \"$index\""
+    unlocked+=("$index")
+    unlocked_cost=$((unlocked_cost + costs[index]))
+    ((costs[index] == 0)) || bought=$((bought + 1))
+  done < <(sqlite3 -batch "$1" "SELECT substr(CAST(key AS TEXT), 5, length(key) - 13) FROM prefs
+    WHERE CAST(key AS TEXT) GLOB 'skin[0-9]*_unlocked'")
   local records
   records=$(sqlite3 -batch "$1" "SELECT CAST(key AS TEXT) || ' ' || CAST(value AS TEXT) FROM prefs
     WHERE substr(key, 1, 9) = CAST('purchase_' AS BLOB)") || fail "sqlite3 cannot read the purchase records"
@@ -101,18 +150,32 @@ read_store() {
   done <<<"$records"
 }
 
-# The balance must be the first run's coins plus every credited purchase.
+# The balance must be the first run's coins plus every credited purchase,
+# less every unlock (those the check took out of the store included).
 check_balance() {
   if [[ $balance == none ]]; then
     ((credited == 0)) || fail "$1: $credited purchases credited, but no balance stored"
   else
-    ((balance == 1000 + credited_coins)) ||
-      fail "$1: balance $balance, but 1000 + the credited purchases make $((1000 + credited_coins)) ($credited purchases)"
+    local expected=$((1000 + credited_coins - unlocked_cost - removed_cost))
+    ((balance == expected)) ||
+      fail "$1: balance $balance, but 1000 + the credited purchases - the unlocks make $expected ($credited purchases, machines ${unlocked[*]:-none} unlocked now, $removed_cost paid before)"
   fi
 }
 
-previous_credited=0
-purchases=0 rewarded_lines=0 killed_in_credit=0 left_pending=0 redelivered=0 ended_early=0
+# The machines to buy: without a marker in the store copy $1, and not opened
+# by the first level (the player stays there: the script never spins).
+locked_machines() {
+  read_store "$1"
+  local i locked=()
+  for ((i = 0; i < ${#costs[@]}; i++)); do
+    ((levels[i] > 1)) || continue
+    [[ " ${unlocked[*]} " == *" $i "* ]] || locked+=("$i")
+  done
+  echo "${locked[@]}"
+}
+
+previous_credited=0 previous_unlocks=0 removed_cost=0
+purchases=0 rewarded_lines=0 killed_in_credit=0 left_pending=0 redelivered=0 ended_early=0 unlocks=0 resets=0
 RANDOM=$seed
 start=$SECONDS
 echo "purchase-kill-check: $kills kills, seed $seed, runs live $wait_min to $wait_max s, a purchase every $every frames, game $tesk"
@@ -120,6 +183,9 @@ for ((k = 1; k <= kills; k++)); do
   wait_ms=$((wait_min_ms + (RANDOM * 32768 + RANDOM) % (wait_max_ms - wait_min_ms + 1)))
   [[ ! -s $log || -z $(tail -c 1 "$log") ]] || echo >>"$log"
   offset=$(stat -c %s "$log")
+  copy_store "$work/read.db"
+  # shellcheck disable=SC2046 # one index a word
+  write_script $(locked_machines "$work/read.db")
 
   "$tesk" --headless --frames "$frames" --dt 0.0166 --seed "$((seed + k))" --size 320x180 --prefs "$store" \
     --log "$log" --script "$work/buy.txt" >/dev/null 2>"$work/run.err" &
@@ -143,6 +209,7 @@ for ((k = 1; k <= kills; k++)); do
   copy_store "$work/read.db"
   read_store "$work/read.db"
   check_balance "after the kill"
+  unlocks=$((unlocks + bought - previous_unlocks))
   new=$((credited - previous_credited))
   ((new == rewarded || new == rewarded - 1)) ||
     fail "the run logged $rewarded credits, but $new more purchases are marked credited"
@@ -166,6 +233,14 @@ for ((k = 1; k <= kills; k++)); do
   redelivered=$((redelivered + before_pending))
 
   previous_credited=$((credited - before_pending))
+  previous_unlocks=$bought
+  # Every machine bought: their markers go (their cost is kept in the sums), so that unlocks go on.
+  if [[ -z $(locked_machines "$store") ]]; then
+    sqlite3 -batch "$store" "DELETE FROM prefs WHERE CAST(key AS TEXT) GLOB 'skin[0-9]*_unlocked'" ||
+      fail "sqlite3 cannot take the unlock markers out"
+    removed_cost=$((removed_cost + unlocked_cost))
+    previous_unlocks=0 resets=$((resets + 1))
+  fi
   ((k % 25 != 0)) || echo "kill $k: balance $balance, $purchases purchases credited so far"
 done
 
@@ -173,5 +248,6 @@ echo "kills done:                      $kills ($ended_early runs ended before th
 echo "purchases credited in the runs:  $purchases ($rewarded_lines credits logged)"
 echo "kills inside a credit:           $killed_in_credit"
 echo "kills that left a purchase pending: $left_pending (each credited once at the next start: $redelivered)"
+echo "machines bought in the runs:     $unlocks (markers taken out $resets times)"
 echo "failures:                        0"
 echo "time taken:                      $((SECONDS - start)) s"
