@@ -5,17 +5,44 @@
 #include <utility>
 
 #include "platform/scene/scene_object.h"
+#include "platform/runtime/runtime.h"
 #include "platform/scene/world.h"
+#include "platform/store/preference_store.h"
 #include "platform/ui/text.h"
 #include "engine/data/json_writer.h"
 #include "engine/machine/machine_report.h"
 #include "engine/machine/ravvel.h"
 #include "engine/panel/base_slot_game_ui.h"
 #include "themed/game/tesk.h"
+#include "themed/save/saved_state.h"
 #include "shell/lobby/create_carousel.h"
 #include "shell/lobby/lobby.h"
 
 namespace Corvala::Slot {
+
+namespace {
+
+// What the store holds of the player: progress, unlocked machines, the hourly stamp and the switches.
+nlohmann::ordered_json DescribeSaved(const Platform::PreferenceStore& store) {
+    nlohmann::ordered_json saved;
+    for (const SavedKey* key : {&SavedKeys::Balance, &SavedKeys::Level, &SavedKeys::Exp, &SavedKeys::ExpNext}) {
+        const std::string name = ProgressKey(kSaveId, *key);
+        saved[std::string(key->name.substr(1))] =
+            store.HasKey(name) ? nlohmann::ordered_json(store.GetInt(name)) : nlohmann::ordered_json();
+    }
+    // The carousel's markers: a catalogue holds far fewer machines than this.
+    nlohmann::ordered_json unlocked = nlohmann::ordered_json::array();
+    for (int i = 0; i < 256; ++i)
+        if (IsUnlocked(store, i)) unlocked.push_back(i);
+    saved["unlocked"] = std::move(unlocked);
+    for (const SavedKey* key : {&SavedKeys::PlayDate, &SavedKeys::Bgm, &SavedKeys::Sfx}) {
+        const std::string name(key->name);
+        saved[name] = store.HasKey(name) ? nlohmann::ordered_json(store.GetString(name)) : nlohmann::ordered_json();
+    }
+    return saved;
+}
+
+}  // namespace
 
 nlohmann::ordered_json DescribeRun(Platform::World& world) {
     nlohmann::ordered_json report;
@@ -68,6 +95,7 @@ nlohmann::ordered_json DescribeRun(Platform::World& world) {
         report["lobby"] = std::move(entry);
         break;
     }
+    report["saved"] = DescribeSaved(Platform::Prefs());
     report["texts"] = nlohmann::ordered_json::array();
     for (const Platform::Text* text : world.FindComponents<Platform::Text>())
         if (text->IsActiveAndEnabled() && !text->gameObject().name().empty())
