@@ -8,6 +8,8 @@
 #include "platform/runtime/runtime.h"
 #include "platform/scene/world.h"
 #include "platform/store/preference_store.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "engine/data/json_writer.h"
 #include "engine/machine/machine_report.h"
@@ -49,6 +51,10 @@ nlohmann::ordered_json DescribeRun(Platform::World& world) {
     // Asking a world without scenes for its active one would make one.
     report["scene"] =
         world.sceneCount() > 0 ? nlohmann::ordered_json(world.activeScene().name()) : nlohmann::ordered_json();
+    // The control that Enter or the pad's A would press.
+    const auto* events = world.FindComponent<Platform::EventSystem>();
+    const Platform::Selectable* focused = events ? events->currentSelected() : nullptr;
+    report["focus"] = focused ? nlohmann::ordered_json(focused->gameObject().name()) : nlohmann::ordered_json();
     report["machines"] = nlohmann::ordered_json::array();
     // The bet index is the panel's: a machine without one has none.
     const auto panels = world.FindComponents<RavvelFramework::BaseSlotGameUI>();

@@ -22,6 +22,7 @@
 #include "shell/lobby/create_carousel.h"
 #include "shell/lobby/lobby.h"
 #include "shell/lobby/lobby_controls.h"
+#include "shell/focus/focus_frame.h"
 #include "shell/hourly/hourly_panel.h"
 #include "shell/shop/shop.h"
 
@@ -170,7 +171,9 @@ void BuildLobby(World& world, const std::vector<CatalogueSkin>& machines) {
     });
 
     canvas.AddComponent<CarouselPointer>()->lobby = &lobby;
-    world.CreateObject("EventSystem").AddComponent<Platform::EventSystem>();
+    Platform::SceneObject& events = world.CreateObject("EventSystem");
+    events.AddComponent<Platform::EventSystem>();
+    events.AddComponent<FocusFrame>();
 }
 
 }  // namespace

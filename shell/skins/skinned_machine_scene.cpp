@@ -19,6 +19,7 @@
 #include "themed/sounds/tesk_sounds.h"
 #include "themed/view/tesk_ui.h"
 #include "themed/view/view_parts.h"
+#include "shell/focus/focus_frame.h"
 #include "shell/focus/focus_handling.h"
 #include "shell/skins/skin_builder.h"
 
@@ -85,5 +86,6 @@ void RegisterSkinnedMachineScene(Platform::SceneManager& scenes, const std::file
         }
         Platform::World::BuildScope build(scene.world());
         AddSkinBuilder(scene.world(), *view, pictures);
+        if (Platform::SceneObject* events = scene.world().Find("EventSystem")) events->AddComponent<FocusFrame>();
     });
 }

@@ -327,6 +327,16 @@ TEST(LobbyFocus, KeptOnTelevisionsAndWithKeysDroppedForTouch) {
         EXPECT_EQ(run.Selected(), c.selected);
         EXPECT_EQ(run.runtime.world.Find("Button Shop")->GetComponent<Platform::Button>()->navigation.mode,
                   c.navigation);
+        // The ring round the focus goes with it, and is not there for touch.
+        const auto ringOn = [&]() -> std::string {
+            const Platform::SceneObject* ring = run.runtime.world.Find("Focus Ring");
+            return ring ? ring->transform().parent()->gameObject().name() : "";
+        };
+        EXPECT_EQ(ringOn(), c.selected);
+        if (!c.keysOrPad && !c.television) continue;
+        run.Key(Platform::Key::Up);
+        EXPECT_EQ(ringOn(), run.Selected());
+        EXPECT_NE(ringOn(), "Button Play");
     }
     // Some television sticks are known by their model only.
     Platform::Runtime runtime{1};
