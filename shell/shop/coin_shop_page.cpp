@@ -65,7 +65,7 @@ void CoinShopPage::Choose(std::size_t product) {
         return;
     }
     chosen_ = product;
-    if (dialogText) dialogText->text = sold->title + ": " + std::to_string(sold->coins) + " coins for " + sold->price;
+    if (dialogText) dialogText->text = sold->title + ": " + std::to_string(sold->coins) + " coins (" + sold->price + ")";
     dialog->SetActive(true);
     LinkNavigation();
     Select(confirmButton.Get());

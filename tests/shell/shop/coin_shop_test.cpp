@@ -263,7 +263,7 @@ TEST(CoinShopScene, EveryControlIsReachedWithKeysAndTheFocusStaysInside) {
     }
     game.Key(Platform::Key::Enter);
     EXPECT_EQ(game.Selected(), "Button Confirm");
-    EXPECT_EQ(game.Text("Text Confirm"), "Bag: 600 coins for $4.99");
+    EXPECT_EQ(game.Text("Text Confirm"), "Bag: 600 coins ($4.99)");
     EXPECT_EQ(game.Text("Text Sandbox"), "Sandbox store: no real money is charged.");
     game.Key(Platform::Key::Right);
     EXPECT_EQ(game.Selected(), "Button Cancel");
