@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/audio/audio_source.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
@@ -38,6 +39,9 @@ void Lobby::Start() {
     CreateCarousel* c = carousel();
     ApplyFocusHandling(gameObject(), c ? c->Play.Get() : nullptr);
     Platform::PreferenceStore& store = Platform::Prefs();
+    // The switches as the player left them, also on the app's first screen.
+    for (const Save::SavedKey* key : {&Save::SavedKeys::Bgm, &Save::SavedKeys::Sfx})
+        Save::ApplyStoredMute(Platform::Runtime::Current().mixer, store, *key);
     if (!store.HasKey(Key(Save::SavedKeys::Balance)))
         store.SetInt(Key(Save::SavedKeys::Balance), Save::kFirstRunBalance);
     CurrentBalance = store.GetInt(Key(Save::SavedKeys::Balance), 0);
@@ -77,6 +81,7 @@ void Lobby::Select() {
     CarouselMachine* m = c ? c->chosen() : nullptr;
     if (!m) return;
     if (m->skin.UNLOCKED) {
+        PlaySound("audioClick");
         MACHINE_SELECTED::Select(m->skin);
         lastChosen = c->ChosenObject;
         Platform::Scenes().Load("Machine");
@@ -94,12 +99,23 @@ void Lobby::Select() {
         if (kept) {
             m->skin.UNLOCKED = true;
             CurrentBalance = balance;
+            PlaySound("audioPurchase");
         }
         c->CheckforUnlocked();
     }
     if (Balance) Balance->text = std::to_string(CurrentBalance);
 }
 
-void Lobby::Shop() { Platform::Scenes().Load("Shop", Platform::LoadMode::Additive); }
+void Lobby::Shop() {
+    PlaySound("audioClick");
+    Platform::Scenes().Load("Shop", Platform::LoadMode::Additive);
+}
 
-void Lobby::Settings() { Platform::Scenes().Load("Settings", Platform::LoadMode::Additive); }
+void Lobby::Settings() {
+    PlaySound("audioClick");
+    Platform::Scenes().Load("Settings", Platform::LoadMode::Additive);
+}
+
+void Lobby::PlaySound(const char* clip) {
+    if (Platform::AudioSource* source = sounds.Get()) source->PlayOneShot(clip);
+}

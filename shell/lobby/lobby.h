@@ -4,6 +4,7 @@
 #include "platform/scene/component.h"
 
 namespace Platform {
+class AudioSource;
 class SceneObject;
 class Slider;
 class Text;
@@ -23,6 +24,8 @@ public:
     Platform::Weak<Platform::Text> textLevel;
     Platform::Weak<Platform::Text> textExp;
     Platform::Weak<Platform::Slider> sliderExp;
+    // Plays the lobby's clicks and the fanfare of a machine bought.
+    Platform::Weak<Platform::AudioSource> sounds;
 
     // The machine last opened, for the whole process: the lobby comes back with it in front.
     static inline int lastChosen = 0;
@@ -41,6 +44,8 @@ public:
     CreateCarousel* carousel() const;
     // A shop or the settings lies on top: the lobby takes no input.
     static bool IsCovered();
+    // One of the game's sounds ("audioClick"), through `sounds`.
+    void PlaySound(const char* clip);
 
 protected:
     void Start() override;

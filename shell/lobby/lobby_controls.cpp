@@ -77,6 +77,9 @@ void CarouselView::Refresh() {
     CreateCarousel* c = carousel.Get();
     if (!c) return;
     CarouselMachine* front = c->chosen();
+    if (shownIndex_ >= 0 && shownIndex_ != c->ChosenObject)
+        if (Lobby* owner = lobby.Get()) owner->PlaySound("audioBet");
+    shownIndex_ = c->ChosenObject;
     if (Platform::Text* name = machineName.Get()) name->text = front ? front->gameObject().name() : "";
     if (Platform::Text* caption = playCaption.Get()) caption->text = !front || front->skin.UNLOCKED ? "PLAY" : "UNLOCK";
     if (Platform::Text* message = emptyMessage.Get()) message->gameObject().SetActive(c->count() == 0);

@@ -55,6 +55,8 @@ public:
     std::vector<Platform::Weak<Platform::SceneObject>> locks;
     // Shown instead of the carousel when it has no machines.
     Platform::Weak<Platform::Text> emptyMessage;
+    // Ticks at every turn.
+    Platform::Weak<Lobby> lobby;
 
     void Refresh();
 
@@ -63,4 +65,5 @@ protected:
 
 private:
     Platform::ScopedConnection connection_;
+    int shownIndex_ = -1;
 };

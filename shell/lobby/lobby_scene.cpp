@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/audio/audio_source.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render3d/camera.h"
 #include "platform/render3d/world_sprite.h"
@@ -137,6 +138,8 @@ void BuildLobby(World& world, const std::vector<CatalogueSkin>& machines) {
     CreateCarousel& carousel = BuildCarousel(world, machines, view);
     Lobby& lobby = *canvas.AddComponent<Lobby>();
     lobby.Carrosel = &carousel.gameObject();
+    lobby.sounds = canvas.AddComponent<Platform::AudioSource>();
+    view.lobby = &lobby;
     BuildTopBar(world, c, lobby);
     BuildHourlyPanel(world, c, {250.f, 1000.f});
     view.carousel = &carousel;

@@ -9,6 +9,7 @@
 #include <fmt/ranges.h>
 
 #include "platform/core/log.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/store/preference_store.h"
 
 namespace Corvala::Slot {
@@ -72,6 +73,12 @@ bool IsUnlocked(const Platform::PreferenceStore& store, int carouselIndex) {
 
 void MarkUnlocked(Platform::PreferenceStore& store, int carouselIndex) {
     store.SetFloat(UnlockKey(carouselIndex), 0.f);
+}
+
+void ApplyStoredMute(Platform::AudioMixer& mixer, const Platform::PreferenceStore& store, const SavedKey& key) {
+    if (const std::optional<bool> muted = StoredMute(store, key))
+        mixer.SetFloat(&key == &SavedKeys::Bgm ? "VolumeBGM" : "VolumeSE",
+                       *muted ? Platform::AudioMixer::kSilentDecibels : 0.f);
 }
 
 std::optional<bool> StoredMute(const Platform::PreferenceStore& store, const SavedKey& key) {

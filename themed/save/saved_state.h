@@ -10,8 +10,9 @@
 #include "platform/purchase/sandbox_purchase_service.h"
 
 namespace Platform {
+class AudioMixer;
 class PreferenceStore;
-}
+}  // namespace Platform
 
 namespace Corvala::Slot {
 
@@ -102,6 +103,10 @@ void MarkUnlocked(Platform::PreferenceStore& store, int carouselIndex);
 // mixer alone); any text but "NO_MUTE" counts as muted.
 std::optional<bool> StoredMute(const Platform::PreferenceStore& store, const SavedKey& key);
 void StoreMute(Platform::PreferenceStore& store, const SavedKey& key, bool muted);
+// Sets the mixer's music ("VolumeBGM") or effects ("VolumeSE") level from the
+// stored switch: -80 dB when muted, 0 dB when not; without a stored switch
+// the mixer keeps its own level.
+void ApplyStoredMute(Platform::AudioMixer& mixer, const Platform::PreferenceStore& store, const SavedKey& key);
 
 // An item id: lowercase ASCII letters, digits and "_", not empty.
 bool IsItemId(std::string_view text);

@@ -49,9 +49,6 @@ namespace {
 constexpr float kTintIn = 0.6f, kTintOut = 2.f;
 constexpr glm::vec4 kUntinted{1.f};
 
-// The mixer parameter each mute key drives.
-const char* MuteParameter(const SavedKey& key) { return &key == &SavedKeys::Bgm ? "VolumeBGM" : "VolumeSE"; }
-
 // Runs a colour through `gradient` over `duration`.
 void TintThrough(Platform::Image& image, const Platform::Gradient& gradient, float duration) {
     Platform::Weak<Platform::Image> target = &image;
@@ -107,9 +104,7 @@ void TeskUI::volumeBGM(float value) { Mixer().SetFloat("VolumeBGM", VolumeDecibe
 void TeskUI::volumeSE(float value) { Mixer().SetFloat("VolumeSE", VolumeDecibels(value)); }
 
 void TeskUI::ApplyMute(const SavedKey& key) {
-    // Without a stored switch the mixer keeps its own levels.
-    if (const std::optional<bool> muted = StoredMute(Platform::Prefs(), key))
-        Mixer().SetFloat(MuteParameter(key), *muted ? Platform::AudioMixer::kSilentDecibels : 0.f);
+    ApplyStoredMute(Mixer(), Platform::Prefs(), key);
     if (&key == &SavedKeys::Bgm)
         if (Platform::AudioSource* music = tesk ? tesk->assets[TeskSound::Bgm] : nullptr) music->RefreshGain();
     RefreshMuteButtons();

@@ -115,6 +115,16 @@ TEST(LobbyStart, ShowsTheStoredProgressAndTheMarkedMachinesAsOpen) {
     EXPECT_FALSE(run.machine(1).GetComponent<CarouselMachine>()->skin.UNLOCKED);
 }
 
+TEST(LobbyStart, TheStoredSwitchesSetTheMixerAsTheAppOpens) {
+    LobbyRun run(Machines(2));
+    Save::StoreMute(run.store(), Save::SavedKeys::Sfx, true);
+    run.Open();
+    float effects = 0.f, music = 1.f;
+    ASSERT_TRUE(run.runtime.mixer.GetFloat("VolumeSE", effects) && run.runtime.mixer.GetFloat("VolumeBGM", music));
+    EXPECT_EQ(effects, -80.f);
+    EXPECT_EQ(music, 0.f) << "no stored switch: the mixer keeps its level";
+}
+
 TEST(CarouselPlacement, StepsAndTheMachineInFrontForEachCount) {
     struct Case {
         int machines;
