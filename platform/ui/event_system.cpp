@@ -119,7 +119,12 @@ void EventSystem::Navigate(glm::vec2 direction) {
     if (selectables.empty()) return;
     Selectable* current = selected_.Get();
     if (!current || !current->IsInteractable()) {
-        SetSelectedGameObject(selectables.front());
+        // Controls that take no navigation (a touch screen's) are not given the focus by an arrow either.
+        for (Selectable* s : selectables)
+            if (s->navigation.mode != Selectable::NavigationMode::None) {
+                SetSelectedGameObject(s);
+                break;
+            }
         return;
     }
     if (Selectable* next = FindSelectable(*current, direction, selectables); next && next->IsInteractable())

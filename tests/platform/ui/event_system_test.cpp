@@ -89,6 +89,18 @@ TEST(EventSystem, ExplicitLinksAndModeNoneOverrideThePositions) {
     EXPECT_EQ(p.events->currentSelected(), before);
 }
 
+TEST(EventSystem, WithNothingFocusedAnArrowFocusesTheFirstButtonThatTakesNavigation) {
+    Panel p;
+    p.left->navigation.mode = Button::NavigationMode::None;
+    p.Tap(Key::Right);
+    EXPECT_EQ(p.events->currentSelected(), p.middle);
+    // A touch screen's buttons all take none: an arrow gives no focus at all.
+    p.events->SetSelectedGameObject(nullptr);
+    for (Button* b : {p.middle, p.right, p.top}) b->navigation.mode = Button::NavigationMode::None;
+    p.Tap(Key::Right);
+    EXPECT_EQ(p.events->currentSelected(), nullptr);
+}
+
 TEST(EventSystem, PointerPressesAndClicksTheButtonUnderIt) {
     Panel p;
     p.runtime.input.PointerMove({1400.f, 300.f});
