@@ -114,6 +114,18 @@ Selectable* EventSystem::FindSelectable(const Selectable& from, glm::vec2 direct
     return best;
 }
 
+void EventSystem::KeepNavigationWithin(const std::vector<Selectable*>& group) {
+    using Mode = Selectable::NavigationMode;
+    // Found by position first, so none may stay out of automatic navigation meanwhile.
+    for (Selectable* s : group) s->navigation.mode = Mode::Automatic;
+    std::vector<Selectable::Navigation> links;
+    for (Selectable* from : group) {
+        const auto to = [&](glm::vec2 direction) { return FindSelectable(*from, direction, group); };
+        links.push_back({Mode::Explicit, to({0.f, 1.f}), to({0.f, -1.f}), to({-1.f, 0.f}), to({1.f, 0.f})});
+    }
+    for (std::size_t i = 0; i < group.size(); ++i) group[i]->navigation = links[i];
+}
+
 void EventSystem::Navigate(glm::vec2 direction) {
     const std::vector<Selectable*> selectables = Selectables();
     if (selectables.empty()) return;

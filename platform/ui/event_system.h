@@ -40,6 +40,10 @@ public:
     // The selectable `from` leads to in a direction (unit vector, canvas y up), or null.
     static Selectable* FindSelectable(const Selectable& from, glm::vec2 direction,
                                       const std::vector<Selectable*>& candidates);
+    // Links each of `group` to its nearest neighbour in the group each way
+    // (explicit navigation), so the arrows never lead out of it: an
+    // overlay's buttons keep the focus while the overlay is open.
+    static void KeepNavigationWithin(const std::vector<Selectable*>& group);
     // The object of the topmost pointer target under `at`, or null.
     SceneObject* RaycastAt(glm::vec2 at) const;
     // The interactable selectable that takes the pointer at `at`, or null

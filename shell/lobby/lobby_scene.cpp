@@ -92,18 +92,7 @@ void BuildTopBar(World& world, Transform& c, Lobby& lobby) {
     AddImage(star, "level_star");
     lobby.textLevel = &AddText(Place(world, "Text Level", star.transform(), {62.f, 58.f}, {100.f, 50.f}),
                                "DejaVu Sans Bold", 36, kGold);
-    SceneObject& track = Place(world, "Exp Bar", c, {1390.f, 1030.f}, {320.f, 36.f});
-    AddImage(track, "exp_track");
-    Platform::Slider& bar = *track.AddComponent<Platform::Slider>();
-    bar.interactable = false;
-    bar.navigation.mode = Platform::Selectable::NavigationMode::None;
-    SceneObject& well = Place(world, "Fill Area", track.transform(), {160.f, 18.f}, {320.f * 400.f / 420.f, 18.f});
-    SceneObject& fill = Place(world, "Fill", well.transform(), {0.f, 0.f}, {0.f, 0.f});
-    fill.transform().SetAnchors({0.f, 0.f}, {0.f, 1.f});
-    fill.transform().SetSizeDelta({0.f, 0.f});
-    AddImage(fill, "exp_fill");
-    bar.fillRect = &fill.transform();
-    lobby.sliderExp = &bar;
+    lobby.sliderExp = &AddProgressBar(world, "Exp Bar", c, {1390.f, 1030.f}, {320.f, 36.f});
     lobby.textExp =
         &AddText(Place(world, "Text Exp", c, {1390.f, 982.f}, {320.f, 44.f}), "DejaVu Sans Bold", 30, kGold);
 

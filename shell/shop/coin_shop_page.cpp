@@ -65,7 +65,8 @@ void CoinShopPage::Choose(std::size_t product) {
         return;
     }
     chosen_ = product;
-    if (dialogText) dialogText->text = sold->title + ": " + std::to_string(sold->coins) + " coins (" + sold->price + ")";
+    if (dialogText)
+        dialogText->text = sold->title + ": " + std::to_string(sold->coins) + " coins (" + sold->price + ")";
     dialog->SetActive(true);
     LinkNavigation();
     Select(confirmButton.Get());
@@ -132,17 +133,7 @@ std::vector<Platform::Selectable*> CoinShopPage::Reachable() const {
 // Explicit links among the reachable buttons, so the arrows never leave them.
 void CoinShopPage::LinkNavigation() {
     if (!KeepsFocus()) return;
-    using Mode = Platform::Selectable::NavigationMode;
-    const std::vector<Platform::Selectable*> buttons = Reachable();
-    for (Platform::Selectable* button : buttons) button->navigation.mode = Mode::Automatic;
-    std::vector<Platform::Selectable::Navigation> links;
-    for (Platform::Selectable* from : buttons) {
-        const auto to = [&](glm::vec2 direction) {
-            return Platform::EventSystem::FindSelectable(*from, direction, buttons);
-        };
-        links.push_back({Mode::Explicit, to({0.f, 1.f}), to({0.f, -1.f}), to({-1.f, 0.f}), to({1.f, 0.f})});
-    }
-    for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i]->navigation = links[i];
+    Platform::EventSystem::KeepNavigationWithin(Reachable());
 }
 
 void CoinShopPage::Select(Platform::Selectable* selectable) {

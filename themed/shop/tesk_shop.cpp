@@ -227,18 +227,8 @@ void TeskShop::LinkNavigation() {
         button->navigation.mode = button->interactable ? Mode::Automatic : Mode::None;
         if (button->interactable) buttons.push_back(button);
     }
-    if (closeButton) {
-        closeButton->navigation.mode = Mode::Automatic;
-        buttons.push_back(closeButton.Get());
-    }
-    std::vector<Platform::Selectable::Navigation> links;
-    for (Platform::Selectable* from : buttons) {
-        const auto to = [&](glm::vec2 direction) {
-            return Platform::EventSystem::FindSelectable(*from, direction, buttons);
-        };
-        links.push_back({Mode::Explicit, to({0.f, 1.f}), to({0.f, -1.f}), to({-1.f, 0.f}), to({1.f, 0.f})});
-    }
-    for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i]->navigation = links[i];
+    if (closeButton) buttons.push_back(closeButton.Get());
+    Platform::EventSystem::KeepNavigationWithin(buttons);
 }
 
 void TeskShop::Select(Platform::Button* button) {

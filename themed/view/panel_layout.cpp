@@ -64,21 +64,7 @@ void LevelBar(Platform::World& world, Transform& canvas, TeskUI& view) {
     view.textLevel = &AddText(Place(world, "Text Level", star.transform(), {75.f, 70.f}, {120.f, 60.f}),
                               "DejaVu Sans Bold", 40, kGold);
 
-    SceneObject& track = Place(world, "Exp Bar", canvas, {x, 815.f}, {270.f, 34.f});
-    AddImage(track, "exp_track");
-    Platform::Slider& bar = *track.AddComponent<Platform::Slider>();
-    // Shows progress; not a control.
-    bar.interactable = false;
-    bar.navigation.mode = Platform::Selectable::NavigationMode::None;
-    // The fill grows along the track's inner well (the art's 400 x 18 of 420 x 34).
-    SceneObject& well = Place(world, "Fill Area", track.transform(), {135.f, 17.f}, {270.f * 400.f / 420.f, 18.f});
-    SceneObject& fill = Place(world, "Fill", well.transform(), {0.f, 0.f}, {0.f, 0.f});
-    fill.transform().SetAnchors({0.f, 0.f}, {0.f, 1.f});
-    fill.transform().SetAnchoredPosition({0.f, 0.f});
-    fill.transform().SetSizeDelta({0.f, 0.f});
-    AddImage(fill, "exp_fill");
-    bar.fillRect = &fill.transform();
-    view.sliderExp = &bar;
+    view.sliderExp = &AddProgressBar(world, "Exp Bar", canvas, {x, 815.f}, {270.f, 34.f});
     view.textExp = &AddText(Place(world, "Text Exp", canvas, {x, 768.f}, {300.f, 44.f}), "DejaVu Sans Bold", 30, kGold);
 }
 
@@ -128,8 +114,8 @@ void BuildPanel(Platform::World& world, Transform& canvas, TeskUI& view) {
     SceneObject& spin = Place(world, "Button Play", b, {1640.f, 300.f}, {250.f, 250.f});
     Platform::Button& play = *spin.AddComponent<Platform::Button>();
     play.targetGraphic = &AddImage(spin, "spin_button");
-    AddText(Place(world, kButtonCaption, spin.transform(), {125.f, 125.f}, {200.f, 80.f}), "Bebas Neue Bold", 64, kWhite,
-            "SPIN");
+    AddText(Place(world, kButtonCaption, spin.transform(), {125.f, 125.f}, {200.f, 80.f}), "Bebas Neue Bold", 64,
+            kWhite, "SPIN");
     view.buttonPlay = &play;
 
     AddImage(Place(world, "Round Plate", canvas, {175.f, 130.f}, {290.f, 140.f}), "panel");

@@ -5,6 +5,7 @@
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
 namespace Corvala::Slot::ViewParts {
@@ -51,6 +52,25 @@ Platform::Button& AddButton(Platform::World& world, const std::string& name, Pla
         AddText(Place(world, kButtonCaption, object.transform(), size * 0.5f, size), "Bebas Neue Bold", captionSize,
                 kWhite, caption);
     return button;
+}
+
+Platform::Slider& AddProgressBar(Platform::World& world, const std::string& name, Platform::Transform& parent,
+                                 glm::vec2 centre, glm::vec2 size) {
+    Platform::SceneObject& track = Place(world, name, parent, centre, size);
+    AddImage(track, "exp_track");
+    Platform::Slider& bar = *track.AddComponent<Platform::Slider>();
+    bar.interactable = false;
+    bar.navigation.mode = Platform::Selectable::NavigationMode::None;
+    // The art's well is 400 x 18 of its 420 x 34.
+    Platform::SceneObject& well =
+        Place(world, "Fill Area", track.transform(), size * 0.5f, {size.x * 400.f / 420.f, 18.f});
+    Platform::SceneObject& fill = Place(world, "Fill", well.transform(), {0.f, 0.f}, {0.f, 0.f});
+    fill.transform().SetAnchors({0.f, 0.f}, {0.f, 1.f});
+    fill.transform().SetAnchoredPosition({0.f, 0.f});
+    fill.transform().SetSizeDelta({0.f, 0.f});
+    AddImage(fill, "exp_fill");
+    bar.fillRect = &fill.transform();
+    return bar;
 }
 
 }  // namespace Corvala::Slot::ViewParts

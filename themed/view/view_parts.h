@@ -9,6 +9,7 @@ namespace Platform {
 class Button;
 class Image;
 class SceneObject;
+class Slider;
 class Text;
 class Transform;
 class World;
@@ -36,5 +37,10 @@ Platform::Text& AddText(Platform::SceneObject& object, const std::string& font, 
 Platform::Button& AddButton(Platform::World& world, const std::string& name, Platform::Transform& parent,
                             glm::vec2 centre, glm::vec2 size, const std::string& sprites, const std::string& caption,
                             int captionSize);
+
+// The experience bar: a slider that shows progress and takes no input, its
+// gold fill growing along the track's inner well (exp_track, exp_fill).
+Platform::Slider& AddProgressBar(Platform::World& world, const std::string& name, Platform::Transform& parent,
+                                 glm::vec2 centre, glm::vec2 size);
 
 }  // namespace Corvala::Slot::ViewParts
