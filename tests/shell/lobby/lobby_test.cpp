@@ -24,6 +24,7 @@
 #include "shell/lobby/lobby.h"
 #include "shell/lobby/lobby_scene.h"
 #include "shell/skins/skin_setup.h"
+#include "shell_run.h"
 
 namespace {
 
@@ -43,9 +44,7 @@ std::vector<CatalogueSkin> Machines(int count, std::vector<int> levels = {}, std
     return machines;
 }
 
-struct LobbyRun {
-    Platform::Runtime runtime{1};
-
+struct LobbyRun : ShellRun {
     explicit LobbyRun(std::vector<CatalogueSkin> machines) {
         Lobby::lastChosen = 0;
         MACHINE_SELECTED::Select(SkinSetup{});
@@ -57,27 +56,10 @@ struct LobbyRun {
         runtime.scenes.Load("Lobby");
         Frames(2);
     }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) runtime.RunFrame(1.0 / 60.0);
-    }
-    void Key(Platform::Key key) {
-        runtime.input.Press(key);
-        Frames(1);
-        runtime.input.Release(key);
-        Frames(1);
-    }
     Platform::PreferenceStore& store() { return *runtime.prefs; }
     Lobby& lobby() { return *runtime.world.FindComponent<Lobby>(); }
     CreateCarousel& carousel() { return *runtime.world.FindComponent<CreateCarousel>(); }
     Platform::SceneObject& machine(int i) { return *carousel().carouselObjects[static_cast<std::size_t>(i)].Get(); }
-    std::string Text(const std::string& name) {
-        Platform::SceneObject* object = runtime.world.Find(name);
-        return object ? object->GetComponent<Platform::Text>()->text : "<none>";
-    }
-    std::string Selected() {
-        auto* events = runtime.world.FindComponent<Platform::EventSystem>();
-        return events && events->currentSelected() ? events->currentSelected()->gameObject().name() : "";
-    }
     // Where machine i stands, seen from the centre: 180 is straight along -z, the front.
     float WorldAngle(int i) {
         const glm::vec3 d = machine(i).transform().position() - carousel().transform().position();

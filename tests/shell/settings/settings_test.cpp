@@ -18,15 +18,14 @@
 #include "shell/settings/settings_scene.h"
 #include "shell/skins/skin_setup.h"
 #include "shell/skins/skinned_machine_scene.h"
+#include "shell_run.h"
 
 namespace {
 
 const std::filesystem::path kMachineFile = std::filesystem::path(TESK_SOURCE_DIR) / "data" / "machines" / "tesk.json";
 
 // The settings page over a scene with the lobby's play button and event system.
-struct Game {
-    Platform::Runtime runtime{1};
-
+struct Game : ShellRun {
     explicit Game(bool keysOrPad = true, bool television = false) {
         runtime.device.keysOrPad = keysOrPad;
         runtime.device.television = television;
@@ -45,15 +44,6 @@ struct Game {
         Frames(1);
         return *this;
     }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) runtime.RunFrame(1.0 / 60.0);
-    }
-    void Key(Platform::Key key) {
-        runtime.input.Press(key);
-        Frames(1);
-        runtime.input.Release(key);
-        Frames(1);
-    }
     Platform::Button& Button(const char* name) { return *runtime.world.Find(name)->GetComponent<Platform::Button>(); }
     void Press(const char* name) {
         Button(name).Click();
@@ -65,10 +55,6 @@ struct Game {
         return button.targetGraphic->sprite + " / " + button.spriteState.highlighted;
     }
     std::string Stored(const char* key) { return runtime.prefs->GetString(key, "(none)"); }
-    std::string Selected() {
-        auto* events = runtime.world.FindComponent<Platform::EventSystem>();
-        return events && events->currentSelected() ? events->currentSelected()->gameObject().name() : "";
-    }
 };
 
 // Touch only, so no focus highlight stands in for the pictures.

@@ -32,6 +32,7 @@
 #include "shell/shop/shop_scene.h"
 #include "shell/skins/skin_setup.h"
 #include "shell/skins/skinned_machine_scene.h"
+#include "shell_run.h"
 
 namespace {
 
@@ -62,12 +63,12 @@ enum class Beneath { Lobby, PlainMachine, RealMachine };
 // One run of the game on a store file: the sandbox selling kProducts, the
 // shop, a small lobby ("Text Balance", "Button Play"), and either the real
 // machine scene or a plain one with only a play button.
-struct Game {
+struct Game : ShellRun {
     fs::path file;
-    Platform::Runtime runtime{7};
     int playClicks = 0;
 
-    explicit Game(fs::path storeFile, Beneath machine = Beneath::PlainMachine) : file(std::move(storeFile)) {
+    explicit Game(fs::path storeFile, Beneath machine = Beneath::PlainMachine)
+        : ShellRun(7), file(std::move(storeFile)) {
         MACHINE_SELECTED::Select({});
         runtime.OpenPrefs(file);
         runtime.purchases =
@@ -104,15 +105,6 @@ struct Game {
         runtime.scenes.Load("Shop", Platform::LoadMode::Additive);
         Frames(2);
     }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) runtime.RunFrame(1.0 / 60.0);
-    }
-    void Key(Platform::Key key) {
-        runtime.input.Press(key);
-        Frames(1);
-        runtime.input.Release(key);
-        Frames(1);
-    }
     void Click(const std::string& name) {
         Platform::SceneObject* object = runtime.world.Find(name);
         ASSERT_NE(object, nullptr) << name;
@@ -130,15 +122,6 @@ struct Game {
             Frames(1);
         }
         return false;
-    }
-    std::string Selected() {
-        auto* events = runtime.world.FindComponent<Platform::EventSystem>();
-        return events && events->currentSelected() ? events->currentSelected()->gameObject().name() : "";
-    }
-    std::string Text(const std::string& name) {
-        Platform::SceneObject* object = runtime.world.Find(name);
-        auto* text = object ? object->GetComponent<Platform::Text>() : nullptr;
-        return text ? text->text : "<none>";
     }
     bool Shown(const std::string& name) { return runtime.world.Find(name) != nullptr; }
     shop& Crediting() { return *runtime.world.Find("Coin Purchases")->GetComponent<shop>(); }

@@ -14,14 +14,13 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
 #include "shell/shop/shop_scene.h"
+#include "shell_run.h"
 #include "themed/save/saved_state.h"
 
 namespace {
 
-// A scene with a play button and the focus on it, the shop and the lobby.
-struct Shell {
-    Platform::Runtime runtime{1};
-
+// A scene with a play button and the focus on it, and the shop (here without products).
+struct Shell : ShellRun {
     Shell() {
         runtime.scenes.Register("Machine", [](Platform::Scene& scene) {
             Platform::SceneObject& play = scene.world().CreateObject("Button Play");
@@ -29,23 +28,6 @@ struct Shell {
             events->SetSelectedGameObject(play.AddComponent<Platform::Button>());
         });
         RegisterShopScene(runtime.scenes);
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) runtime.RunFrame(1.0 / 60.0);
-    }
-    void Key(Platform::Key key) {
-        runtime.input.Press(key);
-        Frames(1);
-        runtime.input.Release(key);
-        Frames(1);
-    }
-    std::string Selected() {
-        auto* events = runtime.world.FindComponent<Platform::EventSystem>();
-        return events && events->currentSelected() ? events->currentSelected()->gameObject().name() : "";
-    }
-    std::string Text(const std::string& name) {
-        Platform::SceneObject* object = runtime.world.Find(name);
-        return object && object->GetComponent<Platform::Text>() ? object->GetComponent<Platform::Text>()->text : "";
     }
 };
 
