@@ -20,52 +20,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-kills=${1:-200}
-seed=${2:-$((RANDOM * 32768 + RANDOM))}
-read -r wait_min wait_max <<<"${KILL_WAIT:-0.05 2}"
-[[ $kills =~ ^[0-9]+$ && $seed =~ ^[0-9]+$ ]] || { echo "usage: $0 [KILLS] [SEED] (whole numbers)" >&2; exit 2; }
-to_ms() { awk -v s="$1" 'BEGIN { if (s !~ /^[0-9]*\.?[0-9]+$/) exit 1; printf "%d", s * 1000 }'; }
-if ! wait_min_ms=$(to_ms "$wait_min") || ! wait_max_ms=$(to_ms "$wait_max") || ((wait_min_ms > wait_max_ms)); then
-  echo "kill-check: KILL_WAIT: expected \"MIN MAX\" seconds, MIN up to MAX, got \"${KILL_WAIT:-}\"" >&2
-  exit 2
-fi
+check=kill-check
+# shellcheck source=scripts/kill-setup.sh
+source scripts/kill-setup.sh "$@"
 
-tesk=$(./scripts/release-game.sh)
-[[ -x $tesk ]] || { echo "kill-check: no game at $tesk" >&2; exit 2; }
-for tool in sqlite3 jq; do
-  command -v "$tool" >/dev/null || { echo "kill-check: needs $tool (scripts/install-deps.sh installs it)" >&2; exit 2; }
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/tesk-kill-check.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-store=$work/prefs.db
-log=$work/game.log
-: >"$log"
-
-# Enough frames that no run ends before its kill, even at a few thousand frames a second.
-frames=$(((wait_max_ms + 1000) * 20))
 {
   echo "# One line of twenty: a round costs one coin, so the coins last and rounds keep playing."
   for ((i = 0; i < 19; i++)); do echo "$((120 + 2 * i)) click Button Lines Down"; done
   echo "# Space every 90 frames: a press mid-spin stops the reels, so more rounds end than at a slower beat."
   for ((f = 160; f < frames; f += 90)); do echo "$f key Space"; done
 } >"$work/spins.txt"
-
-fail() {
-  echo "kill-check: kill $k: $*" >&2
-  trap - EXIT
-  echo "kill-check: the runs' files are kept in $work" >&2
-  exit 1
-}
-
-# A kill leaves the store's files as they are; the checks read copies of them,
-# so the next run opens (and recovers) what the kill left.
-copy_store() {
-  rm -f "$1" "$1-wal" "$1-shm"
-  [[ -e $store ]] || return 0
-  cp "$store" "$1"
-  [[ ! -e $store-wal ]] || cp "$store-wal" "$1-wal"
-}
 
 # Sets `stored` to "balance lv exp expNext" as the game reads them (absent
 # level keys: the first run's record), or "none" when no progress is stored.

@@ -16,10 +16,10 @@
 #    frames holds no pending purchase and a balance that is again 1000 plus
 #    every credited purchase.
 # The script opens the lobby's shop ("Button Shop") and clicks "Button Product
-# 1" or "Button Product 2" and "Button Confirm" in turn; at the second purchase
-# and every sixth after it, while a machine is still locked, it buys two of the largest pack, closes the
-# shop, turns the carousel to the next locked machine and buys it ("Button
-# Play"), then opens the shop again. Once every machine is bought, the check
+# 1" or "Button Product 2" and "Button Confirm" in turn; at the second
+# purchase and every sixth after it, while a machine is still locked, it buys
+# two of the largest pack, closes the shop, turns the carousel to the next
+# locked machine and buys it ("Button Play"), then opens the shop again. Once every machine is bought, the check
 # takes the unlock markers out of the store between two runs (counting what
 # they cost), so that unlocks go on all through.
 #
@@ -27,36 +27,16 @@
 # the game's seeds). Environment: TESK_BIN plays that game instead of building
 # the release one; KILL_WAIT="MIN MAX" is how long, in seconds, a run lives
 # before its kill (default "0.05 2"); BUY_EVERY is the frames between two
-# purchases (default 24). Needs sqlite3.
+# purchases (default 24). Needs sqlite3 and jq.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-kills=${1:-200}
-seed=${2:-$((RANDOM * 32768 + RANDOM))}
 every=${BUY_EVERY:-24}
-read -r wait_min wait_max <<<"${KILL_WAIT:-0.05 2}"
-[[ $kills =~ ^[0-9]+$ && $seed =~ ^[0-9]+$ ]] || { echo "usage: $0 [KILLS] [SEED] (whole numbers)" >&2; exit 2; }
 [[ $every =~ ^[0-9]+$ ]] && ((every >= 4)) || { echo "purchase-kill-check: BUY_EVERY: expected frames, at least 4, got \"$every\"" >&2; exit 2; }
-to_ms() { awk -v s="$1" 'BEGIN { if (s !~ /^[0-9]*\.?[0-9]+$/) exit 1; printf "%d", s * 1000 }'; }
-if ! wait_min_ms=$(to_ms "$wait_min") || ! wait_max_ms=$(to_ms "$wait_max") || ((wait_min_ms > wait_max_ms)); then
-  echo "purchase-kill-check: KILL_WAIT: expected \"MIN MAX\" seconds, MIN up to MAX, got \"${KILL_WAIT:-}\"" >&2
-  exit 2
-fi
+check=purchase-kill-check
+# shellcheck source=scripts/kill-setup.sh
+source scripts/kill-setup.sh "$@"
 
-tesk=$(./scripts/release-game.sh)
-[[ -x $tesk ]] || { echo "purchase-kill-check: no game at $tesk" >&2; exit 2; }
-for tool in sqlite3 jq; do
-  command -v $tool >/dev/null || { echo "purchase-kill-check: needs $tool (scripts/install-deps.sh installs it)" >&2; exit 2; }
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/tesk-purchase-kill-check.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-store=$work/prefs.db
-log=$work/game.log
-: >"$log"
-
-# Enough frames that no run ends before its kill, even at a few thousand frames a second.
-frames=$(((wait_max_ms + 1000) * 20))
 # The machines' unlock costs, in carousel order (the catalogue's).
 mapfile -t costs < <(jq '.skins[].Cost' data/skins.json)
 mapfile -t levels < <(jq '.skins[].Level' data/skins.json)
@@ -95,20 +75,6 @@ write_script() {
       n=$((n + 1))
     done
   } >"$work/buy.txt"
-}
-
-fail() {
-  echo "purchase-kill-check: kill $k: $*" >&2
-  trap - EXIT
-  echo "purchase-kill-check: the runs' files are kept in $work" >&2
-  exit 1
-}
-
-copy_store() {
-  rm -f "$1" "$1-wal" "$1-shm"
-  [[ -e $store ]] || return 0
-  cp "$store" "$1"
-  [[ ! -e $store-wal ]] || cp "$store-wal" "$1-wal"
 }
 
 # Reads the store copy $1 into `balance` ("none" when absent), `credited`

@@ -1,0 +1,46 @@
+# What the kill checks share, sourced by them with `check` set to the
+# script's name and its arguments passed on: KILLS and SEED from the
+# arguments, the waits from KILL_WAIT, the release game (TESK_BIN when set),
+# a scratch folder with the store and the log, the frames a run is given,
+# and `fail` and `copy_store`.
+
+kills=${1:-200}
+seed=${2:-$((RANDOM * 32768 + RANDOM))}
+read -r wait_min wait_max <<<"${KILL_WAIT:-0.05 2}"
+[[ $kills =~ ^[0-9]+$ && $seed =~ ^[0-9]+$ ]] || { echo "usage: $0 [KILLS] [SEED] (whole numbers)" >&2; exit 2; }
+to_ms() { awk -v s="$1" 'BEGIN { if (s !~ /^[0-9]*\.?[0-9]+$/) exit 1; printf "%d", s * 1000 }'; }
+if ! wait_min_ms=$(to_ms "$wait_min") || ! wait_max_ms=$(to_ms "$wait_max") || ((wait_min_ms > wait_max_ms)); then
+  echo "$check: KILL_WAIT: expected \"MIN MAX\" seconds, MIN up to MAX, got \"${KILL_WAIT:-}\"" >&2
+  exit 2
+fi
+
+tesk=$(./scripts/release-game.sh)
+[[ -x $tesk ]] || { echo "$check: no game at $tesk" >&2; exit 2; }
+for tool in sqlite3 jq; do
+  command -v "$tool" >/dev/null || { echo "$check: needs $tool (scripts/install-deps.sh installs it)" >&2; exit 2; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tesk-$check.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+store=$work/prefs.db
+log=$work/game.log
+: >"$log"
+# Enough frames that no run ends before its kill, even at a few thousand frames a second.
+frames=$(((wait_max_ms + 1000) * 20))
+
+# Ends the check, keeping the runs' files to look at; `k` is the kill in hand.
+fail() {
+  echo "$check: kill $k: $*" >&2
+  trap - EXIT
+  echo "$check: the runs' files are kept in $work" >&2
+  exit 1
+}
+
+# A kill leaves the store's files as they are; the checks read copies of them,
+# so the next run opens (and recovers) what the kill left.
+copy_store() {
+  rm -f "$1" "$1-wal" "$1-shm"
+  [[ -e $store ]] || return 0
+  cp "$store" "$1"
+  [[ ! -e $store-wal ]] || cp "$store-wal" "$1-wal"
+}
