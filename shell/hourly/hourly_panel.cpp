@@ -25,6 +25,8 @@ constexpr glm::vec2 kSize{420.f, 170.f};
 constexpr float kBreath = 1.05f, kBreathSeconds = 0.9f;
 constexpr glm::vec4 kGlow{1.f, 0.85f, 0.35f, 0.f};
 constexpr float kReadyGlow = 0.95f, kFocusGlow = 0.6f;
+// On the gold plate the words go dark, as pale gold on gold would not read.
+constexpr glm::vec4 kOnGold{0.36f, 0.15f, 0.02f, 1.f};
 
 // Makes a ready reward hard to miss: the panel breathes and a glow behind it
 // swells, until the reward is taken; a collection rings the coins. While
@@ -35,6 +37,8 @@ public:
     Platform::Weak<Platform::Button> button;
     Platform::Weak<Platform::Image> glow;
     Platform::Weak<Platform::AudioSource> coins;
+    Platform::Weak<Platform::Text> title;
+    Platform::Weak<Platform::Text> time;
 
 protected:
     void Awake() override {
@@ -58,6 +62,8 @@ private:
         const bool ready = hourly && hourly->isReady();
         if (ready == pulsing_) return;
         pulsing_ = ready;
+        if (title) title->color = ready ? kOnGold : kCaptionGold;
+        if (time) time->color = ready ? kOnGold : kGold;
         Platform::TweenManager& tweens = Platform::Runtime::Current().tweens;
         Platform::Transform& panel = transform();
         tweens.KillAll(&panel);
@@ -128,5 +134,7 @@ hourlyFreeCredits& BuildHourlyPanel(Platform::World& world, Platform::Transform&
     look.button = &button;
     look.glow = &glow;
     look.coins = &coins;
+    look.title = &title;
+    look.time = &time;
     return hourly;
 }
