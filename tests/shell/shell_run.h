@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/input/key.h"
 #include "platform/runtime/runtime.h"
@@ -39,3 +43,15 @@ struct ShellRun {
         return events && events->currentSelected() ? events->currentSelected()->gameObject().name() : "";
     }
 };
+
+// A fresh store file of the running test's own, under TESK_TEST_TMP.
+inline std::filesystem::path TestStoreFile() {
+    namespace fs = std::filesystem;
+    const char* root = std::getenv("TESK_TEST_TMP");
+    fs::path dir = root && *root ? fs::path(root) : fs::temp_directory_path() / "tesk_test_tmp";
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir /= std::string(info->test_suite_name()) + "." + info->name();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir / "prefs.db";
+}

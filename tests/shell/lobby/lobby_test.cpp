@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -245,6 +248,35 @@ TEST(CarouselUnlock, ByCoinsOnlyWithTheWholeCost) {
         EXPECT_TRUE(run.runtime.scenes.IsLoaded("Machine"));
         EXPECT_EQ(MACHINE_SELECTED::BetList, (std::vector<int>{2, 100}));
     }
+}
+
+TEST(CarouselUnlock, AMarkerThatCannotBeWrittenTakesNoCoins) {
+    const std::filesystem::path file = TestStoreFile();
+    {
+        // The store takes everything but machine 1's marker.
+        auto store = Platform::PreferenceStore::Open(file);
+        store->SetInt(Save::ProgressKey(Save::kSaveId, Save::SavedKeys::Balance), 10000);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db,
+                               "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = CAST('skin1_unlocked' AS "
+                               "BLOB) BEGIN SELECT RAISE(ABORT, 'refused by the test'); END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    LobbyRun run(Machines(2));
+    run.runtime.OpenPrefs(file);
+    run.Open();
+    run.carousel().rotateTheCarouselRight();
+    run.lobby().Select();
+    run.Frames(1);
+    EXPECT_EQ(run.StoredBalance(), 10000);
+    EXPECT_EQ(Platform::PreferenceStore::Open(file)->GetInt(Save::ProgressKey(Save::kSaveId, Save::SavedKeys::Balance)),
+              10000);
+    EXPECT_FALSE(run.carousel().chosen()->skin.UNLOCKED);
+    EXPECT_EQ(run.Text("Text Balance"), "10000");
+    EXPECT_EQ(run.Text("Caption IG"), "UNLOCK");
 }
 
 TEST(CarouselUnlock, TextTemplatesFillEachPlaceholder) {

@@ -44,16 +44,6 @@ const std::vector<Platform::CoinProduct> kProducts = {{"small", "Pouch", 100, "$
                                                       {"mid", "Bag", 600, "$4.99", "coin_pack_2"},
                                                       {"big", "Chest", 5000, "$9.99", "coin_pack_3"}};
 
-fs::path StoreFile() {
-    const char* root = std::getenv("TESK_TEST_TMP");
-    fs::path dir = root && *root ? fs::path(root) : fs::temp_directory_path() / "tesk_test_tmp";
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir /= std::string(info->test_suite_name()) + "." + info->name();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir / "prefs.db";
-}
-
 std::string BalanceKey() {
     return Corvala::Slot::ProgressKey(Corvala::Slot::kSaveId, Corvala::Slot::SavedKeys::Balance);
 }
@@ -150,7 +140,7 @@ TEST(CoinCredit, InTheLobbyTheStoreAndTheBalanceTextGetTheCoinsHeldAtTheLargestI
     };
     for (const Case& c : {Case{250, 100, 350}, Case{250, 0, 250}, Case{INT_MAX - 5, 100, INT_MAX}}) {
         SCOPED_TRACE(c.stored);
-        Game game(StoreFile());
+        Game game(TestStoreFile());
         game.runtime.prefs->SetInt(BalanceKey(), c.stored);
         game.Open("Lobby");
         Platform::Log::Capture log;
@@ -163,7 +153,7 @@ TEST(CoinCredit, InTheLobbyTheStoreAndTheBalanceTextGetTheCoinsHeldAtTheLargestI
 }
 
 TEST(CoinCredit, InTheMachineTheLedgerGetsTheCoinsHeldAtTheLargestInt) {
-    Game game(StoreFile(), Beneath::RealMachine);
+    Game game(TestStoreFile(), Beneath::RealMachine);
     game.Open("Machine");
     ASSERT_TRUE(game.UntilIdle());
     game.Crediting().PurchaseSuccsess(0);
@@ -177,7 +167,7 @@ TEST(CoinCredit, InTheMachineTheLedgerGetsTheCoinsHeldAtTheLargestInt) {
 }
 
 TEST(CoinCredit, AMachinePurchaseIsSavedInTheCommitThatMarksItCredited) {
-    Game game(StoreFile(), Beneath::RealMachine);
+    Game game(TestStoreFile(), Beneath::RealMachine);
     game.Open("Machine");
     ASSERT_TRUE(game.UntilIdle());
     game.OpenShop();
@@ -207,7 +197,7 @@ TEST(CoinCredit, AMachinePurchaseIsSavedInTheCommitThatMarksItCredited) {
 TEST(CoinCredit, APendingPurchaseIsCreditedOnceAtTheNextStartAndACreditedOneNever) {
     for (const char* scene : {"Lobby", "Machine"}) {
         SCOPED_TRACE(scene);
-        const fs::path file = StoreFile();
+        const fs::path file = TestStoreFile();
         {
             auto store = PreferenceStore::Open(file);
             Corvala::Slot::Save(*store, {250, 1, 0, 100});
@@ -227,7 +217,7 @@ TEST(CoinCredit, APendingPurchaseIsCreditedOnceAtTheNextStartAndACreditedOneNeve
 }
 
 TEST(CoinShopScene, EveryControlIsReachedWithKeysAndTheFocusStaysInside) {
-    Game game(StoreFile());
+    Game game(TestStoreFile());
     game.runtime.prefs->SetInt(BalanceKey(), 250);
     game.Open("Lobby");
     game.OpenShop();
@@ -270,7 +260,7 @@ TEST(CoinShopScene, EveryControlIsReachedWithKeysAndTheFocusStaysInside) {
 }
 
 TEST(CoinShopScene, ThePadsBAndCancelCloseTheConfirmationWithoutBuying) {
-    Game game(StoreFile());
+    Game game(TestStoreFile());
     game.Open("Lobby");
     game.OpenShop();
     game.Click("Button Product 1");
@@ -289,7 +279,7 @@ TEST(CoinShopScene, ThePadsBAndCancelCloseTheConfirmationWithoutBuying) {
 }
 
 TEST(CoinShopScene, TheBackdropTakesEveryClickMeantForTheSceneBeneath) {
-    Game game(StoreFile());
+    Game game(TestStoreFile());
     game.Open("Machine");
     game.OpenShop();
     for (const glm::vec2 at : {glm::vec2{20.f, 20.f}, glm::vec2{960.f, 540.f}, glm::vec2{1900.f, 1060.f}})
@@ -299,7 +289,7 @@ TEST(CoinShopScene, TheBackdropTakesEveryClickMeantForTheSceneBeneath) {
 }
 
 TEST(CoinShopScene, ACreditPlaysThePurchaseSound) {
-    Game game(StoreFile());
+    Game game(TestStoreFile());
     auto& audio = dynamic_cast<Platform::SilentAudio&>(*game.runtime.audio);
     const std::string clip = Corvala::Slot::TeskSoundName(Corvala::Slot::TeskSound::Purchase);
     audio.AddClip(clip, {});
@@ -319,7 +309,7 @@ TEST(CoinShopExit, TheFocusGoesToButtonPlayOnlyWithAControllerOrKeys) {
     };
     for (const Case& c : {Case{true, {}, "Button Play"}, Case{false, {"Pad"}, "Button Play"}, Case{false, {}, ""}}) {
         SCOPED_TRACE(c.focus);
-        Game game(StoreFile());
+        Game game(TestStoreFile());
         game.runtime.device.keysOrPad = c.keysOrPad;
         game.runtime.input.SetConnectedControllers(c.controllers);
         game.Open("Machine");
@@ -332,7 +322,7 @@ TEST(CoinShopExit, TheFocusGoesToButtonPlayOnlyWithAControllerOrKeys) {
 }
 
 TEST(CoinShopExit, WithoutButtonPlayTheShopStillCloses) {
-    Game game(StoreFile());
+    Game game(TestStoreFile());
     game.runtime.input.SetConnectedControllers({"Pad"});
     game.Open("Machine");
     game.runtime.world.Find("Button Play")->SetActive(false);
