@@ -136,8 +136,9 @@ void BuildLobby(World& world, const std::vector<CatalogueSkin>& machines) {
     Platform::Text& unlock =
         AddText(Place(world, "Text Unlock", c, {960.f, 262.f}, {1200.f, 50.f}), "DejaVu Sans Bold", 34, kWhite);
     carousel.UnlockText = &unlock;
-    view.emptyMessage = &AddText(Place(world, "Text Empty", c, {960.f, 560.f}, {1600.f, 80.f}), "DejaVu Sans Bold", 44,
-                                 kWhite, "No machines to show: the skin catalogue has none that opens.");
+    view.emptyMessage =
+        &AddText(Place(world, "Text Empty", c, {960.f, 560.f}, {1600.f, 80.f}), "DejaVu Sans Bold", 44, kWhite,
+                 "No machines to show: the skin catalogue holds none that loads (the log says why).");
 
     // The select button turns the carousel with left and right.
     SceneObject& playObject = Place(world, "Button Play", c, {960.f, 140.f}, {480.f, 150.f});
