@@ -39,8 +39,8 @@ constexpr glm::vec2 kCabinet{5.f, 7.f};
 
 void BuildCamera(World& world) {
     SceneObject& eye = world.CreateObject("Main Camera");
-    eye.transform().SetPosition({0.f, 3.4f, -25.f});
-    eye.transform().SetEulerAngles({8.f, 0.f, 0.f});
+    eye.transform().SetPosition({0.f, 5.5f, -24.f});
+    eye.transform().SetEulerAngles({11.f, 0.f, 0.f});
     Platform::Camera& camera = *eye.AddComponent<Platform::Camera>();
     camera.isMain = true;
     camera.fieldOfView = 50.f;
@@ -53,7 +53,7 @@ void BuildCamera(World& world) {
 // The machines, each a cabinet card with a collider for the rays and a lock badge.
 CreateCarousel& BuildCarousel(World& world, const std::vector<CatalogueSkin>& machines, CarouselView& view) {
     SceneObject& centre = world.CreateObject("Carrosel");
-    centre.transform().SetPosition({0.f, 1.2f, 0.f});
+    centre.transform().SetPosition({0.f, 1.9f, 0.f});
     CreateCarousel& carousel = *centre.AddComponent<CreateCarousel>();
     for (const CatalogueSkin& entry : machines) {
         SceneObject& machine = world.CreateObject(entry.name);
