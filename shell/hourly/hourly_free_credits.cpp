@@ -97,9 +97,12 @@ void hourlyFreeCredits::Select() {
         Platform::Log::Write("Hourly reward: no shop on the collect object to pay through; the reward waits");
         return;
     }
-    Platform::Prefs().SetString(kPlayDate, FormatPlayDate(now));
     Platform::Log::Write("New Reward!");
-    payer->PurchaseSuccsess(kReward);
+    // The new stamp and the coins in one commit: a crash between them must neither take the reward nor pay it twice.
+    Platform::Prefs().Transaction([&] {
+        Platform::Prefs().SetString(kPlayDate, FormatPlayDate(now));
+        payer->PurchaseSuccsess(kReward);
+    });
     Show(HourlyTimerAfter(0));
     onCollected.Raise();
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <climits>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "platform/audio/audio_output.h"
@@ -18,6 +21,7 @@
 #include "shell/hourly/hourly_free_credits.h"
 #include "shell/hourly/hourly_panel.h"
 #include "shell/shop/shop.h"
+#include "shell_run.h"
 
 namespace {
 
@@ -234,6 +238,29 @@ TEST(HourlyPanel, WithNoShopToPayThroughTheRewardWaits) {
     EXPECT_EQ(lobby.Balance(), 0);
     EXPECT_EQ(lobby.Stamp(), Save::FormatPlayDate(kNow - 3600)) << "still to be collected";
     EXPECT_TRUE(log.Contains("no shop on the collect object"));
+}
+
+TEST(HourlyPanel, ACoinWriteThatFailsKeepsTheRewardToCollect) {
+    Lobby lobby;
+    const std::filesystem::path file = TestStoreFile();
+    {
+        // The store takes everything but a change of the balance.
+        auto store = Platform::PreferenceStore::Open(file);
+        store->SetInt(kBalanceKey, 500);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db,
+                               "CREATE TRIGGER refuse BEFORE UPDATE ON prefs WHEN NEW.key = CAST('game1_balance' AS "
+                               "BLOB) BEGIN SELECT RAISE(ABORT, 'refused by the test'); END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    lobby.runtime.OpenPrefs(file);
+    lobby.Stamped(3600).Open();
+    lobby.Press();
+    EXPECT_EQ(lobby.Balance(), 500);
+    EXPECT_EQ(lobby.Stamp(), Save::FormatPlayDate(kNow - 3600)) << "the stamp goes with the coins, or stays";
 }
 
 TEST(HourlyPanel, BreathesWhileReadyAndRingsTheCoinsOnCollecting) {
