@@ -123,7 +123,8 @@ int main(int argc, char** argv) {
     cli.add_option("--script", options.script, "timed input to play back (docs/input-scripts.md)")
         ->check(CLI::ExistingFile);
     cli.add_option("--report", options.report,
-                   "at exit, write the scene, the machines and the named texts as JSON (docs/input-scripts.md)");
+                   "at exit, write the scene, the machines or the lobby, the store and the named texts as JSON "
+                   "(docs/input-scripts.md)");
     cli.add_option("--clock", options.clock,
                    "freeze the local clock at \"YYYY-MM-DD HH:MM:SS\" (the hourly reward's clock; default: the "
                    "system's)")
