@@ -170,7 +170,9 @@ void Tesk::DeleteSave(const std::string& id) {
 void Tesk::Update() {
     if (!keepsProgress) return;
     const Platform::InputState& in = Platform::Input();
-    if (!in.GetKeyDown(Platform::Key::Escape) && !in.GetButtonDown(Platform::PadButton::Back)) return;
+    if (!in.GetKeyDown(Platform::Key::Escape) && !in.GetButtonDown(Platform::PadButton::Back) &&
+        !in.GetButtonDown(Platform::PadButton::B))
+        return;
     // The back key closes what is open over the machine first; the coin shop scene closes itself.
     if (Platform::Scenes().IsLoaded("Shop")) return;
     if (shop && shop->isOpen())

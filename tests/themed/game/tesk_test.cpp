@@ -251,7 +251,8 @@ TEST(TeskBackKey, LeavesForTheLobbyWithProgressSavedAndClosesThePayTableFirst) {
     EXPECT_TRUE(game.runtime.scenes.IsLoaded("Machine"));
 
     game.ledger().balance = 7000;
-    game.runtime.input.Press(Platform::Key::Escape);
+    // A pad's B backs out as Escape does.
+    game.runtime.input.Press(Platform::PadButton::B);
     game.Frames(2);
     EXPECT_TRUE(game.runtime.scenes.IsLoaded("Lobby"));
     EXPECT_FALSE(game.runtime.scenes.IsLoaded("Machine"));
