@@ -47,10 +47,13 @@ void Lobby::Start() {
     CurrentBalance = store.GetInt(Key(Save::SavedKeys::Balance), 0);
     if (Balance) Balance->text = std::to_string(CurrentBalance);
 
-    if (c)
+    if (c) {
         for (int i = 0; i < c->count(); ++i)
             if (Save::IsUnlocked(store, i))
                 if (CarouselMachine* m = c->machine(i)) m->skin.UNLOCKED = true;
+        // Whichever of the two starts first, the padlocks and the button show the stored unlocks.
+        c->CheckforUnlocked();
+    }
 
     const int level = store.GetInt(Key(Save::SavedKeys::Level), Save::SavedKeys::Level.intDefault);
     const int exp = store.GetInt(Key(Save::SavedKeys::Exp), Save::SavedKeys::Exp.intDefault);

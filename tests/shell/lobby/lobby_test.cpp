@@ -98,6 +98,10 @@ TEST(LobbyStart, ShowsTheStoredProgressAndTheMarkedMachinesAsOpen) {
     EXPECT_FLOAT_EQ(run.lobby().sliderExp->value(), 0.25f);
     EXPECT_TRUE(run.machine(2).GetComponent<CarouselMachine>()->skin.UNLOCKED);
     EXPECT_FALSE(run.machine(1).GetComponent<CarouselMachine>()->skin.UNLOCKED);
+    // The padlocks show it from the first frame on, away from the front too.
+    const auto locked = [&](int i) { return run.machine(i).transform().Find("Lock")->gameObject().activeSelf(); };
+    EXPECT_FALSE(locked(2));
+    EXPECT_TRUE(locked(1));
 }
 
 TEST(LobbyStart, TheStoredSwitchesSetTheMixerAsTheAppOpens) {
