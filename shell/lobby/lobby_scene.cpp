@@ -132,9 +132,9 @@ void BuildLobby(World& world, const std::vector<CatalogueSkin>& machines) {
     BuildTopBar(world, c, lobby);
     BuildHourlyPanel(world, c, {250.f, 1000.f});
     view.carousel = &carousel;
-    view.machineName = &AddText(Place(world, "Text Machine", c, {960.f, 880.f}, {1000.f, 80.f}), "Lobster", 66, kGold);
+    view.machineName = &AddText(Place(world, "Text Machine", c, {960.f, 884.f}, {1000.f, 76.f}), "Lobster", 64, kGold);
     Platform::Text& unlock =
-        AddText(Place(world, "Text Unlock", c, {960.f, 262.f}, {1200.f, 50.f}), "DejaVu Sans Bold", 34, kWhite);
+        AddText(Place(world, "Text Unlock", c, {960.f, 818.f}, {1200.f, 50.f}), "DejaVu Sans Bold", 34, kWhite);
     carousel.UnlockText = &unlock;
     view.emptyMessage =
         &AddText(Place(world, "Text Empty", c, {960.f, 560.f}, {1600.f, 80.f}), "DejaVu Sans Bold", 44, kWhite,
