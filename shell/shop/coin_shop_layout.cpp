@@ -128,9 +128,10 @@ CoinShopPage& BuildCoinShop(Platform::World& world, const std::vector<Platform::
              kWhite, "The store has no coins for sale right now.");
     page.closeButton =
         &AddButton(world, "Button Close", p, {kPanelSize.x * 0.5f, 90.f}, {300.f, 96.f}, "button", "CLOSE", 48);
+    SceneObject& plate = Place(world, "Credit Plate", p, {kPanelSize.x * 0.5f, kCardsY + 40.f}, {620.f, 120.f});
+    page.creditPlate = &AddImage(plate, "panel");
     page.creditText =
-        &Line(world, p, "Text Credited", {kPanelSize.x * 0.5f, kCardsY + 40.f}, {800.f, 90.f}, "Lobster", 80, kGold);
-    page.creditText->raycastTarget = false;
+        &Line(world, plate.transform(), "Text Credited", {310.f, 60.f}, {600.f, 90.f}, "Lobster", 76, kGold);
     OnlyButtonsTakeThePointer(panel);
     Dialog(world, r, page);
 

@@ -31,9 +31,9 @@ void CoinShopPage::Awake() {
     if (cancelButton) connections_.Listen(cancelButton->onClick, [this] { Cancel(); });
     if (coinShop) connections_.Listen(coinShop->onCredited, [this](int coins) { ShowCredit(coins); });
     if (dialog) dialog->SetActive(false);
-    if (creditText) {
-        creditRest_ = creditText->transform().localPosition();
-        creditText->gameObject().SetActive(false);
+    if (Platform::SceneObject* credit = CreditObject()) {
+        creditRest_ = credit->transform().localPosition();
+        credit->SetActive(false);
     }
 }
 
@@ -148,21 +148,30 @@ void CoinShopPage::RefreshBalance() {
 void CoinShopPage::ShowCredit(int coins) {
     RefreshBalance();
     if (purchaseSound && Platform::Audio().HasClip(purchaseSound->clip)) purchaseSound->Play();
-    if (!creditText) return;
-    Platform::Text& text = *creditText;
-    Platform::Transform& t = text.transform();
-    Platform::Tweens().KillAll(&text);
+    Platform::SceneObject* credit = CreditObject();
+    if (!credit) return;
+    Platform::Transform& t = credit->transform();
     Platform::Tweens().KillAll(&t);
-    text.text = "+" + std::to_string(coins) + " coins";
-    text.gameObject().SetActive(true);
-    text.color.a = 1.f;
+    creditText->text = "+" + std::to_string(coins) + " coins";
+    credit->SetActive(true);
     t.SetLocalPosition(creditRest_);
     Platform::LocalMoveY(t, creditRest_.y + kCreditRise, kCreditShowTime).SetEase(Platform::Ease::OutCubic);
-    Platform::Weak<Platform::Text> shown = &text;
-    Platform::Alpha(text, 0.f, kCreditShowTime * 0.5f)
-        .SetDelay(kCreditShowTime * 0.5f)
-        .SetEase(Platform::Ease::InSine)
-        .OnComplete([shown] {
-            if (shown) shown->gameObject().SetActive(false);
-        });
+    Platform::Weak<Platform::SceneObject> shown = credit;
+    for (Platform::Graphic* graphic :
+         {static_cast<Platform::Graphic*>(creditText.Get()), static_cast<Platform::Graphic*>(creditPlate.Get())}) {
+        if (!graphic) continue;
+        Platform::Tweens().KillAll(graphic);
+        graphic->color.a = 1.f;
+        Platform::Alpha(*graphic, 0.f, kCreditShowTime * 0.5f)
+            .SetDelay(kCreditShowTime * 0.5f)
+            .SetEase(Platform::Ease::InSine)
+            .OnComplete([shown] {
+                if (shown) shown->SetActive(false);
+            });
+    }
+}
+
+Platform::SceneObject* CoinShopPage::CreditObject() const {
+    if (Platform::Image* plate = creditPlate.Get()) return &plate->gameObject();
+    return creditText ? &creditText->gameObject() : nullptr;
 }

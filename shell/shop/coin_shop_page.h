@@ -45,6 +45,8 @@ public:
     Platform::Weak<Platform::SceneObject> panel;
     Platform::Weak<Platform::Text> balanceText;
     Platform::Weak<Platform::Text> creditText;
+    // The dark plate the credit line rises on, so it reads over the cards' coins; the line is its child.
+    Platform::Weak<Platform::Image> creditPlate;
     Platform::Weak<Platform::AudioSource> purchaseSound;
     // The confirmation: the whole dialog (with its own backdrop), its line
     // about the product, and its two buttons.
@@ -81,6 +83,8 @@ private:
     // Closed: it unloads at the frame's end, and the focus has gone to the scene beneath.
     bool closing_ = false;
     // Where "+N coins" starts its rise.
+    // What rises and fades: the plate, or the line alone without one.
+    Platform::SceneObject* CreditObject() const;
     glm::vec3 creditRest_{0.f};
     Platform::Connections connections_;
 };
