@@ -77,25 +77,7 @@ for ((k = 1; k <= kills; k++)); do
   else
     wait_ms=$((wait_min_ms + (RANDOM * 32768 + RANDOM) % (wait_max_ms - wait_min_ms + 1)))
   fi
-  # A line a kill cut short never reached its commit; it must not join the next run's first line.
-  [[ ! -s $log || -z $(tail -c 1 "$log") ]] || echo >>"$log"
-  offset=$(stat -c %s "$log")
-
-  "$tesk" --headless --frames "$frames" --dt 0.0166 --seed "$((seed + k))" --size 320x180 --prefs "$store" \
-    --log "$log" --script "$work/spins.txt" --skin 1 >/dev/null 2>"$work/run.err" &
-  pid=$!
-  sleep "$((wait_ms / 1000)).$(printf %03d $((wait_ms % 1000)))"
-  kill -KILL "$pid" 2>/dev/null || true
-  status=0
-  # Quietly: the shell would report every killed run.
-  { wait "$pid"; } 2>/dev/null || status=$?
-  if ((status == 0)); then
-    ended_early=$((ended_early + 1))
-  elif ((status != 128 + 9)); then
-    fail "the game exited $status before its kill ($(tail -n 1 "$work/run.err"))"
-  fi
-
-  tail -c +$((offset + 1)) "$log" >"$work/run.log"
+  play_and_kill "$work/spins.txt" --skin 1
   ! grep -m 1 '^Preference store ' "$work/run.log" >"$work/problem.txt" || fail "the run logged: $(cat "$work/problem.txt")"
   mapfile -t saves < <(sed -nE 's/^Saving game1: balance (-?[0-9]+), lv (-?[0-9]+), exp (-?[0-9]+), expNext (-?[0-9]+)$/\1 \2 \3 \4/p' \
     "$work/run.log")

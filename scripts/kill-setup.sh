@@ -2,7 +2,7 @@
 # script's name and its arguments passed on: KILLS and SEED from the
 # arguments, the waits from KILL_WAIT, the release game (TESK_BIN when set),
 # a scratch folder with the store and the log, the frames a run is given,
-# and `fail` and `copy_store`.
+# and `fail`, `copy_store` and `play_and_kill`.
 
 kills=${1:-200}
 seed=${2:-$((RANDOM * 32768 + RANDOM))}
@@ -43,4 +43,30 @@ copy_store() {
   [[ -e $store ]] || return 0
   cp "$store" "$1"
   [[ ! -e $store-wal ]] || cp "$store-wal" "$1-wal"
+}
+
+# Plays run `k` on the store with the input script $1 (more game flags may
+# follow), kills it after `wait_ms` milliseconds and leaves the lines it
+# logged in $work/run.log. A run that ended by itself first counts in
+# `ended_early`; any other exit than the kill's is a fault.
+play_and_kill() {
+  local script=$1
+  shift
+  # A line a kill cut short never reached its commit; it must not join the next run's first line.
+  [[ ! -s $log || -z $(tail -c 1 "$log") ]] || echo >>"$log"
+  local offset pid status=0
+  offset=$(stat -c %s "$log")
+  "$tesk" --headless --frames "$frames" --dt 0.0166 --seed "$((seed + k))" --size 320x180 --prefs "$store" \
+    --log "$log" --script "$script" "$@" >/dev/null 2>"$work/run.err" &
+  pid=$!
+  sleep "$((wait_ms / 1000)).$(printf %03d $((wait_ms % 1000)))"
+  kill -KILL "$pid" 2>/dev/null || true
+  # Quietly: the shell would report every killed run.
+  { wait "$pid"; } 2>/dev/null || status=$?
+  if ((status == 0)); then
+    ended_early=$((ended_early + 1))
+  elif ((status != 128 + 9)); then
+    fail "the game exited $status before its kill ($(tail -n 1 "$work/run.err"))"
+  fi
+  tail -c +$((offset + 1)) "$log" >"$work/run.log"
 }

@@ -147,25 +147,10 @@ start=$SECONDS
 echo "purchase-kill-check: $kills kills, seed $seed, runs live $wait_min to $wait_max s, a purchase every $every frames, game $tesk"
 for ((k = 1; k <= kills; k++)); do
   wait_ms=$((wait_min_ms + (RANDOM * 32768 + RANDOM) % (wait_max_ms - wait_min_ms + 1)))
-  [[ ! -s $log || -z $(tail -c 1 "$log") ]] || echo >>"$log"
-  offset=$(stat -c %s "$log")
   copy_store "$work/read.db"
   # shellcheck disable=SC2046 # one index a word
   write_script $(locked_machines "$work/read.db")
-
-  "$tesk" --headless --frames "$frames" --dt 0.0166 --seed "$((seed + k))" --size 320x180 --prefs "$store" \
-    --log "$log" --script "$work/buy.txt" >/dev/null 2>"$work/run.err" &
-  pid=$!
-  sleep "$((wait_ms / 1000)).$(printf %03d $((wait_ms % 1000)))"
-  kill -KILL "$pid" 2>/dev/null || true
-  status=0
-  { wait "$pid"; } 2>/dev/null || status=$?
-  if ((status == 0)); then
-    ended_early=$((ended_early + 1))
-  elif ((status != 128 + 9)); then
-    fail "the game exited $status before its kill ($(tail -n 1 "$work/run.err"))"
-  fi
-  tail -c +$((offset + 1)) "$log" >"$work/run.log"
+  play_and_kill "$work/buy.txt"
   # A purchase the last run left pending is announced; any other purchase line is a fault.
   ! grep '^Preference store \|^Purchases: ' "$work/run.log" | grep -v -m 1 'not credited yet, to be credited now$' \
     >"$work/problem.txt" || fail "the run logged: $(cat "$work/problem.txt")"
