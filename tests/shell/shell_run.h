@@ -14,6 +14,8 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "fixtures/refused_writes.h"
+#include "fixtures/scratch_dir.h"
 
 // A game runtime and what the shell's tests do with it: frames at 60 a second,
 // a key pressed and released, the text of a named object, the focus.
@@ -44,14 +46,5 @@ struct ShellRun {
     }
 };
 
-// A fresh store file of the running test's own, under TESK_TEST_TMP.
-inline std::filesystem::path TestStoreFile() {
-    namespace fs = std::filesystem;
-    const char* root = std::getenv("TESK_TEST_TMP");
-    fs::path dir = root && *root ? fs::path(root) : fs::temp_directory_path() / "tesk_test_tmp";
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir /= std::string(info->test_suite_name()) + "." + info->name();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir / "prefs.db";
-}
+// A fresh store file of the running test's own.
+inline std::filesystem::path TestStoreFile() { return TestScratchDir() / "prefs.db"; }

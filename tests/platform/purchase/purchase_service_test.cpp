@@ -14,6 +14,7 @@
 #include "platform/purchase/sandbox_purchase_service.h"
 #include "platform/store/preference_store.h"
 #include "platform/time/local_clock.h"
+#include "fixtures/scratch_dir.h"
 
 namespace {
 
@@ -23,15 +24,7 @@ using Platform::PreferenceStore;
 using Platform::PurchaseService;
 using Platform::SandboxPurchaseService;
 
-fs::path StoreFile() {
-    const char* root = std::getenv("TESK_TEST_TMP");
-    fs::path dir = root && *root ? fs::path(root) : fs::temp_directory_path() / "tesk_test_tmp";
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir /= std::string(info->test_suite_name()) + "." + info->name();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir / "prefs.db";
-}
+fs::path StoreFile() { return TestScratchDir() / "prefs.db"; }
 
 const std::vector<Platform::CoinProduct> kProducts = {{"small", "Pouch", 100, "$0.99", "coin_pack_1"},
                                                       {"big", "Chest", 5000, "$9.99", "coin_pack_2"}};

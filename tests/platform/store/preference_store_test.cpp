@@ -1,4 +1,6 @@
 #include "platform/store/preference_store.h"
+#include "fixtures/refused_writes.h"
+#include "fixtures/scratch_dir.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -33,17 +35,6 @@ using namespace std::string_literals;
 
 namespace {
 
-// A fresh folder per test, below TESK_TEST_TMP when the runner sets it.
-fs::path ScratchDir() {
-    const char* root = std::getenv("TESK_TEST_TMP");
-    fs::path dir = root && *root ? fs::path(root) : fs::temp_directory_path() / "tesk_test_tmp";
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir /= std::string(info->test_suite_name()) + "." + info->name();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 std::string ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream out;
@@ -70,7 +61,7 @@ std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 class PreferenceStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = ScratchDir();
+        dir_ = TestScratchDir();
         file_ = dir_ / "prefs.db";
         store_ = OpenClean(file_);
     }
@@ -276,7 +267,7 @@ TEST_F(PreferenceStoreTest, DeleteAllEmptiesTheStoreAndItStaysUsable) {
 // --- Files -----------------------------------------------------------------
 
 TEST(PreferenceStoreFiles, CreatesMissingParentFolders) {
-    const fs::path file = ScratchDir() / "a" / "b" / "c" / "prefs.db";
+    const fs::path file = TestScratchDir() / "a" / "b" / "c" / "prefs.db";
     auto store = OpenClean(file);
     store->SetInt("game1_lv", 3);
     EXPECT_TRUE(fs::exists(file));
@@ -284,7 +275,7 @@ TEST(PreferenceStoreFiles, CreatesMissingParentFolders) {
 }
 
 TEST(PreferenceStoreFiles, TwoStoresOnOneFileSeeEachOthersWrites) {
-    const fs::path file = ScratchDir() / "prefs.db";
+    const fs::path file = TestScratchDir() / "prefs.db";
     auto first = OpenClean(file);
     auto second = OpenClean(file);
     first->SetInt("game1_balance", 900);
@@ -372,7 +363,7 @@ TEST(PreferenceStoreDamage, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path dir = ScratchDir();
+        const fs::path dir = TestScratchDir();
         const fs::path file = dir / "prefs.db";
         c.make(file);
         const std::string original = ReadBytes(file);
@@ -399,7 +390,7 @@ TEST(PreferenceStoreDamage, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
 }
 
 TEST(PreferenceStoreDamage, CompanionFilesMoveWithTheDamagedFile) {
-    const fs::path dir = ScratchDir();
+    const fs::path dir = TestScratchDir();
     const fs::path file = dir / "prefs.db";
     WriteBytes(file, "garbage main file");
     WriteBytes(dir / "prefs.db-wal", "garbage wal");
@@ -420,7 +411,7 @@ TEST(PreferenceStoreDamage, CompanionFilesMoveWithTheDamagedFile) {
 }
 
 TEST(PreferenceStoreDamage, TakenNameGetsACounter) {
-    const fs::path dir = ScratchDir();
+    const fs::path dir = TestScratchDir();
     const fs::path file = dir / "prefs.db";
     // Occupy the names for every second this test might run in.
     std::set<std::string> taken;
@@ -475,7 +466,7 @@ TEST(PreferenceStoreFallback, UnusableLocationGivesAMemoryStore) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path file = c.make(ScratchDir());
+        const fs::path file = c.make(TestScratchDir());
 
         Platform::Log::Capture capture;
         auto store = PreferenceStore::Open(file);
@@ -496,7 +487,7 @@ TEST(PreferenceStoreFallback, UnusableLocationGivesAMemoryStore) {
 
 TEST(PreferenceStoreFallback, ReadOnlyFolderGivesAMemoryStore) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    const fs::path dir = ScratchDir() / "locked";
+    const fs::path dir = TestScratchDir() / "locked";
     fs::create_directories(dir);
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
 
@@ -533,7 +524,7 @@ struct Child {
 }  // namespace
 
 TEST(PreferenceStoreFailures, FailedWriteIsLoggedAndKeepsTheOldValue) {
-    const fs::path file = ScratchDir() / "prefs.db";
+    const fs::path file = TestScratchDir() / "prefs.db";
     OpenClean(file)->SetInt("keep", 7);
 
     // The child plays a full disk: it may not grow any file past 64 KiB.
@@ -568,7 +559,7 @@ TEST(PreferenceStoreFailures, FailedWriteIsLoggedAndKeepsTheOldValue) {
 }
 
 TEST(PreferenceStoreCrash, KillDuringWritesKeepsAValueTheChildWrote) {
-    const fs::path file = ScratchDir() / "prefs.db";
+    const fs::path file = TestScratchDir() / "prefs.db";
     // How many reported writes to wait for before the kill, per round.
     for (const int waitFor : {1, 4, 15, 40, 80}) {
         SCOPED_TRACE(waitFor);
@@ -676,14 +667,7 @@ namespace {
 // or a damaged page would refuse one write in the middle of a group.
 std::unique_ptr<PreferenceStore> StoreRefusingOneKey(const fs::path& file) {
     OpenClean(file)->SetInt("old", 1);
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db,
-                           "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = CAST('refused' AS BLOB) "
-                           "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    RefuseWritesOf(file, "refused");
     return OpenClean(file);
 }
 
@@ -705,7 +689,7 @@ TEST_F(PreferenceStoreTest, GroupCommitsAllItsWritesAndNestedGroupsJoinIt) {
 }
 
 TEST(PreferenceStoreGroups, FailedWriteInTheMiddleUndoesTheWholeGroupWithOneLine) {
-    const fs::path file = ScratchDir() / "prefs.db";
+    const fs::path file = TestScratchDir() / "prefs.db";
     auto store = StoreRefusingOneKey(file);
     Platform::Log::Capture capture;
     const bool kept = store->Transaction([&] {
@@ -745,7 +729,7 @@ TEST_F(PreferenceStoreTest, ExceptionInAGroupUndoesItAndPassesOn) {
 }
 
 TEST(PreferenceStoreGroups, OtherConnectionsSeeAGroupOnlyOnceItCommits) {
-    const fs::path file = ScratchDir() / "prefs.db";
+    const fs::path file = TestScratchDir() / "prefs.db";
     auto writer = OpenClean(file);
     auto reader = OpenClean(file);
     writer->Transaction([&] {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <climits>
 #include <ctime>
 #include <filesystem>
@@ -247,14 +245,7 @@ TEST(HourlyPanel, ACoinWriteThatFailsKeepsTheRewardToCollect) {
         // The store takes everything but a change of the balance.
         auto store = Platform::PreferenceStore::Open(file);
         store->SetInt(kBalanceKey, 500);
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db,
-                               "CREATE TRIGGER refuse BEFORE UPDATE ON prefs WHEN NEW.key = CAST('game1_balance' AS "
-                               "BLOB) BEGIN SELECT RAISE(ABORT, 'refused by the test'); END",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
+        RefuseWritesOf(file, kBalanceKey);
     }
     lobby.runtime.OpenPrefs(file);
     lobby.Stamped(3600).Open();

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -260,14 +258,7 @@ TEST(CarouselUnlock, AMarkerThatCannotBeWrittenTakesNoCoins) {
         // The store takes everything but machine 1's marker.
         auto store = Platform::PreferenceStore::Open(file);
         store->SetInt(Save::ProgressKey(Save::kSaveId, Save::SavedKeys::Balance), 10000);
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db,
-                               "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = CAST('skin1_unlocked' AS "
-                               "BLOB) BEGIN SELECT RAISE(ABORT, 'refused by the test'); END",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
+        RefuseWritesOf(file, Save::UnlockKey(1));
     }
     LobbyRun run(Machines(2));
     run.runtime.OpenPrefs(file);
