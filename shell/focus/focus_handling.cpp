@@ -31,10 +31,14 @@ bool FocusNamed(const char* name) {
 }
 
 void ApplyFocusHandling(Platform::SceneObject& screen, Platform::Selectable* first) {
-    if (KeepsFocus()) {
-        if (first) Focus(first);
-        return;
+    if (!KeepsFocus()) {
+        DropFocusForTouch(screen);
+    } else if (first) {
+        Focus(first);
     }
+}
+
+void DropFocusForTouch(Platform::SceneObject& screen) {
     Focus(nullptr);
     for (Platform::Button* button : screen.GetComponentsInChildren<Platform::Button>(true))
         button->navigation.mode = Platform::Selectable::NavigationMode::None;

@@ -13,6 +13,9 @@ class Selectable;
 // included, stops taking navigation, so nothing stays highlighted under a finger.
 void ApplyFocusHandling(Platform::SceneObject& screen, Platform::Selectable* first);
 
+// The touch-only half of the above: no selection, and no navigation for any button below `screen`.
+void DropFocusForTouch(Platform::SceneObject& screen);
+
 // True where the screens keep their focus (see above).
 bool KeepsFocus();
 

@@ -11,12 +11,12 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
-#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "engine/reels/reel.h"
 #include "engine/symbols/symbol.h"
 #include "themed/view/tesk_ui.h"
+#include "shell/focus/focus_handling.h"
 #include "shell/skins/skin_setup.h"
 
 namespace {
@@ -38,14 +38,6 @@ void SkinBuilder::LOBBY() { Platform::Scenes().Load("Lobby"); }
 
 void SkinBuilder::Shop() { Platform::Scenes().Load("Shop", Platform::LoadMode::Additive); }
 
-void SkinBuilder::DropFocusForTouch() {
-    if (isTv) return;
-    if (Platform::SceneObject* events = world().Find("EventSystem"))
-        if (auto* system = events->GetComponent<Platform::EventSystem>()) system->SetSelectedGameObject(nullptr);
-    for (Platform::Button* button : gameObject().GetComponentsInChildren<Platform::Button>(true))
-        button->navigation.mode = Platform::Selectable::NavigationMode::None;
-}
-
 void SkinBuilder::ApplyFont() {
     const Platform::Scene& scene = gameObject().scene();
     for (std::size_t i = 0; i < scene.rootCount(); ++i)
@@ -59,7 +51,7 @@ void SkinBuilder::ApplyFont() {
 
 void SkinBuilder::Start() {
     if (!MACHINE_SELECTED::held()) return;
-    DropFocusForTouch();
+    if (!isTv) DropFocusForTouch(gameObject());
     if (BGM) {
         BGM->clip = MACHINE_SELECTED::BGM;
         BGM->Play();

@@ -82,7 +82,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    void DropFocusForTouch();
     void ApplyFont();
     Platform::Connections connections_;
 };
