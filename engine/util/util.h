@@ -32,6 +32,12 @@ public:
         return Tween(0.f, std::move(onStart), std::move(onComplete));
     }
 
+    // a + b held within the int range instead of wrapping: balances, experience and pays.
+    static constexpr int SaturatedAdd(int a, int b) {
+        const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+        return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int>(sum);
+    }
+
     // A burst: emission on, `amount` at once, emission off.
     static Platform::ParticleSystem& Emit(Platform::ParticleSystem& ps, int amount);
 

@@ -1,7 +1,5 @@
 #include "shell/shop/shop.h"
 
-#include <climits>
-#include <cstdint>
 #include <string>
 
 #include "platform/core/log.h"
@@ -13,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "engine/machine/ravvel.h"
+#include "engine/util/util.h"
 #include "themed/save/saved_state.h"
 #include "shell/focus/focus_handling.h"
 
@@ -30,11 +29,6 @@ RavvelFramework::Ravvel* ShownMachine(const Platform::World& world) {
 }
 
 }  // namespace
-
-int SaturatedAdd(int a, int b) {
-    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
-}
 
 void shop::Start() {
     ApplyFocusHandling(gameObject(), DefaultStartButton.Get());
@@ -63,10 +57,10 @@ void shop::PurchaseSuccsess(int Reward) {
     Platform::Log::Write("Rewarded: " + std::to_string(Reward));
     if (RavvelFramework::Ravvel* machine = ShownMachine(world())) {
         const int balance = machine->gameInfo()->balance;
-        machine->updateBalance(SaturatedAdd(balance, Reward) - balance);
+        machine->updateBalance(RavvelFramework::Util::SaturatedAdd(balance, Reward) - balance);
     } else {
         Platform::PreferenceStore& store = Platform::Prefs();
-        store.SetInt(BalanceKey(), SaturatedAdd(store.GetInt(BalanceKey(), 0), Reward));
+        store.SetInt(BalanceKey(), RavvelFramework::Util::SaturatedAdd(store.GetInt(BalanceKey(), 0), Reward));
         if (Platform::SceneObject* text = world().Find("Text Balance"))
             if (auto* refresh = text->GetComponent<RefreshBalance>()) refresh->Refresh();
     }

@@ -50,6 +50,3 @@ class RefreshBalance : public Platform::Component {
 public:
     void Refresh();
 };
-
-// a + b held within the int range.
-int SaturatedAdd(int a, int b);

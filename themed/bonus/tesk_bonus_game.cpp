@@ -98,7 +98,7 @@ void TeskBonusGame::OnProcessHit(RavvelFramework::HitInfo& info) {
     // A pay the main ledger can hold: never negative, never wrapped.
     const int amount =
         static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(PayBase()) * info.payout, 0, INT_MAX));
-    total_ = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(total_) + amount, INT_MAX));
+    total_ = RavvelFramework::Util::SaturatedAdd(total_, amount);
     tesk->slot->gameInfo()->AddBalance(amount, nullptr);
 }
 

@@ -114,13 +114,13 @@ void Tesk::OnProcessHit(RavvelFramework::HitInfo& info) {
 
 void Tesk::AddExp(int amount) {
     // Held at the largest int: a machine file's huge chains cannot wrap it negative.
-    data.exp = static_cast<int>(std::min<long long>(static_cast<long long>(data.exp) + amount, INT_MAX));
+    data.exp = RavvelFramework::Util::SaturatedAdd(data.exp, amount);
     if (ui) ui->RefreshExp();
 }
 
 void Tesk::CheckLevelUp() {
     if (data.exp < data.expNext) return;
-    data.lv = data.lv < INT_MAX ? data.lv + 1 : data.lv;
+    data.lv = RavvelFramework::Util::SaturatedAdd(data.lv, 1);
     data.exp = 0;
     data.expNext = DoubledRequirement(data.expNext);
     if (ui) ui->RefreshExp();
@@ -143,7 +143,7 @@ void Tesk::Save(const std::string& id) {
     if (!keepsProgress || !loaded_ || !Platform::Runtime::HasCurrent()) return;
     if (slot && slot->gameInfo()) data.balance = slot->gameInfo()->balance;
     CorvalaSlotData saved = data;
-    saved.balance = static_cast<int>(std::min<long long>(static_cast<long long>(saved.balance) + rewardOwed_, INT_MAX));
+    saved.balance = RavvelFramework::Util::SaturatedAdd(saved.balance, rewardOwed_);
     if (id == kSaveId && saved_ == saved) return;
     Corvala::Slot::Save(Platform::Prefs(), saved, id);
     if (id == kSaveId) saved_ = saved;
