@@ -1,7 +1,6 @@
 #include "themed/game/tesk.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "platform/audio/audio_source.h"
 #include "platform/runtime/runtime.h"
