@@ -32,11 +32,7 @@ nlohmann::ordered_json DescribeSaved(const Platform::PreferenceStore& store) {
         saved[std::string(key->name.substr(1))] =
             store.HasKey(name) ? nlohmann::ordered_json(store.GetInt(name)) : nlohmann::ordered_json();
     }
-    // The carousel's markers: a catalogue holds far fewer machines than this.
-    nlohmann::ordered_json unlocked = nlohmann::ordered_json::array();
-    for (int i = 0; i < 256; ++i)
-        if (IsUnlocked(store, i)) unlocked.push_back(i);
-    saved["unlocked"] = std::move(unlocked);
+    saved["unlocked"] = UnlockedMachines(store);
     for (const SavedKey* key : {&SavedKeys::PlayDate, &SavedKeys::Bgm, &SavedKeys::Sfx}) {
         const std::string name(key->name);
         saved[name] = store.HasKey(name) ? nlohmann::ordered_json(store.GetString(name)) : nlohmann::ordered_json();

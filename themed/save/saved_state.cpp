@@ -1,6 +1,7 @@
 #include "themed/save/saved_state.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <limits>
 #include <utility>
@@ -69,6 +70,19 @@ std::string UnlockKey(int carouselIndex) { return fmt::format("skin{}{}", carous
 
 bool IsUnlocked(const Platform::PreferenceStore& store, int carouselIndex) {
     return store.HasKey(UnlockKey(carouselIndex));
+}
+
+std::vector<int> UnlockedMachines(const Platform::PreferenceStore& store) {
+    std::vector<int> indexes;
+    for (const std::string& key : store.KeysStartingWith("skin")) {
+        int index = -1;
+        // Only the plain decimal form is a marker (UnlockKey's).
+        const char* digits = key.data() + 4;
+        const auto [end, ec] = std::from_chars(digits, key.data() + key.size(), index);
+        if (ec == std::errc{} && index >= 0 && key == UnlockKey(index)) indexes.push_back(index);
+    }
+    std::sort(indexes.begin(), indexes.end());
+    return indexes;
 }
 
 void MarkUnlocked(Platform::PreferenceStore& store, int carouselIndex) {

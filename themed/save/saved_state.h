@@ -98,6 +98,8 @@ void DeleteSave(Platform::PreferenceStore& store, std::string_view id = kSaveId)
 std::string UnlockKey(int carouselIndex);
 bool IsUnlocked(const Platform::PreferenceStore& store, int carouselIndex);
 void MarkUnlocked(Platform::PreferenceStore& store, int carouselIndex);
+// The carousel indexes with a stored marker, lowest first.
+std::vector<int> UnlockedMachines(const Platform::PreferenceStore& store);
 
 // "BGM" or "SFX": none when the key is absent (the machine then leaves the
 // mixer alone); any text but "NO_MUTE" counts as muted.

@@ -137,6 +137,11 @@ TEST(SavedState, UnlockMarkersAndMuteSwitchesUseTheirKeys) {
     // Only presence counts.
     store->SetFloat("skin5_unlocked", 2.5f);
     EXPECT_TRUE(IsUnlocked(*store, 5));
+    MarkUnlocked(*store, 300);
+    // Keys that only look like markers are none.
+    for (const char* other : {"skin05_unlocked", "skin-1_unlocked", "skin2_unlockedx", "skins"})
+        store->SetInt(other, 1);
+    EXPECT_EQ(UnlockedMachines(*store), (std::vector<int>{3, 5, 300}));
 
     StoreMute(*store, SavedKeys::Bgm, true);
     StoreMute(*store, SavedKeys::Sfx, false);
