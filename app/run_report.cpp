@@ -73,8 +73,7 @@ nlohmann::ordered_json DescribeRun(Platform::World& world) {
         report["machines"].push_back(std::move(entry));
     }
     // The lobby: what it shows of the player and the machine in front.
-    for (const Lobby* lobby : world.FindComponents<Lobby>()) {
-        if (!lobby->IsActiveAndEnabled()) continue;
+    if (const Lobby* lobby = world.FindComponent<Lobby>()) {
         nlohmann::ordered_json entry;
         const auto shown = [](const Platform::Weak<Platform::Text>& text) {
             return text ? nlohmann::ordered_json(text->text) : nlohmann::ordered_json();
@@ -95,7 +94,6 @@ nlohmann::ordered_json DescribeRun(Platform::World& world) {
             entry["front"] = nullptr;
         }
         report["lobby"] = std::move(entry);
-        break;
     }
     report["saved"] = DescribeSaved(Platform::Prefs());
     report["texts"] = nlohmann::ordered_json::array();
