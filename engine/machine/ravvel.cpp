@@ -97,17 +97,30 @@ void Ravvel::Activate() {
     Initialize();
     Platform::Time().SetTimeScale(1.f);
     gameObject().SetActive(true);
-    effects.transitionIn.Play(*this, false, [this] { _Activate(); });
+    effects.transitionIn.Play(*this, false, [self = Platform::Weak<Ravvel>(this)] {
+        if (self) self->_Activate();
+    }).SetTarget(*this);
 }
 
 void Ravvel::_Activate() {
     if (!debug.skipIntro) effects.introAnimation.Play(*this);
-    if (state_ == State::NotStarted && config.autoStartRound) AddEvent(Util::Sequence(0.f, [this] { StartRound(); }));
+    if (state_ == State::NotStarted && config.autoStartRound)
+        AddEvent(Util::Sequence(0.f, [self = Platform::Weak<Ravvel>(this)] {
+            if (self) self->StartRound();
+        }));
     callbacks.onActivated.Raise();
 }
 
 void Ravvel::Deactivate(bool destroy) {
-    effects.transitionOut.Play(*this, true, [this, destroy] { _Deactivate(destroy); });
+    effects.transitionOut.Play(*this, true, [self = Platform::Weak<Ravvel>(this), destroy] {
+        if (self) self->_Deactivate(destroy);
+    }).SetTarget(*this);
+}
+
+void Ravvel::OnDestroy() {
+    // What still runs for this machine must not reach it, nor its cells, once it is gone.
+    if (sequenceResult_) sequenceResult_.Kill();
+    sequenceResult_ = {};
 }
 
 void Ravvel::_Deactivate(bool destroy) {

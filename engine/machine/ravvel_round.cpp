@@ -67,17 +67,23 @@ void Ravvel::StartSpin(float duration) {
     const float stepDelay = debug.fastSpin ? 0.f : mode.spinStartDelay;
     if (debug.alwaysMaxLines) lineManager->SwitchAllLines(true, true, true);
     currentReelIndex_ = 0;
+    const Platform::Weak<Ravvel> self = this;
 
     if (mode.spinMode == SpinMode::ManualStartOne) {
         StartReel();
     } else {
         Platform::Sequence starts = Platform::MakeSequence();
         for (Reel* reel : reels) Extension::Append(starts, stepDelay, [reel] { reel->Spin(); });
-        Extension::Append(starts, mode.reelAccelerateTime, [this] { OnIntroComplete(); });
+        Extension::Append(starts, mode.reelAccelerateTime, [self] {
+            if (self) self->OnIntroComplete();
+        });
         AddEvent(std::move(starts));
     }
     gameInfo_->OnStartSpin();
-    if (duration > 0.f) AddEvent(Util::Sequence(duration, {}, [this] { StopSpin(); }));
+    if (duration > 0.f)
+        AddEvent(Util::Sequence(duration, {}, [self] {
+            if (self) self->StopSpin();
+        }));
 }
 
 void Ravvel::StartReel() {
@@ -86,7 +92,9 @@ void Ravvel::StartReel() {
     Reel* reel = reels[static_cast<std::size_t>(currentReelIndex_)];
     Platform::Sequence start = Platform::MakeSequence();
     Extension::Append(start, mode.spinStartDelay, [reel] { reel->Spin(); });
-    Extension::Append(start, mode.reelAccelerateTime, [this] { OnIntroComplete(); });
+    Extension::Append(start, mode.reelAccelerateTime, [self = Platform::Weak<Ravvel>(this)] {
+        if (self) self->OnIntroComplete();
+    });
     AddEvent(std::move(start));
 }
 
@@ -158,7 +166,9 @@ Platform::Sequence Ravvel::DisplayHitEffect(HitInfo& info) {
     // The display keeps its record alive; a record made without sharing is the caller's to keep.
     std::shared_ptr<HitInfo> kept = info.weak_from_this().lock();
     HitInfo* record = &info;
-    display.OnStart([this, kept, record] { callbacks.onProcessHit.Raise(*record); });
+    display.OnStart([self = Platform::Weak<Ravvel>(this), kept, record] {
+        if (self) self->callbacks.onProcessHit.Raise(*record);
+    });
     if (SymbolHitEffect* effect = effects.GetHitEffect(info)) {
         for (int i = 0; i < static_cast<int>(info.holders.size()) && i < info.hitChains; ++i)
             display.Join(effect->Play(*info.holders[static_cast<std::size_t>(i)], i));
@@ -185,6 +195,8 @@ void Ravvel::StartPlaybackResult() {
         if (record != opening) sequenceResult_.Append(DisplayHitEffect(*record));
     for (const auto& record : scatters)
         if (record != opening) sequenceResult_.Append(DisplayHitEffect(*record));
+    // Not a machine event, yet it shows this machine's cells: it ends with the machine.
+    sequenceResult_.SetTarget(*this);
 }
 
 void Ravvel::StopPlaybackResult() {

@@ -38,8 +38,10 @@ double TweenNode::NextInnerEvent() const {
 }
 
 void TweenNode::Update(double deltaTime) {
-    if (!active || nested || !playing) return;
+    if (!active || nested) return;
+    // A paused tween of a target that is gone would otherwise wait forever.
     if (!TargetAlive()) return Stop();
+    if (!playing) return;
     if (delayElapsed < delay) {
         const double left = delay - delayElapsed;
         if (deltaTime < left) {
