@@ -185,10 +185,10 @@ void EventSystem::Update() {
     if (in.GetKeyDown(Key::Down) || in.GetButtonDown(PadButton::DpadDown)) Move({0.f, -1.f});
     if (in.GetKeyDown(Key::Left) || in.GetButtonDown(PadButton::DpadLeft)) Move({-1.f, 0.f});
     if (in.GetKeyDown(Key::Right) || in.GetButtonDown(PadButton::DpadRight)) Move({1.f, 0.f});
+    const bool primary = in.GetKeyDown(Key::Space) || in.GetButtonDown(PadButton::A);
+    if (primary && onPrimaryPress && onPrimaryPress()) return;
     Selectable* current = selected_.Get();
-    if (current && current->IsInteractable() &&
-        (in.GetKeyDown(Key::Enter) || in.GetKeyDown(Key::Space) || in.GetButtonDown(PadButton::A)))
-        current->OnSubmit();
+    if (current && current->IsInteractable() && (in.GetKeyDown(Key::Enter) || primary)) current->OnSubmit();
 }
 
 }  // namespace Platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -33,6 +35,9 @@ struct UIRect;
 class EventSystem : public Component {
 public:
     bool navigationEnabled = true;
+    // Space and the pad's A are offered here before the focused control gets
+    // them; true keeps them (a machine spins on them whatever has the focus).
+    std::function<bool()> onPrimaryPress;
 
     Selectable* currentSelected() const { return selected_.Get(); }
     void SetSelectedGameObject(Selectable* selectable);

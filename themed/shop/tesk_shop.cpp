@@ -26,6 +26,7 @@
 #include "themed/popups/popup_effects.h"
 #include "themed/save/saved_state.h"
 #include "themed/shop/tesk_symbol.h"
+#include "themed/view/tesk_ui.h"
 
 namespace Corvala::Slot {
 
@@ -117,14 +118,8 @@ void TeskShop::Activate() {
         Platform::LocalMoveY(mascot->transform(), 0.f, kMascotDrop).SetEase(Ease::OutBounce);
     }
     if (!talks.welcome_EN.empty()) Talk(talks.welcome_EN, kWelcomeDelay);
-    Select(FirstButton());
-}
-
-Platform::Button* TeskShop::FirstButton() const {
-    for (const ShopItemData& item : items)
-        if (TeskShopItem* card = item.actor.Get(); card && card->button && card->button->interactable)
-            return card->button.Get();
-    return closeButton.Get();
+    // A card is bought by a press only once the player has moved onto it.
+    Select(closeButton.Get());
 }
 
 void TeskShop::Deactivate() {
@@ -138,7 +133,9 @@ void TeskShop::Deactivate() {
     else
         _Deactivate();
     if (window) Platform::LocalMoveY(window->transform(), -kDropHeight, kCloseTime).SetEase(Ease::InBack);
-    Select(openButton.Get());
+    // Back to spinning: the next Space spins, it does not reopen the shop.
+    Platform::Button* spin = tesk && tesk->ui ? tesk->ui->buttonPlay.Get() : nullptr;
+    Select(spin ? spin : openButton.Get());
 }
 
 void TeskShop::_Deactivate() { gameObject().SetActive(false); }
@@ -210,9 +207,9 @@ void TeskShop::RefreshViews() {
     if (shelf) shelf->SetActive(shelved);
     if (auto* grid = shelf ? shelf->GetComponent<Platform::GridLayoutGroup>() : nullptr) grid->SetLayout();
     LinkNavigation();
-    // A card just bought gives up the focus, which stays in the shop.
+    // A card just bought gives up the focus, which stays in the shop, on no other card.
     auto* events = isOpen() ? world().FindComponent<Platform::EventSystem>() : nullptr;
-    if (events && (!events->currentSelected() || !events->currentSelected()->interactable)) Select(FirstButton());
+    if (events && (!events->currentSelected() || !events->currentSelected()->interactable)) Select(closeButton.Get());
 }
 
 // The arrows and the pad move among the shop's own buttons only, past the

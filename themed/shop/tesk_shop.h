@@ -119,7 +119,6 @@ private:
     void RefreshViews();
     void LinkNavigation();
     // The first card that can still be bought, else the close button.
-    Platform::Button* FirstButton() const;
     void Say(const std::string& en);
     void Select(Platform::Button* button);
     void KillMotion();

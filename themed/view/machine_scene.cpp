@@ -155,7 +155,9 @@ TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& m
     }
 
     SceneObject& events = world.CreateObject("EventSystem");
-    events.AddComponent<Platform::EventSystem>()->SetSelectedGameObject(view.buttonPlay.Get());
+    auto* eventSystem = events.AddComponent<Platform::EventSystem>();
+    eventSystem->SetSelectedGameObject(view.buttonPlay.Get());
+    eventSystem->onPrimaryPress = [panel = Platform::Weak<TeskUI>(&view)] { return panel && panel->TakeSpinKey(); };
     return &view;
 }
 

@@ -339,9 +339,19 @@ void TeskUI::DisableCurrentLine() {
 }
 
 void TeskUI::PressPlay() {
-    if (!slot || !slot->isInitialized() || payTableOpen() || Platform::Scenes().IsLoaded("Shop")) return;
-    if (tesk && tesk->shop && tesk->shop->isOpen()) return;
+    if (!slot || !slot->isInitialized() || IsCovered()) return;
     if (tesk) tesk->Play();
+}
+
+bool TeskUI::TakeSpinKey() {
+    if (IsCovered()) return false;
+    PressPlay();
+    return true;
+}
+
+bool TeskUI::IsCovered() const {
+    if (payTableOpen() || Platform::Scenes().IsLoaded("Shop")) return true;
+    return tesk && ((tesk->shop && tesk->shop->isOpen()) || (tesk->bonusGame && tesk->bonusGame->running()));
 }
 
 bool TeskUI::payTableOpen() const { return payTable && payTable->activeSelf(); }

@@ -42,9 +42,10 @@ namespace Corvala::Slot {
 // and down with money popups, the win read-out, graded win sounds, bursts and
 // "N-IN-A-ROW!" banners, level and experience, the free-spin tint and
 // announcements, the pay table, background and mute switches, and the
-// machine's sounds. Space, Enter, the pad's A (through the selected button),
-// or a click or tap anywhere off the buttons presses play; the pay table
-// page, while open, holds the focus and the clicks. Any of the parts may be
+// machine's sounds. Space, the pad's A, or a click or tap anywhere off the
+// buttons presses play whatever has the focus, and Enter the focused button;
+// while something covers the machine (the pay table, a shop, the bonus
+// round) it holds the keys, the focus and the clicks. Any of the parts may be
 // destroyed before the panel: it then does without them.
 class TeskUI : public RavvelFramework::BaseSlotGameUI {
 public:
@@ -106,6 +107,11 @@ public:
     int lastBalance() const { return lastBalance_; }
 
     void PressPlay();
+    // Space or the pad's A: a spin while nothing covers the machine, and
+    // then true; false leaves the key to the focused control of the overlay.
+    bool TakeSpinKey();
+    // The pay table, either shop or the bonus round over the machine.
+    bool IsCovered() const;
     void RefreshExp();
     void TogglePayTable();
     bool payTableOpen() const;

@@ -322,7 +322,8 @@ TEST(TeskShop, InputStaysWithTheShop) {
         Platform::Selectable* s = game.Selected();
         return s && s->transform().IsChildOf(game.shop().transform());
     };
-    EXPECT_EQ(game.Selected(), game.Card(0).button.Get());
+    EXPECT_EQ(game.Selected(), game.shop().closeButton.Get());
+    game.Press(Platform::Key::Down);
     for (Platform::Key key : {Platform::Key::Right, Platform::Key::Down, Platform::Key::Down, Platform::Key::Left,
                               Platform::Key::Left, Platform::Key::Left, Platform::Key::Up, Platform::Key::Up,
                               Platform::Key::Up, Platform::Key::Right, Platform::Key::Right}) {
@@ -345,7 +346,33 @@ TEST(TeskShop, InputStaysWithTheShop) {
         << "the back key closes the shop, not the machine";
     game.Seconds(1.0);
     EXPECT_FALSE(game.shop().isOpen());
-    EXPECT_EQ(game.Selected(), game.shop().openButton.Get());
+    EXPECT_EQ(game.Selected(), game.tesk().ui->buttonPlay.Get());
+}
+
+// The spin key spins in the machine, whatever has the focus: a player who
+// opened the shop with the keys and closed it buys nothing by spinning.
+TEST(TeskShop, TheSpinKeyNeverBuysWhatThePlayerDidNotChoose) {
+    ShopGame game;
+    game.ledger().balance = 1000;
+    game.runtime.world.FindComponent<Platform::EventSystem>()->SetSelectedGameObject(game.shop().openButton.Get());
+    game.Press(Platform::Key::Enter);
+    game.Seconds(TeskShop::kOpenFade + 0.1);
+    ASSERT_TRUE(game.shop().isOpen()) << "Enter presses the focused item-shop button";
+    EXPECT_EQ(game.Selected(), game.shop().closeButton.Get()) << "no card has the focus the player did not give it";
+    game.Press(Platform::Key::Space);  // on the close button
+    game.Seconds(1.0);
+    ASSERT_FALSE(game.shop().isOpen());
+    EXPECT_EQ(game.Selected(), game.tesk().ui->buttonPlay.Get()) << "the focus goes back to the spin button";
+
+    game.runtime.world.FindComponent<Platform::EventSystem>()->SetSelectedGameObject(game.shop().openButton.Get());
+    const int rounds = game.ledger().roundsCompleted;
+    for (int press = 0; press < 6; ++press) {
+        game.Press(Platform::Key::Space);
+        for (int i = 0; i < 1200 && !game.machine().isIdle(); ++i) game.Frames(1);
+    }
+    EXPECT_FALSE(game.shop().isOpen()) << "Space spins, not the focused shop button";
+    EXPECT_EQ(game.ledger().roundsCompleted, rounds + 6);
+    for (const auto& item : game.shop().items) EXPECT_FALSE(game.shop().Owns(item.id)) << item.id;
 }
 
 // Scripts click the first active object of a name: the pay table's close

@@ -107,14 +107,20 @@ TEST(MachinePanel, KeyboardFocusAndPadReachTheButtons) {
     ASSERT_TRUE(game.UntilIdle());
     auto* events = game.runtime.world.FindComponent<Platform::EventSystem>();
     ASSERT_NE(events, nullptr);
-    // From the spin button down to max bet, which the pad's A presses.
+    // From the spin button down to max bet.
     game.Key(Platform::Key::Down);
     ASSERT_NE(events->currentSelected(), nullptr);
     EXPECT_EQ(events->currentSelected()->gameObject().name(), "Button Max Bet");
+    // The pad's A (as Space) spins, whatever has the focus; Enter presses the focused button.
     game.runtime.input.Press(Platform::PadButton::A);
     game.Frames(1);
     game.runtime.input.Release(Platform::PadButton::A);
     game.Frames(1);
+    EXPECT_FALSE(game.machine().isIdle()) << "a spin";
+    EXPECT_EQ(game.ledger().bet, 1);
+    ASSERT_TRUE(game.UntilIdle());
+    EXPECT_EQ(events->currentSelected()->gameObject().name(), "Button Max Bet");
+    game.Key(Platform::Key::Enter);
     EXPECT_EQ(game.ledger().bet, 100);
 }
 
