@@ -100,9 +100,11 @@ struct Tour : ShellRun {
             if (button->IsInteractable()) shown.push_back(button->gameObject().name());
         if (!shown.empty()) Tap(shown[static_cast<std::size_t>(Roll(0, static_cast<int>(shown.size()) - 1))]);
     }
-    // The next round lands these symbols along the middle row.
-    void Force(const char* symbol) {
-        if (Ravvel* m = Machine(); m && m->isInitialized()) m->SetManipulation(1, symbol);
+    // Once a spin can start, one that lands these symbols along the middle row.
+    void SpinForced(const char* symbol) {
+        FramesUntil([this] { return Machine() && Machine()->isIdle(); });
+        if (Ravvel* m = Machine()) m->SetManipulation(1, symbol);
+        Key(Platform::Key::Space);
     }
 
     bool BonusRunning() const {
@@ -133,14 +135,14 @@ struct Tour : ShellRun {
         const Step kinds[] = {
             [this] { Key(Platform::Key::Space); },                    // a plain spin
             [this] {  // many hits: the playback
-                Force("Cherry"), Key(Platform::Key::Space);
+                SpinForced("Cherry");
                 FramesUntil([this] { return runtime.time.frameCount() == lastHitFrame; });
             },
             [this] {
-                Force("Bonus"), Key(Platform::Key::Space);
+                SpinForced("Bonus");
                 FramesUntil([this] { return BonusRunning(); });
             },
-            [this] { Force("FreeSpin"), Key(Platform::Key::Space); },
+            [this] { SpinForced("FreeSpin"); },
             [this] { Tap("Button Item Shop"), Frames(Roll(0, 30)), TapAnything(); },
             [this] { Tap("Button Shop"), Frames(Roll(1, 20)), Tap("Button Product 1"), Tap("Button Confirm"); },
             [this] { TapAnything(); },
