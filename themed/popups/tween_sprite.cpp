@@ -39,7 +39,9 @@ TweenSprite& TweenSprite::Play(std::optional<float> _delay) {
     if (delay == 0.f) {
         copy._Play();
     } else {
-        WaitThen(copy, _delay.value_or(delay), [&copy] { copy._Play(); });
+        WaitThen(copy, _delay.value_or(delay), [played = Platform::Weak<TweenSprite>(&copy)] {
+            if (played) played->_Play();
+        });
     }
     return copy;
 }
@@ -49,7 +51,9 @@ void TweenSprite::_Play() {
         DestroySelf();
         return;
     }
-    WaitThen(*this, tweens[index_].duration, [this] { _Play(); });
+    WaitThen(*this, tweens[index_].duration, [self = Platform::Weak<TweenSprite>(this)] {
+        if (self) self->_Play();
+    });
     tweens[index_].Start(*this);
     ++index_;
 }
