@@ -14,6 +14,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "shell/focus/focus_handling.h"
+#include "shell/notice/store_notice.h"
 #include "shell/shop/shop.h"
 
 namespace {
@@ -60,6 +61,8 @@ void CoinShopPage::Choose(std::size_t product) {
     const Platform::CoinProduct* sold =
         purchases && product < products.size() ? purchases->FindProduct(products[product].id) : nullptr;
     if (!sold) return;
+    // A purchase the store cannot record is not taken; the notice line says why.
+    if (!StoreTakesPurchases()) return;
     if (!purchases->IsSandbox() || !dialog) {
         purchases->Purchase(sold->id);
         return;
@@ -77,6 +80,7 @@ void CoinShopPage::Confirm() {
     dialog->SetActive(false);
     LinkNavigation();
     Select(chosen_ < products.size() ? products[chosen_].button.Get() : nullptr);
+    if (!StoreTakesPurchases()) return;
     if (Platform::PurchaseService* purchases = Platform::Purchases(); purchases && chosen_ < products.size())
         purchases->Purchase(products[chosen_].id);
 }

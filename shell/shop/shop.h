@@ -31,7 +31,9 @@ public:
     void PurchaseSuccsess(int Reward);
     // Focus to "Button Play" when a game controller is connected, then unloads "Shop".
     void Exit();
-    // Credits a completed purchase and marks it credited, in one store commit.
+    // Credits a completed purchase and marks it credited, in one store
+    // commit. When the commit fails the purchase stays pending (paid at the
+    // next start) and the coins leave the ledger again, with a line.
     void CreditPurchase(const Platform::CompletedPurchase& purchase);
 
     // The player's coins where they live now: the machine's ledger, else the store.
@@ -42,6 +44,8 @@ protected:
     void OnDestroy() override { handling_.Release(); }
 
 private:
+    // "Text Balance" shows the stored balance again (outside the machine).
+    void ShowBalance();
     Platform::PurchaseService::Handling handling_;
 };
 
