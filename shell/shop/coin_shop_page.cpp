@@ -61,10 +61,9 @@ void CoinShopPage::Choose(std::size_t product) {
     const Platform::CoinProduct* sold =
         purchases && product < products.size() ? purchases->FindProduct(products[product].id) : nullptr;
     if (!sold) return;
-    // A purchase the store cannot record is not taken; the notice line says why.
-    if (!StoreTakesPurchases()) return;
     if (!purchases->IsSandbox() || !dialog) {
-        purchases->Purchase(sold->id);
+        // A purchase the store cannot record is not taken; the notice line says why.
+        if (StoreTakesPurchases()) purchases->Purchase(sold->id);
         return;
     }
     chosen_ = product;
@@ -80,6 +79,7 @@ void CoinShopPage::Confirm() {
     dialog->SetActive(false);
     LinkNavigation();
     Select(chosen_ < products.size() ? products[chosen_].button.Get() : nullptr);
+    // A purchase the store cannot record is not taken; the notice line says why.
     if (!StoreTakesPurchases()) return;
     if (Platform::PurchaseService* purchases = Platform::Purchases(); purchases && chosen_ < products.size())
         purchases->Purchase(products[chosen_].id);

@@ -141,7 +141,11 @@ bool LoadOrStart(Platform::PreferenceStore& store, Progress& progress, std::stri
     return Load(store, progress, id) && safe;
 }
 
-int StoredBalance(const Platform::PreferenceStore& store) { return StoredProgress(store).balance; }
+int StoredBalance(const Platform::PreferenceStore& store) {
+    // No balance yet is a first run, whose coins a refused first write must not lose.
+    if (!store.HasKey(ProgressKey(kSaveId, SavedKeys::Balance))) return kFirstRunBalance;
+    return StoredProgress(store).balance;
+}
 
 bool StoreBalance(Platform::PreferenceStore& store, int balance) {
     return store.Transaction([&] {

@@ -106,7 +106,7 @@ bool LoadOrStart(Platform::PreferenceStore& store, Progress& progress, std::stri
 // record where none is stored), without a line and without moving anything:
 // for the screens that show it again and again.
 Progress StoredProgress(const Platform::PreferenceStore& store, std::string_view id = kSaveId);
-// Its balance (0 when absent).
+// Its balance; a first run's coins when none is stored (its first write was refused).
 int StoredBalance(const Platform::PreferenceStore& store);
 // Writes the balance alone (one commit, or the caller's group), keeping a
 // value that is no int aside first; true when it was kept.
