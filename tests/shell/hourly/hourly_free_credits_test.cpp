@@ -40,6 +40,8 @@ struct Lobby {
 
     Lobby() {
         runtime.localClock.Set(kNow);
+        // As the real lobby leaves it: a balance is stored before the panel pays (none would be a first run's 1000).
+        runtime.prefs->SetInt(kBalanceKey, 0);
         Platform::SceneObject& balance = runtime.world.CreateObject("Text Balance", &root.transform());
         balance.AddComponent<Platform::Text>();
         balance.AddComponent<RefreshBalance>();

@@ -233,6 +233,41 @@ TEST(CoinCredit, AMachineCreditTheStoreRefusesLeavesTheLedgerAndIsPaidOnceAtTheN
     EXPECT_EQ(Committed(file).record(id), "credited,big,5000");
 }
 
+TEST(CoinShopScene, WhileCommitsFailNoPurchaseIsTakenAndTheScreenSaysSo) {
+    for (const char* scene : {"Lobby", "Machine"}) {
+        SCOPED_TRACE(scene);
+        Game game(TestStoreFile(), Beneath::RealMachine);
+        game.Open(scene);
+        if (std::string(scene) == "Machine") ASSERT_TRUE(game.UntilIdle());
+        game.OpenShop();
+        bool refuse = true;
+        game.runtime.prefs->SetCommitFault([&] { return refuse; });
+        // The confirmed purchase cannot be recorded: nothing is charged or credited, and the player is told.
+        game.Click("Button Product 3");
+        game.Click("Button Confirm");
+        game.Frames(2);
+        EXPECT_TRUE(game.Records().empty());
+        EXPECT_EQ(game.Text("Text Store Notice"), "Could not save: try again");
+        // While the store keeps refusing, the shop takes no purchase at all.
+        game.Click("Button Product 1");
+        game.Click("Button Confirm");
+        EXPECT_TRUE(game.Records().empty());
+        EXPECT_EQ(game.Text("Text Store Notice"), "Could not save: try again");
+        EXPECT_EQ(game.Text("Text Credited"), "<none>");
+        // The store takes writes again: the next try clears the line and purchases go through.
+        refuse = false;
+        game.Frames(static_cast<int>(StoreNotice::kRetryTime * 60) + 2);
+        game.Frames(static_cast<int>(StoreNotice::kShowTime * 60) + 2);
+        EXPECT_EQ(game.Text("Text Store Notice"), "<none>");
+        game.Click("Button Product 1");
+        game.Click("Button Confirm");
+        game.Frames(2);
+        ASSERT_EQ(game.Records().size(), 1u);
+        EXPECT_TRUE(game.Records()[0].credited);
+        EXPECT_EQ(Committed(game.file).balance(), 1100);
+    }
+}
+
 TEST(CoinCredit, APendingPurchaseIsCreditedOnceAtTheNextStartAndACreditedOneNever) {
     for (const char* scene : {"Lobby", "Machine"}) {
         SCOPED_TRACE(scene);
