@@ -35,23 +35,30 @@ void shop::Start() {
 
 void shop::CreditPurchase(const Platform::CompletedPurchase& purchase) {
     Platform::PurchaseService* purchases = Platform::Purchases();
+    const bool kept = CreditInCommit(purchase.coins, [&] {
+        if (purchases) purchases->MarkCredited(purchase.transactionId);
+    });
+    if (kept)
+        onCredited.Raise(purchase.coins);
+    else
+        Platform::Log::Write("Purchases: could not credit transaction \"" + purchase.transactionId +
+                             "\"; it stays pending, to be credited at the next start");
+}
+
+bool shop::CreditInCommit(int coins, const std::function<void()>& alsoWrite) {
     RavvelFramework::Ravvel* machine = ShownMachine(world());
     const int before = machine ? machine->gameInfo()->balance : 0;
     // In the machine the controller saves the new balance as the ledger
-    // announces it, inside this group: the coins and the mark share one commit.
+    // announces it, inside this group: the coins and the rest share one commit.
     const bool kept = Platform::Prefs().Transaction([&] {
-        PurchaseSuccsess(purchase.coins);
-        if (purchases) purchases->MarkCredited(purchase.transactionId);
+        PurchaseSuccsess(coins);
+        alsoWrite();
     });
-    if (kept) {
-        onCredited.Raise(purchase.coins);
-        return;
-    }
-    // Still pending in the store, so paid at the next start: the ledger must not keep the coins meanwhile.
-    Platform::Log::Write("Purchases: could not credit transaction \"" + purchase.transactionId +
-                         "\"; it stays pending, to be credited at the next start");
+    if (kept) return true;
+    // Not in the store: the ledger and the read-out must not show the coins either.
     if (machine && ShownMachine(world()) == machine) machine->updateBalance(before - machine->gameInfo()->balance);
     ShowBalance();
+    return false;
 }
 
 void shop::ShowBalance() {

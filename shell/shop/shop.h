@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/core/channel.h"
 #include "platform/core/lifetime.h"
 #include "platform/purchase/purchase_service.h"
@@ -35,6 +37,10 @@ public:
     // commit. When the commit fails the purchase stays pending (paid at the
     // next start) and the coins leave the ledger again, with a line.
     void CreditPurchase(const Platform::CompletedPurchase& purchase);
+    // PurchaseSuccsess(coins) and `alsoWrite` in one store commit; when the
+    // commit fails the ledger gives the coins back and "Text Balance" shows
+    // the stored figure again. True when kept.
+    bool CreditInCommit(int coins, const std::function<void()>& alsoWrite);
 
     // The player's coins where they live now: the machine's ledger, else the store.
     int Balance() const;

@@ -254,6 +254,9 @@ TEST(HourlyPanel, ACoinWriteThatFailsKeepsTheRewardToCollect) {
     lobby.Press();
     EXPECT_EQ(lobby.Balance(), 500);
     EXPECT_EQ(lobby.Stamp(), Save::FormatPlayDate(kNow - 3600)) << "the stamp goes with the coins, or stays";
+    // What the player sees agrees with the store: no coins shown, the reward still to collect.
+    EXPECT_EQ(lobby.Text("Text Balance"), "500");
+    EXPECT_EQ(lobby.Text("Text Hourly Title"), "COLLECT");
 }
 
 TEST(HourlyPanel, BreathesWhileReadyAndRingsTheCoinsOnCollecting) {
