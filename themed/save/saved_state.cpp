@@ -39,7 +39,7 @@ std::string BackupKey(const Platform::PreferenceStore& store, std::string_view k
 bool KeepAsideInt(Platform::PreferenceStore& store, std::string_view key, std::string_view expected) {
     if (!store.HasKey(key) || store.FindInt(key)) return true;
     const std::string backup = BackupKey(store, key);
-    Platform::Log::Write(fmt::format("Saved key \"{}\" holds {}, expected {}; kept it as \"{}\"", key,
+    Platform::Log::Write(fmt::format("Saved key \"{}\" holds {}, expected {}; moving it to \"{}\"", key,
                                      store.Describe(key), expected, backup));
     store.MoveKey(key, backup);
     return !store.HasKey(key);
@@ -249,7 +249,7 @@ void StoreItems(Platform::PreferenceStore& store, const std::vector<std::string>
     const std::string_view key = SavedKeys::ItemsOwned.name;
     if (HoldsOtherThanText(store, key)) {
         const std::string backup = BackupKey(store, key);
-        Platform::Log::Write(fmt::format("Saved key \"{}\" holds {}, expected a text of item ids; kept it as \"{}\"",
+        Platform::Log::Write(fmt::format("Saved key \"{}\" holds {}, expected a text of item ids; moving it to \"{}\"",
                                          key, store.Describe(key), backup));
         store.MoveKey(key, backup);
     }
