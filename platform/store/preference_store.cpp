@@ -533,7 +533,8 @@ std::string PreferenceStore::Describe(std::string_view key) const {
         default: {
             const auto* data = static_cast<const char*>(sqlite3_column_blob(value, 0));
             const int size = sqlite3_column_bytes(value, 0);
-            return fmt::format("the text \"{}\"", Printable(std::string_view(data ? data : "", static_cast<std::size_t>(size))));
+            return fmt::format("the text \"{}\"",
+                               Printable(std::string_view(data ? data : "", static_cast<std::size_t>(size))));
         }
     }
 }

@@ -153,11 +153,12 @@ void Tesk::Save(const std::string& id) {
     // Only what reached the file counts as saved: a failed commit is tried again.
     Platform::Weak<Tesk> self = this;
     if (id == kSaveId) retrying_ = true;
-    if (Corvala::Slot::Save(store, saved, id) && id == kSaveId) store.WhenKept([self, saved] {
-        if (!self) return;
-        self->saved_ = saved;
-        self->retrying_ = false;
-    });
+    if (Corvala::Slot::Save(store, saved, id) && id == kSaveId)
+        store.WhenKept([self, saved] {
+            if (!self) return;
+            self->saved_ = saved;
+            self->retrying_ = false;
+        });
 }
 
 void Tesk::Load(const std::string& id) {

@@ -49,7 +49,8 @@ constexpr std::string_view kExpectedCount = "a whole number of 32 bits";
 
 bool KeepAsideProgress(Platform::PreferenceStore& store, std::string_view id) {
     bool kept = true;
-    for (const auto& [key, field] : kProgressFields) kept = KeepAsideInt(store, ProgressKey(id, *key), kExpectedCount) && kept;
+    for (const auto& [key, field] : kProgressFields)
+        kept = KeepAsideInt(store, ProgressKey(id, *key), kExpectedCount) && kept;
     return kept;
 }
 
@@ -86,9 +87,10 @@ Progress Read(const Platform::PreferenceStore& store, const Progress& progress, 
         if (key != &SavedKeys::Balance) loaded.*field = store.GetInt(ProgressKey(id, *key), progress.*field);
     if (loaded.balance < 0) {
         if (lines)
-            lines->push_back(fmt::format("Saved key \"{}\" holds the balance {}, expected no fewer than 0 coins; "
-                                         "reading it as 0",
-                                         ProgressKey(id, SavedKeys::Balance), loaded.balance));
+            lines->push_back(
+                fmt::format("Saved key \"{}\" holds the balance {}, expected no fewer than 0 coins; "
+                            "reading it as 0",
+                            ProgressKey(id, SavedKeys::Balance), loaded.balance));
         loaded.balance = 0;
     }
     if (!Plausible(loaded)) {
@@ -218,9 +220,10 @@ bool HoldsOtherThanText(const Platform::PreferenceStore& store, std::string_view
 
 std::vector<std::string> StoredItems(const Platform::PreferenceStore& store) {
     if (HoldsOtherThanText(store, SavedKeys::ItemsOwned.name))
-        Platform::Log::Write(fmt::format("Saved key \"{}\" holds {}, expected a text of item ids; reading no items, "
-                                         "and the next purchase keeps it aside",
-                                         SavedKeys::ItemsOwned.name, store.Describe(SavedKeys::ItemsOwned.name)));
+        Platform::Log::Write(
+            fmt::format("Saved key \"{}\" holds {}, expected a text of item ids; reading no items, "
+                        "and the next purchase keeps it aside",
+                        SavedKeys::ItemsOwned.name, store.Describe(SavedKeys::ItemsOwned.name)));
     const std::string text = store.GetString(SavedKeys::ItemsOwned.name, SavedKeys::ItemsOwned.textDefault);
     std::vector<std::string> ids;
     int junk = 0;

@@ -46,7 +46,8 @@ void Sql(const fs::path& file, const std::string& sql) {
 std::vector<std::string> Held(const fs::path& file) {
     std::vector<std::string> rows;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return {"<unreadable>"};
+    if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return {"<unreadable>"};
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db,
                        "SELECT CAST(key AS TEXT) || ' ' || typeof(value) || ' ' || ifnull(CAST(value AS TEXT), '') "
@@ -134,10 +135,9 @@ auto Unwritable(bool folder) {
 }
 
 std::vector<std::string> Record(int balance, int lv, int exp, int expNext, std::vector<std::string> more = {}) {
-    std::vector<std::string> rows = {"game1_balance integer " + std::to_string(balance),
-                                     "game1_exp integer " + std::to_string(exp),
-                                     "game1_expNext integer " + std::to_string(expNext),
-                                     "game1_lv integer " + std::to_string(lv)};
+    std::vector<std::string> rows = {
+        "game1_balance integer " + std::to_string(balance), "game1_exp integer " + std::to_string(exp),
+        "game1_expNext integer " + std::to_string(expNext), "game1_lv integer " + std::to_string(lv)};
     rows.insert(rows.end(), more.begin(), more.end());
     std::sort(rows.begin(), rows.end());
     return rows;
@@ -155,24 +155,26 @@ TEST(DamagedStore, EachDamageIsShownReportedAndKeptThroughTheNextSave) {
          Record(1500, 3, 40, 400, {"game1_balance.damaged null "})},
         {"a negative balance", WithBalance("-7"), NextSave::Credit500, "0", "3", "40 / 400", "",
          Record(500, 3, 40, 400)},
-        {"level 0", WithRecord(0, 40, 400), NextSave::Credit500, "1600", "1", "0 / 100", "",
-         Record(2100, 0, 40, 400)},
+        {"level 0", WithRecord(0, 40, 400), NextSave::Credit500, "1600", "1", "0 / 100", "", Record(2100, 0, 40, 400)},
         {"level -7", WithRecord(-7, 40, 400), NextSave::Credit500, "1600", "1", "0 / 100", "",
          Record(2100, -7, 40, 400)},
         {"a requirement of 0", WithRecord(3, 64, 0), NextSave::Credit500, "1600", "1", "0 / 100", "",
          Record(2100, 3, 64, 0)},
         {"a level stored as text",
          WithRecord(3, 40, 400, "UPDATE prefs SET value = 'three' WHERE key = CAST('game1_lv' AS BLOB)"),
-         NextSave::Credit500, "1600", "1", "40 / 400", "",
+         NextSave::Credit500,
+         "1600",
+         "1",
+         "40 / 400",
+         "",
          {"game1_balance integer 2100", "game1_exp integer 40", "game1_expNext integer 400",
           "game1_lv.damaged text three"}},
-        {"a read-only file", Unwritable(false), NextSave::Credit500, "1600", "3", "40 / 400",
-         StoreNotice::kCannotSave, Record(1600, 3, 40, 400)},
-        {"a read-only folder", Unwritable(true), NextSave::Credit500, "1600", "3", "40 / 400",
-         StoreNotice::kCannotSave, Record(1600, 3, 40, 400)},
-        {"a file that is no store",
-         [](const fs::path& file, auto&) { std::ofstream(file) << std::string(4096, 'x'); }, NextSave::Credit500,
-         "1000", "1", "0 / 100", "", Record(1500, 1, 0, 100, {"<file moved aside>"})},
+        {"a read-only file", Unwritable(false), NextSave::Credit500, "1600", "3", "40 / 400", StoreNotice::kCannotSave,
+         Record(1600, 3, 40, 400)},
+        {"a read-only folder", Unwritable(true), NextSave::Credit500, "1600", "3", "40 / 400", StoreNotice::kCannotSave,
+         Record(1600, 3, 40, 400)},
+        {"a file that is no store", [](const fs::path& file, auto&) { std::ofstream(file) << std::string(4096, 'x'); },
+         NextSave::Credit500, "1000", "1", "0 / 100", "", Record(1500, 1, 0, 100, {"<file moved aside>"})},
         {"a sandbox transaction id that comes back (the old count reset)",
          [](const fs::path& file, auto&) {
              auto store = Platform::PreferenceStore::Open(file);
@@ -181,9 +183,9 @@ TEST(DamagedStore, EachDamageIsShownReportedAndKeptThroughTheNextSave) {
              store->SetInt(Platform::SandboxPurchaseService::kCountKey, 0);
          },
          NextSave::BuySmall, "1600", "3", "40 / 400", "",
-         Record(1700, 3, 40, 400, {"purchase_<new> blob credited,small,100",
-                                   "purchase_sandbox-1700000000-1 blob credited,small,100",
-                                   "sandbox_purchases integer 0"})},
+         Record(1700, 3, 40, 400,
+                {"purchase_<new> blob credited,small,100", "purchase_sandbox-1700000000-1 blob credited,small,100",
+                 "sandbox_purchases integer 0"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
