@@ -7,6 +7,7 @@
 #include "platform/scene/world.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/canvas_root.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "themed/view/view_parts.h"
 
@@ -63,6 +64,7 @@ void StoreNotice::Show() {
     const char* message = Message();
     if (text->text != message) text->text = message;
     text->gameObject().SetActive(*message != '\0');
+    if (Platform::SceneObject* shown = plate.Get()) shown->SetActive(*message != '\0');
 }
 
 void AddStoreNotice(Platform::Runtime& runtime) {
@@ -76,11 +78,19 @@ void AddStoreNotice(Platform::Runtime& runtime) {
             // Its own canvas, made after the scene's: drawn over it.
             Platform::SceneObject& canvas = Platform::CreateCanvasRoot(world, "Store Notice");
             namespace Parts = Corvala::Slot::ViewParts;
+            // Along the bottom edge, below the lobby's buttons and the machine's panel, on a dark plate.
+            Platform::SceneObject& plate = Parts::Place(world, "Store Notice Plate", canvas.transform(), {960.f, 24.f},
+                                                        {1000.f, 48.f});
+            Platform::Image& dim = Parts::AddImage(plate, "page_dim");
+            dim.color = {0.f, 0.f, 0.f, 0.75f};
+            dim.raycastTarget = false;
             Platform::Text& text = Parts::AddText(
-                Parts::Place(world, "Text Store Notice", canvas.transform(), {960.f, 900.f}, {1600.f, 60.f}),
-                "DejaVu Sans Bold", 40, kWarning);
+                Parts::Place(world, "Text Store Notice", plate.transform(), {500.f, 24.f}, {1000.f, 48.f}),
+                "DejaVu Sans Bold", 32, kWarning);
             text.raycastTarget = false;
-            canvas.AddComponent<StoreNotice>()->line = &text;
+            StoreNotice& notice = *canvas.AddComponent<StoreNotice>();
+            notice.line = &text;
+            notice.plate = &plate;
         }
         world.SetActiveScene(previous);
     });

@@ -5,6 +5,7 @@
 
 namespace Platform {
 class Runtime;
+class SceneObject;
 class Text;
 }  // namespace Platform
 
@@ -22,6 +23,8 @@ public:
     static constexpr float kRetryTime = 2.f;
 
     Platform::Weak<Platform::Text> line;
+    // What the line sits on, shown with it.
+    Platform::Weak<Platform::SceneObject> plate;
 
     // The line now, "" when there is nothing to say.
     const char* Message() const;
