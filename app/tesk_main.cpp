@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,7 +18,9 @@
 #include "platform/runtime/runtime.h"
 #include "platform/sdl/game_loop.h"
 #include "platform/store/pref_path.h"
+#include "platform/store/preference_store.h"
 #include "shell/lobby/lobby_scene.h"
+#include "shell/notice/store_notice.h"
 #include "shell/settings/settings_scene.h"
 #include "shell/shop/coin_purchases.h"
 #include "shell/shop/shop_scene.h"
@@ -77,6 +80,25 @@ std::optional<glm::ivec2> ParseSize(const std::string& text) {
         w > 8192 || h > 8192)
         return std::nullopt;
     return glm::ivec2(w, h);
+}
+
+// For developers: TESK_STORE_FAULTS=P makes the store refuse each commit
+// with chance P (0 to 1), as a full disk would, drawn from the game's seed
+// (docs/saved-state.md). False, with a line, for a value that is no chance.
+bool InstallStoreFaults(Platform::PreferenceStore& store, std::uint64_t seed) {
+    const char* text = std::getenv("TESK_STORE_FAULTS");
+    if (!text || !*text) return true;
+    char* end = nullptr;
+    const double chance = std::strtod(text, &end);
+    if (!end || *end || !(chance >= 0.0 && chance <= 1.0)) {
+        std::fprintf(stderr, "tesk: TESK_STORE_FAULTS: expected a chance from 0 to 1, got \"%s\"\n", text);
+        return false;
+    }
+    Platform::Log::Write("Store faults: refusing each commit with chance " + std::string(text) +
+                         " (TESK_STORE_FAULTS)");
+    auto random = std::make_shared<Platform::Random>(seed ^ 0x5eed5eedULL);
+    store.SetCommitFault([random, chance] { return random->NextDouble() < chance; });
+    return true;
 }
 
 }  // namespace
@@ -211,7 +233,9 @@ int main(int argc, char** argv) {
     const auto prefsPath = options.prefs.empty() ? Platform::DefaultPrefPath() : std::filesystem::path(options.prefs);
     runtime.OpenPrefs(prefsPath);
     if (!options.clock.empty()) runtime.localClock.Set(*Corvala::Slot::ParsePlayDate(options.clock));
+    if (!InstallStoreFaults(*runtime.prefs, seed)) return 2;
     InstallSandboxPurchases(runtime, dataDir / "coins.json");
+    AddStoreNotice(runtime);
 
     if (!options.script.empty()) {
         std::string error;

@@ -78,9 +78,15 @@ for ((k = 1; k <= kills; k++)); do
     wait_ms=$((wait_min_ms + (RANDOM * 32768 + RANDOM) % (wait_max_ms - wait_min_ms + 1)))
   fi
   play_and_kill "$work/spins.txt" --skin 1
-  ! grep -m 1 '^Preference store ' "$work/run.log" >"$work/problem.txt" || fail "the run logged: $(cat "$work/problem.txt")"
-  mapfile -t saves < <(sed -nE 's/^Saving game1: balance (-?[0-9]+), lv (-?[0-9]+), exp (-?[0-9]+), expNext (-?[0-9]+)$/\1 \2 \3 \4/p' \
-    "$work/run.log")
+  ! grep '^Preference store ' "$work/run.log" | grep -vF -m 1 "$refused_on_purpose" >"$work/problem.txt" ||
+    fail "the run logged: $(cat "$work/problem.txt")"
+  # A save whose commit the fault option refused (the line right after it) never reached the store.
+  mapfile -t saves < <(awk -v refused="$refused_on_purpose" '
+    /^Saving game1: / { if (save != "") print save; save = $0; fresh = 1; next }
+    fresh && /^Preference store / && index($0, refused) { save = "" }
+    { fresh = 0 }
+    END { if (save != "") print save }' "$work/run.log" |
+    sed -nE 's/^Saving game1: balance (-?[0-9]+), lv (-?[0-9]+), exp (-?[0-9]+), expNext (-?[0-9]+)$/\1 \2 \3 \4/p')
   saves_logged=$((saves_logged + ${#saves[@]}))
 
   copy_store "$work/read.db"
@@ -116,14 +122,21 @@ for ((k = 1; k <= kills; k++)); do
     read -r b1 lv1 exp1 next1 <<<"${saves[first]}"
     ((lv1 > lv0 || (lv1 == lv0 && exp1 >= exp0 && next1 == next0))) ||
       fail "the run's first save ($b1 $lv1 $exp1 $next1) has an older level record than it started from ($started)"
-    : "${stake:=$((b0 - b1))}"
-    ((stake > 0 && b0 - b1 == stake)) ||
-      fail "the run's first save ($b1 $lv1 $exp1 $next1) is not a stake of $stake taken from where it started ($started)"
+    # With refused commits the first kept save may come rounds later.
+    if [[ -z $faults ]]; then
+      : "${stake:=$((b0 - b1))}"
+      ((stake > 0 && b0 - b1 == stake)) ||
+        fail "the run's first save ($b1 $lv1 $exp1 $next1) is not a stake of $stake taken from where it started ($started)"
+    fi
     # Each round's stake is a save with the balance lower by it.
     balance=$b0
     for s in "${saves[@]:first}"; do
       read -r b _ <<<"$s"
-      ((b != balance - stake)) || rounds=$((rounds + 1))
+      if [[ -n $stake ]]; then
+        ((b != balance - stake)) || rounds=$((rounds + 1))
+      elif ((b < balance)); then
+        rounds=$((rounds + 1))
+      fi
       balance=$b
     done
   fi
@@ -136,5 +149,6 @@ echo "kills done:                $kills ($startup_kills right at start-up, $ende
 echo "rounds played in all:      $rounds (stakes of ${stake:-?} taken; $saves_logged saves logged)"
 echo "distinct states checked:   ${#distinct[@]} (last: $previous)"
 echo "kills between a save's log line and its commit: $between_log_and_commit"
+[[ -z $faults ]] || echo "commits refused on purpose: $refused (chance $faults each)"
 echo "failures:                  0"
 echo "time taken:                $((SECONDS - start)) s"

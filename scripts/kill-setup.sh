@@ -2,7 +2,10 @@
 # script's name and its arguments passed on: KILLS and SEED from the
 # arguments, the waits from KILL_WAIT, the release game (TESK_BIN when set),
 # a scratch folder with the store and the log, the frames a run is given,
-# and `fail`, `copy_store` and `play_and_kill`.
+# and `fail`, `copy_store` and `play_and_kill`. STORE_FAULTS=P makes the
+# killed runs' store refuse each commit with chance P, as a full disk would
+# (TESK_STORE_FAULTS, docs/saved-state.md); `faults` holds it, `refused`
+# counts the commits refused in all runs.
 
 kills=${1:-200}
 seed=${2:-$((RANDOM * 32768 + RANDOM))}
@@ -13,6 +16,15 @@ if ! wait_min_ms=$(to_ms "$wait_min") || ! wait_max_ms=$(to_ms "$wait_max") || (
   echo "$check: KILL_WAIT: expected \"MIN MAX\" seconds, MIN up to MAX, got \"${KILL_WAIT:-}\"" >&2
   exit 2
 fi
+
+faults=${STORE_FAULTS:-}
+if [[ -n $faults ]] && ! awk -v p="$faults" 'BEGIN { exit !(p ~ /^(0|1|0?\.[0-9]+|1\.0*)$/) }'; then
+  echo "$check: STORE_FAULTS: expected a chance from 0 to 1, got \"$faults\"" >&2
+  exit 2
+fi
+refused=0
+# A commit the fault option refused: the game logs it as refused on purpose.
+refused_on_purpose='refused on purpose (the store fault option)'
 
 tesk=$(./scripts/release-game.sh)
 [[ -x $tesk ]] || { echo "$check: no game at $tesk" >&2; exit 2; }
@@ -56,7 +68,7 @@ play_and_kill() {
   [[ ! -s $log || -z $(tail -c 1 "$log") ]] || echo >>"$log"
   local offset pid status=0
   offset=$(stat -c %s "$log")
-  "$tesk" --headless --frames "$frames" --dt 0.0166 --seed "$((seed + k))" --size 320x180 --prefs "$store" \
+  TESK_STORE_FAULTS=$faults "$tesk" --headless --frames "$frames" --dt 0.0166 --seed "$((seed + k))" --size 320x180 --prefs "$store" \
     --log "$log" --script "$script" "$@" >/dev/null 2>"$work/run.err" &
   pid=$!
   sleep "$((wait_ms / 1000)).$(printf %03d $((wait_ms % 1000)))"
@@ -69,4 +81,5 @@ play_and_kill() {
     fail "the game exited $status before its kill ($(tail -n 1 "$work/run.err"))"
   fi
   tail -c +$((offset + 1)) "$log" >"$work/run.log"
+  refused=$((refused + $(grep -cF "$refused_on_purpose" "$work/run.log" || true)))
 }

@@ -27,7 +27,11 @@
 # the game's seeds). Environment: TESK_BIN plays that game instead of building
 # the release one; KILL_WAIT="MIN MAX" is how long, in seconds, a run lives
 # before its kill (default "0.05 2"); BUY_EVERY is the frames between two
-# purchases (default 24). Needs sqlite3 and jq.
+# purchases (default 24); STORE_FAULTS=P refuses each commit of the killed
+# runs with chance P (kill-setup.sh). A refused credit leaves its purchase
+# pending (the game logs it), so with faults several may be pending after a
+# kill, and the next start must credit every one of them once. Needs sqlite3
+# and jq.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -140,7 +144,7 @@ locked_machines() {
   echo "${locked[@]}"
 }
 
-previous_credited=0 previous_unlocks=0 removed_cost=0
+previous_credited=0 previous_unlocks=0 removed_cost=0 credits_refused=0 records_refused=0
 purchases=0 rewarded_lines=0 killed_in_credit=0 left_pending=0 redelivered=0 ended_early=0 unlocks=0 resets=0
 RANDOM=$seed
 start=$SECONDS
@@ -151,10 +155,18 @@ for ((k = 1; k <= kills; k++)); do
   # shellcheck disable=SC2046 # one index a word
   write_script $(locked_machines "$work/read.db")
   play_and_kill "$work/buy.txt"
-  # A purchase the last run left pending is announced; any other purchase line is a fault.
-  ! grep '^Preference store \|^Purchases: ' "$work/run.log" | grep -v -m 1 'not credited yet, to be credited now$' \
-    >"$work/problem.txt" || fail "the run logged: $(cat "$work/problem.txt")"
-  rewarded=$(grep -c '^Rewarded: ' "$work/run.log" || true)
+  # A purchase the last run left pending is announced, and so is what the fault option refused; any
+  # other purchase line is a fault.
+  ! grep '^Preference store \|^Purchases: ' "$work/run.log" | grep -v 'not credited yet, to be credited now$' |
+    grep -vF "$refused_on_purpose" | grep -v '^Purchases: could not \(record\|credit\) transaction' |
+    grep -m 1 . >"$work/problem.txt" || fail "the run logged: $(cat "$work/problem.txt")"
+  [[ -n $faults ]] || ! grep -m 1 '^Purchases: could not ' "$work/run.log" >"$work/problem.txt" ||
+    fail "the run logged: $(cat "$work/problem.txt")"
+  refused_credits=$(grep -c '^Purchases: could not credit transaction' "$work/run.log" || true)
+  credits_refused=$((credits_refused + refused_credits))
+  records_refused=$((records_refused + $(grep -c '^Purchases: could not record transaction' "$work/run.log" || true)))
+  # A refused credit logged its "Rewarded" line too.
+  rewarded=$(($(grep -c '^Rewarded: ' "$work/run.log" || true) - refused_credits))
   rewarded_lines=$((rewarded_lines + rewarded))
 
   copy_store "$work/read.db"
@@ -165,7 +177,7 @@ for ((k = 1; k <= kills; k++)); do
   ((new == rewarded || new == rewarded - 1)) ||
     fail "the run logged $rewarded credits, but $new more purchases are marked credited"
   ((new == rewarded)) || killed_in_credit=$((killed_in_credit + 1))
-  ((pending <= 1)) || fail "$pending purchases are pending after the kill"
+  ((pending <= 1 + (${#faults} > 0 ? pending : 0))) || fail "$pending purchases are pending after the kill"
   left_pending=$((left_pending + pending))
   purchases=$((purchases + new))
   before_coins=$credited_coins before_pending_coins=$pending_coins before_pending=$pending
@@ -200,5 +212,6 @@ echo "purchases credited in the runs:  $purchases ($rewarded_lines credits logge
 echo "kills inside a credit:           $killed_in_credit"
 echo "kills that left a purchase pending: $left_pending (each credited once at the next start: $redelivered)"
 echo "machines bought in the runs:     $unlocks (markers taken out $resets times)"
+[[ -z $faults ]] || echo "commits refused on purpose:      $refused (chance $faults each): $credits_refused credits left pending, $records_refused purchases not recorded (nothing charged)"
 echo "failures:                        0"
 echo "time taken:                      $((SECONDS - start)) s"

@@ -1,13 +1,14 @@
 #include "platform/purchase/sandbox_purchase_service.h"
 
-#include <climits>
+#include <cstdint>
+#include <random>
+#include <string>
 #include <utility>
 
 #include <fmt/format.h>
 
 #include "platform/core/log.h"
 #include "platform/store/preference_store.h"
-#include "platform/time/local_clock.h"
 
 namespace Platform {
 
@@ -21,12 +22,15 @@ bool SandboxPurchaseService::Purchase(std::string_view productId) {
         Log::Write(fmt::format("Purchases: the sandbox store sells no product \"{}\"", productId));
         return false;
     }
-    // Counted in a commit of its own: a count used up by a crash is simply skipped.
-    const int count = store().GetInt(kCountKey, 0);
-    const int next = count < INT_MAX ? count + 1 : 1;
-    store().SetInt(kCountKey, next);
-    const std::string id = fmt::format("sandbox-{}-{}", static_cast<long long>(clock_.Now()), next);
-    return Complete({id, product->id, product->coins});
+    return Complete({NewTransactionId(), product->id, product->coins});
+}
+
+std::string SandboxPurchaseService::NewTransactionId() {
+    // 128 random bits: no counter to reset or wrap, no clock to stand still.
+    std::random_device entropy;
+    std::string id = "sandbox-";
+    for (int word = 0; word < 4; ++word) id += fmt::format("{:08x}", static_cast<std::uint32_t>(entropy()));
+    return id;
 }
 
 }  // namespace Platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,12 +13,13 @@ class LocalClock;
 // The purchase service the game uses until a real store replaces it: it
 // sells the products it is given and completes every purchase at once,
 // without charging anything (the shop says so before each purchase).
-// Transaction ids are "sandbox-" + the local time in seconds + "-" + a
-// count kept in the store, so none comes back, not even after a restart.
+// Transaction ids are "sandbox-" + 128 random bits in hex, so none comes
+// back; the records of older ids ("sandbox-<time>-<count>") still read.
 class SandboxPurchaseService : public PurchaseService {
 public:
-    // Purchases made so far, for the next transaction id.
+    // Where older versions counted their purchases for the transaction id; no longer written.
     static constexpr std::string_view kCountKey = "sandbox_purchases";
+    static std::string NewTransactionId();
 
     SandboxPurchaseService(PreferenceStore& store, const LocalClock& clock, std::vector<CoinProduct> products);
 

@@ -91,6 +91,22 @@ fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
     return out;
 }
 
+// A file name as an SQLite URI path: what URIs reserve is escaped.
+std::string UriPath(const std::string& name) {
+    std::string out;
+    for (unsigned char c : name) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f)
+            out += fmt::format("%{:02X}", c);
+        else
+            out += static_cast<char>(c);
+    }
+    return out;
+}
+
+// The probe key CheckWrites writes and deletes again in one commit.
+constexpr std::string_view kProbeKey = "store_write_check";
+constexpr std::string_view kRefusedOnPurpose = "refused on purpose (the store fault option)";
+
 bool Exists(const fs::path& path) {
     std::error_code ec;
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
@@ -174,6 +190,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
     fs::path absolute = fs::absolute(file, ec);
     if (ec) absolute = file;
     std::unique_ptr<PreferenceStore> store(new PreferenceStore(absolute));
+    store->meantForFile_ = true;
     const std::string name = absolute.string();
 
     // A failure here shows up as a clearer error when SQLite opens the file.
@@ -204,7 +221,15 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
                                   moved.string(), fresh.reason);
         }
     } else {
-        problem = fmt::format("cannot be opened ({})", attempt.reason);
+        // Read-only, a read-only folder or a full disk: the stored progress still shows.
+        std::string readOnlyReason;
+        if (store->ConnectReadOnly(readOnlyReason)) {
+            Log::Write(fmt::format(
+                "Preference store {} cannot be written ({}); opened it read-only: progress will not be saved", name,
+                attempt.reason));
+            return store;
+        }
+        problem = fmt::format("cannot be opened ({}; read-only: {})", attempt.reason, readOnlyReason);
     }
 
     store->Disconnect();
@@ -215,7 +240,23 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
     return store;
 }
 
-PreferenceStore::Attempt PreferenceStore::Connect(const std::string& name) {
+bool PreferenceStore::ConnectReadOnly(std::string& reason) {
+    const std::string uri = "file:" + UriPath(file_.string());
+    // Without write access to the folder SQLite cannot make the WAL's
+    // shared-memory file; immutable reads the file as it lies.
+    for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+        const Attempt attempt = Connect(uri + mode, true);
+        if (attempt.outcome == Attempt::Outcome::Ready) {
+            persistent_ = true;
+            readOnly_ = true;
+            return true;
+        }
+        reason = attempt.reason;
+    }
+    return false;
+}
+
+PreferenceStore::Attempt PreferenceStore::Connect(const std::string& name, bool readOnly) {
     using Outcome = Attempt::Outcome;
     auto fail = [this](int rc) {
         Attempt attempt;
@@ -254,14 +295,15 @@ PreferenceStore::Attempt PreferenceStore::Connect(const std::string& name) {
         return rc;
     };
 
-    int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int flags = readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     // Until the file proves to be ours and sound, closing must not fold the
     // WAL into it or delete the WAL: both belong to the copy we move aside.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (sqlite3_db_readonly(db_, "main") == 1) {
+    if (!readOnly && sqlite3_db_readonly(db_, "main") == 1) {
         Disconnect();
         return Attempt{Outcome::Unusable, "the file is read-only"};
     }
@@ -275,11 +317,15 @@ PreferenceStore::Attempt PreferenceStore::Connect(const std::string& name) {
     if ((rc = query("SELECT count(*) FROM sqlite_schema", result)) != SQLITE_OK) return fail(rc);
     const bool fresh = applicationId == "0" && result == "0";
     if (!fresh && applicationId != std::to_string(kApplicationId)) return damaged("not a preference store");
+    if (readOnly && fresh) {
+        Disconnect();
+        return Attempt{Outcome::Unusable, "it holds nothing yet"};
+    }
 
     // Any journal mode SQLite settles on still commits atomically; WAL only
     // makes the frequent small writes cheaper.
-    if ((rc = query("PRAGMA journal_mode=WAL", result)) != SQLITE_OK) return fail(rc);
-    if ((rc = query("PRAGMA synchronous=FULL", result)) != SQLITE_OK) return fail(rc);
+    if (!readOnly && (rc = query("PRAGMA journal_mode=WAL", result)) != SQLITE_OK) return fail(rc);
+    if (!readOnly && (rc = query("PRAGMA synchronous=FULL", result)) != SQLITE_OK) return fail(rc);
     if (fresh) {
         // One transaction, so a crash here leaves the file new.
         const std::string init =
@@ -304,7 +350,7 @@ PreferenceStore::Attempt PreferenceStore::Connect(const std::string& name) {
                                                : fail(rc);
         }
     }
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (!readOnly) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return {};
 }
 
@@ -316,19 +362,62 @@ void PreferenceStore::Disconnect() {
     sqlite3_close_v2(db_);
     db_ = nullptr;
     persistent_ = false;
+    readOnly_ = false;
 }
 
 std::string PreferenceStore::Name() const {
     if (file_.empty()) return "in memory";
+    if (readOnly_) return file_.string() + " (read-only)";
     return persistent_ ? file_.string() : file_.string() + " (in memory)";
+}
+
+PreferenceStore::Health PreferenceStore::health() const {
+    if (meantForFile_ && !persistent_) return Health::MemoryOnly;
+    if (readOnly_) return Health::ReadOnly;
+    return failing_ ? Health::Failing : Health::Ok;
+}
+
+bool PreferenceStore::Refused() { return commitFault_ && db_ && commitFault_(); }
+
+void PreferenceStore::Committed() {
+    failing_ = false;
+    for (auto& done : std::exchange(whenKept_, {})) done();
+}
+
+void PreferenceStore::CommitFailed() {
+    failing_ = true;
+    ++failedCommits_;
+    whenKept_.clear();
+}
+
+void PreferenceStore::WhenKept(std::function<void()> done) {
+    if (transactionDepth_ > 0)
+        whenKept_.push_back(std::move(done));
+    else
+        done();
+}
+
+bool PreferenceStore::CheckWrites() {
+    return Transaction([this] {
+        SetInt(kProbeKey, 1);
+        DeleteKey(kProbeKey);
+    });
 }
 
 void PreferenceStore::Run(sqlite3_stmt* statement, std::string_view what) {
     StatementUse use(statement);
     // The group is rolled back anyway: what follows a failure is not tried.
     if (!transactionFailure_.empty()) return;
+    // A write on its own is its own commit.
+    if (transactionDepth_ == 0 && Refused()) {
+        Fail(what, kRefusedOnPurpose);
+        return;
+    }
     const int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE) Fail(what, sqlite3_errmsg(db_));
+    if (rc != SQLITE_DONE)
+        Fail(what, sqlite3_errmsg(db_));
+    else if (transactionDepth_ == 0)
+        Committed();
 }
 
 // Outside a group the failure is logged at once; inside one, the group logs it.
@@ -338,6 +427,7 @@ void PreferenceStore::Fail(std::string_view what, std::string_view why) {
         if (transactionFailure_.empty()) transactionFailure_ = failure;
         return;
     }
+    CommitFailed();
     Log::Write(fmt::format("Preference store {} {}", Name(), failure));
 }
 
@@ -358,6 +448,7 @@ bool PreferenceStore::Transaction(const std::function<void()>& writes) {
     // Immediate: the write lock is taken now, so no other writer can make
     // the commit fail halfway through the group.
     if (!Exec("BEGIN IMMEDIATE")) {
+        CommitFailed();
         Log::Write(fmt::format("Preference store {} could not start a group of writes: {}; wrote nothing", Name(),
                                sqlite3_errmsg(db_)));
         return false;
@@ -369,15 +460,21 @@ bool PreferenceStore::Transaction(const std::function<void()>& writes) {
     } catch (...) {
         transactionDepth_ = 0;
         transactionFailure_.clear();
+        whenKept_.clear();
         Exec("ROLLBACK");
         throw;
     }
     transactionDepth_ = 0;
     std::string failure = std::exchange(transactionFailure_, {});
+    if (failure.empty() && Refused()) failure = fmt::format("could not commit: {}", kRefusedOnPurpose);
     if (failure.empty() && !Exec("COMMIT")) failure = fmt::format("could not commit: {}", sqlite3_errmsg(db_));
-    if (failure.empty()) return true;
+    if (failure.empty()) {
+        Committed();
+        return true;
+    }
     // A failed COMMIT may leave the transaction open; ROLLBACK ends it either way.
     if (sqlite3_get_autocommit(db_) == 0) Exec("ROLLBACK");
+    CommitFailed();
     Log::Write(fmt::format("Preference store {} {}; the group of writes was undone", Name(), failure));
     return false;
 }
@@ -413,6 +510,34 @@ float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const 
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const { return static_cast<bool>(Row(*this, key, std::nullopt)); }
+
+std::optional<int> PreferenceStore::FindInt(std::string_view key) const {
+    const Row row(*this, key, Kind::Int);
+    if (!row || sqlite3_column_type(row.Value(), 0) != SQLITE_INTEGER) return std::nullopt;
+    const sqlite3_int64 value = sqlite3_column_int64(row.Value(), 0);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::string PreferenceStore::Describe(std::string_view key) const {
+    const Row row(*this, key, std::nullopt);
+    if (!row) return "nothing";
+    sqlite3_stmt* value = row.Value();
+    switch (sqlite3_column_type(value, 0)) {
+        case SQLITE_INTEGER:
+            return fmt::format("the whole number {}", static_cast<long long>(sqlite3_column_int64(value, 0)));
+        case SQLITE_FLOAT:
+            return fmt::format("the number {}", sqlite3_column_double(value, 0));
+        case SQLITE_NULL:
+            return "NULL";
+        default: {
+            const auto* data = static_cast<const char*>(sqlite3_column_blob(value, 0));
+            const int size = sqlite3_column_bytes(value, 0);
+            return fmt::format("the text \"{}\"",
+                               Printable(std::string_view(data ? data : "", static_cast<std::size_t>(size))));
+        }
+    }
+}
 
 std::vector<std::string> PreferenceStore::KeysStartingWith(std::string_view prefix) const {
     std::vector<std::string> keys;
@@ -468,6 +593,21 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     if (!delete_) return;
     BindBytes(delete_, 1, key);
     Run(delete_, fmt::format("delete key \"{}\"", Printable(key)));
+}
+
+void PreferenceStore::MoveKey(std::string_view from, std::string_view to) {
+    if (!db_) return;
+    const std::string what = fmt::format("move key \"{}\" to \"{}\"", Printable(from), Printable(to));
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, "UPDATE prefs SET key = ?2 WHERE key = ?1", -1, &statement, nullptr) != SQLITE_OK) {
+        Fail(what, sqlite3_errmsg(db_));
+        sqlite3_finalize(statement);
+        return;
+    }
+    BindBytes(statement, 1, from);
+    BindBytes(statement, 2, to);
+    Run(statement, what);
+    sqlite3_finalize(statement);
 }
 
 void PreferenceStore::DeleteAll() {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,9 @@ class PreferenceStore {
 public:
     // Never returns null and never throws. Creates missing parent folders. A
     // damaged file is moved aside and replaced by an empty store; a file that
-    // cannot be used at all gives a store that lives in memory. Both are logged.
+    // can be read but not written (read-only file or folder, full disk) is
+    // opened read-only, so the progress on it still shows; a file that cannot
+    // be used at all gives a store that lives in memory. Each is logged.
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
 
     // An empty store that keeps nothing after it is destroyed.
@@ -35,6 +38,13 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
     float GetFloat(std::string_view key, float defaultValue = 0.f) const;
     bool HasKey(std::string_view key) const;
+    // The key's value when it is an int of 32 bits stored as one; none when
+    // the key is absent or holds anything else.
+    std::optional<int> FindInt(std::string_view key) const;
+    // What the key holds, for a line about a value a reader cannot take:
+    // "the text \"abc\"", "the number 12.5", "the whole number 5000000000",
+    // "NULL", "nothing".
+    std::string Describe(std::string_view key) const;
     // Every key that begins with `prefix` (all keys for ""), in byte order.
     std::vector<std::string> KeysStartingWith(std::string_view prefix) const;
 
@@ -44,6 +54,9 @@ public:
     void SetString(std::string_view key, std::string_view value);
     void SetFloat(std::string_view key, float value);
     void DeleteKey(std::string_view key);
+    // Renames `from` to `to`, keeping its value and type as they are (a value
+    // no reader takes is kept this way); `to` must be absent.
+    void MoveKey(std::string_view from, std::string_view to);
     void DeleteAll();
 
     // Runs `writes` as one commit: after a crash, either all of them or none
@@ -54,8 +67,35 @@ public:
     // writes are kept (for a joined group: none failed so far).
     bool Transaction(const std::function<void()>& writes);
 
+    // Runs `done` once the writes made so far are in the file: at once
+    // outside a group, at the group's commit inside one (never, when it is
+    // undone). So a caller remembers only what was really stored.
+    void WhenKept(std::function<void()> done);
+
+    // Whether what the game writes now reaches the file.
+    enum class Health {
+        Ok,
+        // Opened read-only: the file or its folder cannot be written.
+        ReadOnly,
+        // Asked for a file that could not be used: nothing is kept.
+        MemoryOnly,
+        // The last commit failed (a full disk, a broken file); the next one may work.
+        Failing,
+    };
+    Health health() const;
+    // Commits that failed since the store was opened.
+    int failedCommits() const { return failedCommits_; }
+    // A commit that writes nothing the game reads, to learn whether commits
+    // work again; true when it was kept.
+    bool CheckWrites();
+
+    // For developers: asked before every commit; true refuses that commit as
+    // a full disk would (the log line says it was refused on purpose).
+    void SetCommitFault(std::function<bool()> refuse) { commitFault_ = std::move(refuse); }
+
     // False when the values live in memory only.
     bool IsPersistent() const { return persistent_; }
+    bool IsReadOnly() const { return readOnly_; }
     // The file asked for at Open (absolute); empty for OpenInMemory.
     const std::filesystem::path& File() const { return file_; }
 
@@ -65,7 +105,11 @@ private:
     class Row;
 
     explicit PreferenceStore(std::filesystem::path file);
-    Attempt Connect(const std::string& name);
+    Attempt Connect(const std::string& name, bool readOnly = false);
+    bool ConnectReadOnly(std::string& reason);
+    bool Refused();
+    void Committed();
+    void CommitFailed();
     void Disconnect();
     void Save(std::string_view key, Kind kind, int valueBound);
     void Run(sqlite3_stmt* statement, std::string_view what);
@@ -83,6 +127,13 @@ private:
     // Groups open inside each other, and the first failure in them.
     int transactionDepth_ = 0;
     std::string transactionFailure_;
+    // What waits for the open group's commit.
+    std::vector<std::function<void()>> whenKept_;
+    bool readOnly_ = false;
+    bool failing_ = false;
+    bool meantForFile_ = false;
+    int failedCommits_ = 0;
+    std::function<bool()> commitFault_;
 };
 
 }  // namespace Platform

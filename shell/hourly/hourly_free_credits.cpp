@@ -99,10 +99,11 @@ void hourlyFreeCredits::Select() {
     }
     Platform::Log::Write("New Reward!");
     // The new stamp and the coins in one commit: a crash between them must neither take the reward nor pay it twice.
-    Platform::Prefs().Transaction([&] {
-        Platform::Prefs().SetString(kPlayDate, FormatPlayDate(now));
-        payer->PurchaseSuccsess(kReward);
-    });
+    // Refused, neither happened: the reward stays ready (the notice line says the save failed).
+    if (!payer->CreditInCommit(kReward, [&] { Platform::Prefs().SetString(kPlayDate, FormatPlayDate(now)); })) {
+        Show(timer);
+        return;
+    }
     Show(HourlyTimerAfter(0));
     onCollected.Raise();
 }

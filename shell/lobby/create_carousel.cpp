@@ -29,7 +29,7 @@ void ReplaceAll(std::string& text, std::string_view from, const std::string& to)
 
 int StoredLevel() {
     using namespace Corvala::Slot;
-    return Platform::Prefs().GetInt(ProgressKey(kSaveId, SavedKeys::Level), SavedKeys::Level.intDefault);
+    return StoredProgress(Platform::Prefs()).lv;
 }
 
 }  // namespace

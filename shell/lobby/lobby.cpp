@@ -42,9 +42,10 @@ void Lobby::Start() {
     // The switches as the player left them, also on the app's first screen.
     for (const Save::SavedKey* key : {&Save::SavedKeys::Bgm, &Save::SavedKeys::Sfx})
         Save::ApplyStoredMute(Platform::Runtime::Current().mixer, store, *key);
-    if (!store.HasKey(Key(Save::SavedKeys::Balance)))
-        store.SetInt(Key(Save::SavedKeys::Balance), Save::kFirstRunBalance);
-    CurrentBalance = store.GetInt(Key(Save::SavedKeys::Balance), 0);
+    // The machine's own reading of the record: what it repairs is shown repaired here too.
+    Save::Progress progress;
+    Save::LoadOrStart(store, progress);
+    CurrentBalance = progress.balance;
     if (Balance) Balance->text = std::to_string(CurrentBalance);
 
     if (c) {
@@ -55,13 +56,9 @@ void Lobby::Start() {
         c->CheckforUnlocked();
     }
 
-    const int level = store.GetInt(Key(Save::SavedKeys::Level), Save::SavedKeys::Level.intDefault);
-    const int exp = store.GetInt(Key(Save::SavedKeys::Exp), Save::SavedKeys::Exp.intDefault);
-    const int expNext = store.GetInt(Key(Save::SavedKeys::ExpNext), Save::SavedKeys::ExpNext.intDefault);
-    if (textLevel) textLevel->text = std::to_string(level);
-    if (textExp) textExp->text = std::to_string(exp) + " / " + std::to_string(expNext);
-    // A damaged requirement of 0 would make the bar NaN.
-    if (sliderExp) sliderExp->SetValue(expNext > 0 ? static_cast<float>(exp) / static_cast<float>(expNext) : 0.f);
+    if (textLevel) textLevel->text = std::to_string(progress.lv);
+    if (textExp) textExp->text = std::to_string(progress.exp) + " / " + std::to_string(progress.expNext);
+    if (sliderExp) sliderExp->SetValue(static_cast<float>(progress.exp) / static_cast<float>(progress.expNext));
 }
 
 void Lobby::Update() {
@@ -79,7 +76,8 @@ void Lobby::Update() {
 
 void Lobby::Select() {
     Platform::PreferenceStore& store = Platform::Prefs();
-    CurrentBalance = store.GetInt(Key(Save::SavedKeys::Balance), 0);
+    // Read-only or in memory, the store keeps the first run's coins nowhere: the lobby's figure stands.
+    if (store.HasKey(Key(Save::SavedKeys::Balance))) CurrentBalance = Save::StoredBalance(store);
     CreateCarousel* c = carousel();
     CarouselMachine* m = c ? c->chosen() : nullptr;
     if (!m) return;
@@ -96,7 +94,7 @@ void Lobby::Select() {
         // The coins and the unlock in one commit: a crash between them must not take one without the other.
         const int balance = CurrentBalance - m->skin.Cost;
         const bool kept = store.Transaction([&] {
-            store.SetInt(Key(Save::SavedKeys::Balance), balance);
+            Save::StoreBalance(store, balance);
             Save::MarkUnlocked(store, c->ChosenObject);
         });
         if (kept) {

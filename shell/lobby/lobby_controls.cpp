@@ -85,9 +85,7 @@ void CarouselView::Refresh() {
     if (Platform::Text* message = emptyMessage.Get()) message->gameObject().SetActive(c->count() == 0);
     // A machine the player's level already opens shows no lock, though its
     // marker is written only when it first comes to the front.
-    const int level =
-        Platform::Prefs().GetInt(Corvala::Slot::ProgressKey(Corvala::Slot::kSaveId, Corvala::Slot::SavedKeys::Level),
-                                 Corvala::Slot::SavedKeys::Level.intDefault);
+    const int level = Corvala::Slot::StoredProgress(Platform::Prefs()).lv;
     for (std::size_t i = 0; i < locks.size(); ++i) {
         Platform::SceneObject* lock = locks[i].Get();
         const CarouselMachine* m = c->machine(static_cast<int>(i));

@@ -14,6 +14,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "shell/focus/focus_handling.h"
+#include "shell/notice/store_notice.h"
 #include "shell/shop/shop.h"
 
 namespace {
@@ -61,7 +62,8 @@ void CoinShopPage::Choose(std::size_t product) {
         purchases && product < products.size() ? purchases->FindProduct(products[product].id) : nullptr;
     if (!sold) return;
     if (!purchases->IsSandbox() || !dialog) {
-        purchases->Purchase(sold->id);
+        // A purchase the store cannot record is not taken; the notice line says why.
+        if (StoreTakesPurchases()) purchases->Purchase(sold->id);
         return;
     }
     chosen_ = product;
@@ -77,6 +79,8 @@ void CoinShopPage::Confirm() {
     dialog->SetActive(false);
     LinkNavigation();
     Select(chosen_ < products.size() ? products[chosen_].button.Get() : nullptr);
+    // A purchase the store cannot record is not taken; the notice line says why.
+    if (!StoreTakesPurchases()) return;
     if (Platform::PurchaseService* purchases = Platform::Purchases(); purchases && chosen_ < products.size())
         purchases->Purchase(products[chosen_].id);
 }

@@ -17,10 +17,6 @@
 
 namespace {
 
-std::string BalanceKey() {
-    return Corvala::Slot::ProgressKey(Corvala::Slot::kSaveId, Corvala::Slot::SavedKeys::Balance);
-}
-
 // The machine of the machine scene, with its ledger; null elsewhere.
 RavvelFramework::Ravvel* ShownMachine(const Platform::World& world) {
     Platform::SceneObject* object = world.Find("Ravvel for Tesk");
@@ -39,18 +35,41 @@ void shop::Start() {
 
 void shop::CreditPurchase(const Platform::CompletedPurchase& purchase) {
     Platform::PurchaseService* purchases = Platform::Purchases();
-    // In the machine the controller saves the new balance as the ledger
-    // announces it, inside this group: the coins and the mark share one commit.
-    const bool kept = Platform::Prefs().Transaction([&] {
-        PurchaseSuccsess(purchase.coins);
+    const bool kept = CreditInCommit(purchase.coins, [&] {
         if (purchases) purchases->MarkCredited(purchase.transactionId);
     });
-    if (kept) onCredited.Raise(purchase.coins);
+    if (kept)
+        onCredited.Raise(purchase.coins);
+    else
+        Platform::Log::Write("Purchases: could not credit transaction \"" + purchase.transactionId +
+                             "\"; it stays pending, to be credited at the next start");
+}
+
+bool shop::CreditInCommit(int coins, const std::function<void()>& alsoWrite) {
+    RavvelFramework::Ravvel* machine = ShownMachine(world());
+    const int before = machine ? machine->gameInfo()->balance : 0;
+    // In the machine the controller saves the new balance as the ledger
+    // announces it, inside this group: the coins and the rest share one commit.
+    const bool kept = Platform::Prefs().Transaction([&] {
+        PurchaseSuccsess(coins);
+        alsoWrite();
+    });
+    if (kept) return true;
+    // Not in the store: the ledger and the read-out must not show the coins either.
+    if (machine && ShownMachine(world()) == machine) machine->updateBalance(before - machine->gameInfo()->balance);
+    ShowBalance();
+    return false;
+}
+
+void shop::ShowBalance() {
+    if (ShownMachine(world())) return;
+    if (Platform::SceneObject* text = world().Find("Text Balance"))
+        if (auto* refresh = text->GetComponent<RefreshBalance>()) refresh->Refresh();
 }
 
 int shop::Balance() const {
     if (const RavvelFramework::Ravvel* machine = ShownMachine(world())) return machine->gameInfo()->balance;
-    return Platform::Prefs().GetInt(BalanceKey(), 0);
+    return Corvala::Slot::StoredBalance(Platform::Prefs());
 }
 
 void shop::PurchaseSuccsess(int Reward) {
@@ -60,9 +79,9 @@ void shop::PurchaseSuccsess(int Reward) {
         machine->updateBalance(RavvelFramework::Util::SaturatedAdd(balance, Reward) - balance);
     } else {
         Platform::PreferenceStore& store = Platform::Prefs();
-        store.SetInt(BalanceKey(), RavvelFramework::Util::SaturatedAdd(store.GetInt(BalanceKey(), 0), Reward));
-        if (Platform::SceneObject* text = world().Find("Text Balance"))
-            if (auto* refresh = text->GetComponent<RefreshBalance>()) refresh->Refresh();
+        Corvala::Slot::StoreBalance(store,
+                                    RavvelFramework::Util::SaturatedAdd(Corvala::Slot::StoredBalance(store), Reward));
+        ShowBalance();
     }
     // A crediting object without buttons of its own leaves the focus where it is.
     if (DefaultStartButton) Focus(DefaultStartButton.Get());
@@ -76,5 +95,5 @@ void shop::Exit() {
 
 void RefreshBalance::Refresh() {
     if (auto* text = gameObject().GetComponent<Platform::Text>())
-        text->text = std::to_string(Platform::Prefs().GetInt(BalanceKey(), 0));
+        text->text = std::to_string(Corvala::Slot::StoredBalance(Platform::Prefs()));
 }

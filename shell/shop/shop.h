@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/core/channel.h"
 #include "platform/core/lifetime.h"
 #include "platform/purchase/purchase_service.h"
@@ -31,8 +33,14 @@ public:
     void PurchaseSuccsess(int Reward);
     // Focus to "Button Play" when a game controller is connected, then unloads "Shop".
     void Exit();
-    // Credits a completed purchase and marks it credited, in one store commit.
+    // Credits a completed purchase and marks it credited, in one store
+    // commit. When the commit fails the purchase stays pending (paid at the
+    // next start) and the coins leave the ledger again, with a line.
     void CreditPurchase(const Platform::CompletedPurchase& purchase);
+    // PurchaseSuccsess(coins) and `alsoWrite` in one store commit; when the
+    // commit fails the ledger gives the coins back and "Text Balance" shows
+    // the stored figure again. True when kept.
+    bool CreditInCommit(int coins, const std::function<void()>& alsoWrite);
 
     // The player's coins where they live now: the machine's ledger, else the store.
     int Balance() const;
@@ -42,6 +50,8 @@ protected:
     void OnDestroy() override { handling_.Release(); }
 
 private:
+    // "Text Balance" shows the stored balance again (outside the machine).
+    void ShowBalance();
     Platform::PurchaseService::Handling handling_;
 };
 

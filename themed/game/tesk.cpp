@@ -143,23 +143,30 @@ void Tesk::Save(const std::string& id) {
     if (slot && slot->gameInfo()) data.balance = slot->gameInfo()->balance;
     CorvalaSlotData saved = data;
     saved.balance = RavvelFramework::Util::SaturatedAdd(saved.balance, rewardOwed_);
-    if (id == kSaveId && saved_ == saved) return;
-    Corvala::Slot::Save(Platform::Prefs(), saved, id);
-    if (id == kSaveId) saved_ = saved;
+    if (id == kSaveId && saved_ == saved) {
+        retrying_ = false;
+        return;
+    }
+    Platform::PreferenceStore& store = Platform::Prefs();
+    // Nothing to retry on a store opened read-only; the screen says progress is not saved.
+    if (store.IsReadOnly()) return;
+    // Only what reached the file counts as saved: a failed commit is tried again.
+    Platform::Weak<Tesk> self = this;
+    if (id == kSaveId) retrying_ = true;
+    if (Corvala::Slot::Save(store, saved, id) && id == kSaveId)
+        store.WhenKept([self, saved] {
+            if (!self) return;
+            self->saved_ = saved;
+            self->retrying_ = false;
+        });
 }
 
 void Tesk::Load(const std::string& id) {
     if (!keepsProgress || !slot || !slot->gameInfo()) return;
-    Platform::PreferenceStore& store = Platform::Prefs();
-    // Until the lobby gives a first run its coins, the machine does.
-    if (!store.HasKey(ProgressKey(id, SavedKeys::Balance))) {
-        CorvalaSlotData first;
-        first.balance = kFirstRunBalance;
-        Corvala::Slot::Save(store, first, id);
-    }
-    Corvala::Slot::Load(store, data, id);
+    // Until the lobby gives a first run its coins, the machine does. A
+    // stored value that could not be kept aside is never saved over.
+    loaded_ = LoadOrStart(Platform::Prefs(), data, id);
     slot->gameInfo()->balance = data.balance;
-    loaded_ = true;
 }
 
 void Tesk::DeleteSave(const std::string& id) {
@@ -168,6 +175,11 @@ void Tesk::DeleteSave(const std::string& id) {
 
 void Tesk::Update() {
     if (!keepsProgress) return;
+    // Progress the store refused is tried again now and then.
+    if (retrying_ && (retryIn_ -= Platform::Time().deltaTime()) <= 0.f) {
+        retryIn_ = kRetryTime;
+        Save();
+    }
     const Platform::InputState& in = Platform::Input();
     if (!in.GetKeyDown(Platform::Key::Escape) && !in.GetButtonDown(Platform::PadButton::Back) &&
         !in.GetButtonDown(Platform::PadButton::B))

@@ -72,6 +72,8 @@ public:
 
     static constexpr int kLevelUpReward = 1000;
     static constexpr float kLevelUpTime = 3.f;
+    // Seconds between two tries of a save the store refused.
+    static constexpr float kRetryTime = 1.f;
 
     Platform::Weak<RavvelFramework::Ravvel> slot;
     Assets assets;
@@ -123,6 +125,9 @@ private:
     // A level-up reward announced but not yet in the ledger: saved with it,
     // so a crash before the banner shows does not lose it.
     int rewardOwed_ = 0;
+    // A save the store refused, to be tried again.
+    bool retrying_ = false;
+    float retryIn_ = 0.f;
     Platform::Connections connections_;
 };
 

@@ -27,36 +27,133 @@ constexpr std::pair<const SavedKey*, int Progress::*> kProgressFields[] = {
 
 bool Plausible(const Progress& p) { return p.lv >= 1 && p.exp >= 0 && p.expNext >= 1; }
 
+// A free "<key>.damaged[-n]" for a value no reader takes.
+std::string BackupKey(const Platform::PreferenceStore& store, std::string_view key) {
+    std::string backup = std::string(key) + ".damaged";
+    for (int n = 2; store.HasKey(backup); ++n) backup = fmt::format("{}.damaged-{}", key, n);
+    return backup;
+}
+
+// Inside the caller's commit: a stored value that is no 32-bit int moves to
+// a backup key, so no write over the key loses it. False when it stays.
+bool KeepAsideInt(Platform::PreferenceStore& store, std::string_view key, std::string_view expected) {
+    if (!store.HasKey(key) || store.FindInt(key)) return true;
+    const std::string backup = BackupKey(store, key);
+    Platform::Log::Write(fmt::format("Saved key \"{}\" holds {}, expected {}; moving it to \"{}\"", key,
+                                     store.Describe(key), expected, backup));
+    store.MoveKey(key, backup);
+    return !store.HasKey(key);
+}
+
+constexpr std::string_view kExpectedCount = "a whole number of 32 bits";
+
+bool KeepAsideProgress(Platform::PreferenceStore& store, std::string_view id) {
+    bool kept = true;
+    for (const auto& [key, field] : kProgressFields)
+        kept = KeepAsideInt(store, ProgressKey(id, *key), kExpectedCount) && kept;
+    return kept;
+}
+
+bool AnyUnreadable(const Platform::PreferenceStore& store, std::string_view id) {
+    for (const auto& [key, field] : kProgressFields) {
+        const std::string name = ProgressKey(id, *key);
+        if (store.HasKey(name) && !store.FindInt(name)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string ProgressKey(std::string_view id, const SavedKey& key) { return std::string(id) + std::string(key.name); }
 
-void Save(Platform::PreferenceStore& store, const Progress& progress, std::string_view id) {
+bool Save(Platform::PreferenceStore& store, const Progress& progress, std::string_view id) {
     // Logged before the commit, so every state that can reach the store is in the log (scripts/kill-check.sh).
     Platform::Log::Write(fmt::format("Saving {}: balance {}, lv {}, exp {}, expNext {}", id, progress.balance,
                                      progress.lv, progress.exp, progress.expNext));
-    store.Transaction([&] {
+    return store.Transaction([&] {
+        KeepAsideProgress(store, id);
         for (const auto& [key, field] : kProgressFields) store.SetInt(ProgressKey(id, *key), progress.*field);
     });
 }
 
-void Load(Platform::PreferenceStore& store, Progress& progress, std::string_view id) {
+namespace {
+
+// The stored record over `progress`, validated; each repair adds its line to `lines`.
+Progress Read(const Platform::PreferenceStore& store, const Progress& progress, std::string_view id,
+              std::vector<std::string>* lines) {
     Progress loaded = progress;
     loaded.balance = store.GetInt(ProgressKey(id, SavedKeys::Balance), SavedKeys::Balance.intDefault);
     for (const auto& [key, field] : kProgressFields)
         if (key != &SavedKeys::Balance) loaded.*field = store.GetInt(ProgressKey(id, *key), progress.*field);
+    if (loaded.balance < 0) {
+        if (lines)
+            lines->push_back(
+                fmt::format("Saved key \"{}\" holds the balance {}, expected no fewer than 0 coins; "
+                            "reading it as 0",
+                            ProgressKey(id, SavedKeys::Balance), loaded.balance));
+        loaded.balance = 0;
+    }
     if (!Plausible(loaded)) {
-        Platform::Log::Write(fmt::format(
-            "Saved progress \"{}\" has level {}, experience {} and requirement {}, which cannot be right; starting "
-            "again from level {}, experience {} and requirement {}",
-            id, loaded.lv, loaded.exp, loaded.expNext, SavedKeys::Level.intDefault, SavedKeys::Exp.intDefault,
-            SavedKeys::ExpNext.intDefault));
+        if (lines)
+            lines->push_back(fmt::format(
+                "Saved progress \"{}\" has level {}, experience {} and requirement {}, which cannot be right; "
+                "starting again from level {}, experience {} and requirement {}",
+                id, loaded.lv, loaded.exp, loaded.expNext, SavedKeys::Level.intDefault, SavedKeys::Exp.intDefault,
+                SavedKeys::ExpNext.intDefault));
         const Progress first;
         loaded.lv = first.lv;
         loaded.exp = first.exp;
         loaded.expNext = first.expNext;
     }
-    progress = loaded;
+    return loaded;
+}
+
+}  // namespace
+
+bool Load(Platform::PreferenceStore& store, Progress& progress, std::string_view id) {
+    // A value no reader takes is kept aside before anything is read, so the next save cannot lose it.
+    bool safe = true;
+    if (AnyUnreadable(store, id)) store.Transaction([&] { safe = KeepAsideProgress(store, id); });
+    safe = safe && !AnyUnreadable(store, id);
+    std::vector<std::string> lines;
+    progress = Read(store, progress, id, &lines);
+    for (const std::string& line : lines) Platform::Log::Write(line);
+    return safe;
+}
+
+Progress StoredProgress(const Platform::PreferenceStore& store, std::string_view id) {
+    return Read(store, Progress{}, id, nullptr);
+}
+
+bool LoadOrStart(Platform::PreferenceStore& store, Progress& progress, std::string_view id) {
+    bool safe = true;
+    if (AnyUnreadable(store, id)) store.Transaction([&] { safe = KeepAsideProgress(store, id); });
+    if (safe && !store.HasKey(ProgressKey(id, SavedKeys::Balance))) {
+        // The coins of a first run, beside whatever level record is stored.
+        Progress first = progress;
+        Load(store, first, id);
+        first.balance = kFirstRunBalance;
+        Save(store, first, id);
+        // A store that cannot be written still plays a first run's coins.
+        if (!store.HasKey(ProgressKey(id, SavedKeys::Balance))) {
+            progress = first;
+            return true;
+        }
+    }
+    return Load(store, progress, id) && safe;
+}
+
+int StoredBalance(const Platform::PreferenceStore& store) {
+    // No balance yet is a first run, whose coins a refused first write must not lose.
+    if (!store.HasKey(ProgressKey(kSaveId, SavedKeys::Balance))) return kFirstRunBalance;
+    return StoredProgress(store).balance;
+}
+
+bool StoreBalance(Platform::PreferenceStore& store, int balance) {
+    return store.Transaction([&] {
+        const std::string key = ProgressKey(kSaveId, SavedKeys::Balance);
+        if (KeepAsideInt(store, key, kExpectedCount)) store.SetInt(key, balance);
+    });
 }
 
 void DeleteSave(Platform::PreferenceStore& store, std::string_view id) {
@@ -110,7 +207,23 @@ bool IsItemId(std::string_view text) {
     });
 }
 
+namespace {
+
+// No item list holds a control character: a key that gives this back holds no text.
+constexpr std::string_view kNoText = "\x01";
+
+bool HoldsOtherThanText(const Platform::PreferenceStore& store, std::string_view key) {
+    return store.HasKey(key) && store.GetString(key, kNoText) == kNoText;
+}
+
+}  // namespace
+
 std::vector<std::string> StoredItems(const Platform::PreferenceStore& store) {
+    if (HoldsOtherThanText(store, SavedKeys::ItemsOwned.name))
+        Platform::Log::Write(
+            fmt::format("Saved key \"{}\" holds {}, expected a text of item ids; reading no items, "
+                        "and the next purchase keeps it aside",
+                        SavedKeys::ItemsOwned.name, store.Describe(SavedKeys::ItemsOwned.name)));
     const std::string text = store.GetString(SavedKeys::ItemsOwned.name, SavedKeys::ItemsOwned.textDefault);
     std::vector<std::string> ids;
     int junk = 0;
@@ -136,6 +249,13 @@ std::vector<std::string> StoredItems(const Platform::PreferenceStore& store) {
 }
 
 void StoreItems(Platform::PreferenceStore& store, const std::vector<std::string>& ids) {
+    const std::string_view key = SavedKeys::ItemsOwned.name;
+    if (HoldsOtherThanText(store, key)) {
+        const std::string backup = BackupKey(store, key);
+        Platform::Log::Write(fmt::format("Saved key \"{}\" holds {}, expected a text of item ids; moving it to \"{}\"",
+                                         key, store.Describe(key), backup));
+        store.MoveKey(key, backup);
+    }
     store.SetString(SavedKeys::ItemsOwned.name, fmt::format("{}", fmt::join(ids, ",")));
 }
 

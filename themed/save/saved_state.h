@@ -84,13 +84,33 @@ std::string ProgressKey(std::string_view id, const SavedKey& key);
 
 // Writes the four progress keys (balance, level, experience, requirement) in
 // one commit: a crash never leaves a mix of two saves. Logs one line first,
-// "Saving game1: balance 980, lv 1, exp 20, expNext 100".
-void Save(Platform::PreferenceStore& store, const Progress& progress, std::string_view id = kSaveId);
+// "Saving game1: balance 980, lv 1, exp 20, expNext 100". A key holding a
+// value that is no 32-bit int is moved to "<key>.damaged" in the same commit,
+// with a line, instead of being written over. True when the commit was kept
+// (inside a group: nothing failed so far).
+bool Save(Platform::PreferenceStore& store, const Progress& progress, std::string_view id = kSaveId);
 // Reads the balance (0 when absent) and, where stored, the level record over
-// the one in `progress`. A level record that cannot be right (level below 1,
-// negative experience, requirement below 1: a damaged or edited store) gives
-// the first run's record instead, with one log line.
-void Load(Platform::PreferenceStore& store, Progress& progress, std::string_view id = kSaveId);
+// the one in `progress`. The one validation of the stored record, for the
+// machine and the lobby alike: a value that is no 32-bit int (a text, a
+// float, NULL, more than 32 bits) is moved to "<key>.damaged" with one line
+// naming the key and what it held, and read as absent; a negative balance
+// reads as 0 with a line; a level record that cannot be right (level below
+// 1, negative experience, requirement below 1) gives the first run's record
+// instead, with one line. False when a value that is no int could not be
+// moved aside (the store cannot be written): nothing may be saved over it.
+bool Load(Platform::PreferenceStore& store, Progress& progress, std::string_view id = kSaveId);
+// Load, after writing a first run's record (1000 coins) where no balance is
+// stored; a store that cannot take it still gives the first run's record.
+bool LoadOrStart(Platform::PreferenceStore& store, Progress& progress, std::string_view id = kSaveId);
+// The stored record as Load reads and repairs it (the first run's level
+// record where none is stored), without a line and without moving anything:
+// for the screens that show it again and again.
+Progress StoredProgress(const Platform::PreferenceStore& store, std::string_view id = kSaveId);
+// Its balance; a first run's coins when none is stored (its first write was refused).
+int StoredBalance(const Platform::PreferenceStore& store);
+// Writes the balance alone (one commit, or the caller's group), keeping a
+// value that is no int aside first; true when it was kept.
+bool StoreBalance(Platform::PreferenceStore& store, int balance);
 // Deletes the progress keys and then every other key: the next start is a first run.
 void DeleteSave(Platform::PreferenceStore& store, std::string_view id = kSaveId);
 

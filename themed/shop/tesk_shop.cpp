@@ -146,20 +146,27 @@ void TeskShop::Buy(const ShopItemData& item) {
         Play(tesk.Get(), TeskSound::Beep);
         return;
     }
-    Talk(talks.bought_EN, kBoughtDelay);
-    happyLeft_ = kHappyTime;
-    Play(tesk.Get(), TeskSound::Purchase);
-    owned_.push_back(item.id);
+    std::vector<std::string> bought = owned();
+    bought.push_back(item.id);
     // The item and the coins that paid for it reach the store in one commit
     // (the controller saves the balance as it changes).
     const auto pay = [&] {
-        if (keepsOwned()) StoreItems(Platform::Prefs(), owned_);
+        if (keepsOwned()) StoreItems(Platform::Prefs(), bought);
         ledger->AddBalance(-item.cost, nullptr);
     };
-    if (keepsOwned())
-        Platform::Prefs().Transaction(pay);
-    else
-        pay();
+    const bool kept = keepsOwned() ? Platform::Prefs().Transaction(pay) : (pay(), true);
+    if (!kept) {
+        // Refused: the coins go back and the item stays unsold; the screen says the save failed.
+        if (RavvelFramework::GameInfo* now = tesk && tesk->slot ? tesk->slot->gameInfo() : nullptr)
+            now->AddBalance(item.cost, nullptr);
+        Play(tesk.Get(), TeskSound::Beep);
+        Refresh();
+        return;
+    }
+    owned_ = std::move(bought);
+    Talk(talks.bought_EN, kBoughtDelay);
+    happyLeft_ = kHappyTime;
+    Play(tesk.Get(), TeskSound::Purchase);
     Refresh();
 }
 

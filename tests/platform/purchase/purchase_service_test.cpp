@@ -1,5 +1,6 @@
 #include "platform/purchase/purchase_service.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -151,7 +152,7 @@ TEST(SandboxPurchaseService, TransactionIdsNeverComeBackEvenWithTheClockStill) {
     }
     for (const CompletedPurchase& p : sandbox.delivered) ids.insert(p.transactionId);
     EXPECT_EQ(ids.size(), 12u);
-    EXPECT_EQ(sandbox.delivered.front().transactionId, "sandbox-1700000000-1");
+    EXPECT_THAT(sandbox.delivered.front().transactionId, testing::MatchesRegex("sandbox-[0-9a-f]{32}"));
 }
 
 TEST(SandboxPurchaseService, SellsOnlyItsProducts) {

@@ -740,3 +740,104 @@ TEST(PreferenceStoreGroups, OtherConnectionsSeeAGroupOnlyOnceItCommits) {
     EXPECT_EQ(reader->GetInt("a"), 1);
     EXPECT_EQ(reader->GetInt("b"), 2);
 }
+
+// --- Commits that are refused, and what a caller learns of them ------------
+
+namespace {
+
+// The file's own view: what a second connection reads.
+int Committed(const fs::path& file, const char* key) { return PreferenceStore::Open(file)->GetInt(key, -1); }
+
+}  // namespace
+
+TEST(PreferenceStoreCommits, WhatWaitsForACommitRunsOnlyOnceItIsKept) {
+    struct Case {
+        const char* what;
+        bool grouped;
+        bool refused;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"a write on its own", false, false, true},
+        {"a group that commits", true, false, true},
+        {"a group whose commit is refused", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = TestScratchDir() / "prefs.db";
+        auto store = PreferenceStore::Open(file);
+        store->SetCommitFault([&] { return c.refused; });
+        bool ran = false;
+        bool ranInside = false;
+        const auto write = [&] {
+            store->SetInt("a", 1);
+            store->WhenKept([&] { ran = true; });
+            ranInside = ran;
+        };
+        if (c.grouped) {
+            EXPECT_EQ(store->Transaction(write), !c.refused);
+            EXPECT_FALSE(ranInside) << "ran before the commit";
+        } else {
+            write();
+        }
+        EXPECT_EQ(ran, c.runs);
+        EXPECT_EQ(Committed(file, "a"), c.runs ? 1 : -1);
+    }
+}
+
+TEST(PreferenceStoreCommits, RefusedCommitsAreCountedUntilOneIsKeptAgain) {
+    const fs::path file = TestScratchDir() / "prefs.db";
+    auto store = PreferenceStore::Open(file);
+    EXPECT_EQ(store->health(), PreferenceStore::Health::Ok);
+    bool refuse = true;
+    store->SetCommitFault([&] { return refuse; });
+    Platform::Log::Capture log;
+    store->SetInt("balance", 5);
+    EXPECT_FALSE(store->Transaction([&] { store->SetInt("balance", 6); }));
+    EXPECT_FALSE(store->CheckWrites());
+    EXPECT_TRUE(log.Contains("refused on purpose (the store fault option)"));
+    EXPECT_EQ(store->failedCommits(), 3);
+    EXPECT_EQ(store->health(), PreferenceStore::Health::Failing);
+    EXPECT_EQ(Committed(file, "balance"), -1);
+    refuse = false;
+    EXPECT_TRUE(store->CheckWrites());
+    EXPECT_EQ(store->health(), PreferenceStore::Health::Ok);
+    EXPECT_FALSE(store->HasKey("store_write_check"));
+    EXPECT_EQ(store->failedCommits(), 3);
+}
+
+TEST(PreferenceStoreValues, AValueNoReaderTakesIsDescribedAndMovesWithItsType) {
+    struct Case {
+        const char* sql;
+        const char* described;
+    };
+    const Case cases[] = {
+        {"'1600'", "the text \"1600\""},
+        {"1600.5", "the number 1600.5"},
+        {"5000000000", "the whole number 5000000000"},
+        {"NULL", "NULL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const fs::path file = TestScratchDir() / "prefs.db";
+        {
+            auto store = PreferenceStore::Open(file);
+            store->SetInt("k", 1);
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+        const std::string sql = "UPDATE prefs SET value = "s + c.sql;
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        auto store = PreferenceStore::Open(file);
+        EXPECT_EQ(store->FindInt("k"), std::nullopt);
+        EXPECT_EQ(store->Describe("k"), c.described);
+        store->MoveKey("k", "k.damaged");
+        EXPECT_FALSE(store->HasKey("k"));
+        EXPECT_EQ(store->Describe("k.damaged"), c.described);
+    }
+    auto store = PreferenceStore::OpenInMemory();
+    store->SetInt("n", -7);
+    EXPECT_EQ(store->FindInt("n"), -7);
+    EXPECT_EQ(store->Describe("absent"), "nothing");
+}

@@ -40,6 +40,8 @@ struct Lobby {
 
     Lobby() {
         runtime.localClock.Set(kNow);
+        // As the real lobby leaves it: a balance is stored before the panel pays (none would be a first run's 1000).
+        runtime.prefs->SetInt(kBalanceKey, 0);
         Platform::SceneObject& balance = runtime.world.CreateObject("Text Balance", &root.transform());
         balance.AddComponent<Platform::Text>();
         balance.AddComponent<RefreshBalance>();
@@ -252,6 +254,9 @@ TEST(HourlyPanel, ACoinWriteThatFailsKeepsTheRewardToCollect) {
     lobby.Press();
     EXPECT_EQ(lobby.Balance(), 500);
     EXPECT_EQ(lobby.Stamp(), Save::FormatPlayDate(kNow - 3600)) << "the stamp goes with the coins, or stays";
+    // What the player sees agrees with the store: no coins shown, the reward still to collect.
+    EXPECT_EQ(lobby.Text("Text Balance"), "500");
+    EXPECT_EQ(lobby.Text("Text Hourly Title"), "COLLECT");
 }
 
 TEST(HourlyPanel, BreathesWhileReadyAndRingsTheCoinsOnCollecting) {

@@ -27,6 +27,7 @@
 #include "engine/machine/ravvel.h"
 #include "themed/save/saved_state.h"
 #include "themed/sounds/tesk_sounds.h"
+#include "shell/notice/store_notice.h"
 #include "shell/shop/coin_purchases.h"
 #include "shell/shop/shop.h"
 #include "shell/shop/shop_scene.h"
@@ -64,6 +65,7 @@ struct Game : ShellRun {
         runtime.purchases =
             std::make_unique<Platform::SandboxPurchaseService>(*runtime.prefs, runtime.localClock, kProducts);
         AddPurchaseCrediting(runtime);
+        AddStoreNotice(runtime);
         RegisterShopScene(runtime.scenes);
         runtime.scenes.Register("Lobby", [this](Platform::Scene& scene) {
             Platform::World& world = scene.world();
@@ -192,6 +194,78 @@ TEST(CoinCredit, AMachinePurchaseIsSavedInTheCommitThatMarksItCredited) {
     EXPECT_EQ(committed.record(id), "credited,big,5000");
     EXPECT_EQ(game.Text("Text Credited"), "+5000 coins");
     EXPECT_EQ(game.Text("Text Shop Coins"), "6000");
+}
+
+TEST(CoinCredit, AMachineCreditTheStoreRefusesLeavesTheLedgerAndIsPaidOnceAtTheNextStart) {
+    const fs::path file = TestStoreFile();
+    std::string id;
+    {
+        Game game(file, Beneath::RealMachine);
+        game.Open("Machine");
+        ASSERT_TRUE(game.UntilIdle());
+        game.OpenShop();
+        // The purchase is recorded; the commit that credits it is refused.
+        RefuseWritesOf(file, BalanceKey());
+        game.Click("Button Product 3");
+        game.Click("Button Confirm");
+        game.Frames(2);
+        ASSERT_EQ(game.Records().size(), 1u);
+        id = game.Records()[0].purchase.transactionId;
+        EXPECT_FALSE(game.Records()[0].credited);
+        EXPECT_EQ(game.Ledger(), 1000) << "the coins left the ledger with the refused commit";
+        EXPECT_EQ(game.Text("Text Store Notice"), "Could not save: try again");
+        EXPECT_EQ(game.Text("Text Credited"), "<none>");
+        // The store takes writes again; the next save (a stake) must not carry the refused credit.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "DROP TRIGGER refuse_INSERT; DROP TRIGGER refuse_UPDATE", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        game.Machine()->updateBalance(-1);
+        game.Frames(2);
+        EXPECT_EQ(Committed(file).balance(), 999);
+    }
+    // The next start pays the pending purchase, once.
+    Game next(file, Beneath::RealMachine);
+    next.Open("Machine");
+    next.Frames(2);
+    EXPECT_EQ(next.Ledger(), 999 + 5000);
+    EXPECT_EQ(Committed(file).balance(), 999 + 5000);
+    EXPECT_EQ(Committed(file).record(id), "credited,big,5000");
+}
+
+TEST(CoinShopScene, WhileCommitsFailNoPurchaseIsTakenAndTheScreenSaysSo) {
+    for (const char* scene : {"Lobby", "Machine"}) {
+        SCOPED_TRACE(scene);
+        Game game(TestStoreFile(), Beneath::RealMachine);
+        game.Open(scene);
+        if (std::string(scene) == "Machine") ASSERT_TRUE(game.UntilIdle());
+        game.OpenShop();
+        bool refuse = true;
+        game.runtime.prefs->SetCommitFault([&] { return refuse; });
+        // The confirmed purchase cannot be recorded: nothing is charged or credited, and the player is told.
+        game.Click("Button Product 3");
+        game.Click("Button Confirm");
+        game.Frames(2);
+        EXPECT_TRUE(game.Records().empty());
+        EXPECT_EQ(game.Text("Text Store Notice"), "Could not save: try again");
+        // While the store keeps refusing, the shop takes no purchase at all.
+        game.Click("Button Product 1");
+        game.Click("Button Confirm");
+        EXPECT_TRUE(game.Records().empty());
+        EXPECT_EQ(game.Text("Text Store Notice"), "Could not save: try again");
+        EXPECT_EQ(game.Text("Text Credited"), "<none>");
+        // The store takes writes again: the next try clears the line and purchases go through.
+        refuse = false;
+        game.Frames(static_cast<int>(StoreNotice::kRetryTime * 60) + 2);
+        game.Frames(static_cast<int>(StoreNotice::kShowTime * 60) + 2);
+        EXPECT_EQ(game.Text("Text Store Notice"), "<none>");
+        game.Click("Button Product 1");
+        game.Click("Button Confirm");
+        game.Frames(2);
+        ASSERT_EQ(game.Records().size(), 1u);
+        EXPECT_TRUE(game.Records()[0].credited);
+        EXPECT_EQ(Committed(game.file).balance(), 1100);
+    }
 }
 
 TEST(CoinCredit, APendingPurchaseIsCreditedOnceAtTheNextStartAndACreditedOneNever) {

@@ -54,4 +54,17 @@ TEST(SavedItems, JunkIsLeftOutWithOneLine) {
     EXPECT_EQ(Corvala::Slot::StoredItems(*store), Ids{});
 }
 
+// A list stored as another type (an edit, another program) reads as nothing
+// bought with a line, and the next purchase moves it aside instead of over it.
+TEST(SavedItems, AListThatIsNoTextIsKeptAsideByTheNextPurchase) {
+    auto store = Platform::PreferenceStore::OpenInMemory();
+    store->SetInt(ItemsOwned.name, 3);
+    Platform::Log::Capture log;
+    EXPECT_EQ(Corvala::Slot::StoredItems(*store), Ids{});
+    EXPECT_TRUE(log.Contains("Saved key \"items_owned\" holds the whole number 3, expected a text of item ids"));
+    Corvala::Slot::StoreItems(*store, {"yarn"});
+    EXPECT_EQ(store->GetString(ItemsOwned.name), "yarn");
+    EXPECT_EQ(store->GetInt("items_owned.damaged", -1), 3);
+}
+
 }  // namespace

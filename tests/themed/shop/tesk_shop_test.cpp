@@ -431,3 +431,59 @@ TEST(TeskSymbol, TheMachinesSymbolsChatThroughTheMascot) {
 }
 
 }  // namespace
+
+// A store that refuses commits, as a full disk does: what the machine holds
+// changes only with what reached the store.
+namespace {
+
+struct Refusing {
+    bool on = true;
+    void Install(Platform::PreferenceStore& store) {
+        store.SetCommitFault([this] { return on; });
+    }
+};
+
+}  // namespace
+
+TEST(TeskCommitRefused, AnItemIsNeitherOwnedNorPaidForUntilItsCommitIsKept) {
+    ShopGame game;
+    game.Open();
+    const TeskShop::ShopItemData item = game.shop().items.front();
+    Refusing refusing;
+    refusing.Install(*game.runtime.prefs);
+    game.shop().Buy(item);
+    game.Frames(2);
+    EXPECT_EQ(game.ledger().balance, 1000);
+    EXPECT_FALSE(game.shop().Owns(item.id));
+    EXPECT_FALSE(game.Card(0).ownedBadge->activeSelf());
+    EXPECT_GE(game.Plays(TeskSound::Beep), 1);
+    refusing.on = false;
+    EXPECT_EQ(game.Stored().balance, 1000);
+    EXPECT_TRUE(Corvala::Slot::StoredItems(*game.runtime.prefs).empty());
+    // Bought once the store takes it again, and once only.
+    game.shop().Buy(item);
+    game.Frames(2);
+    EXPECT_EQ(game.ledger().balance, 1000 - item.cost);
+    EXPECT_EQ(game.Stored().balance, 1000 - item.cost);
+    EXPECT_EQ(Corvala::Slot::StoredItems(*game.runtime.prefs), std::vector<std::string>{item.id});
+}
+
+TEST(TeskCommitRefused, ARefusedSaveIsNotTakenForDoneAndIsTriedAgain) {
+    ShopGame game;
+    Refusing refusing;
+    refusing.Install(*game.runtime.prefs);
+    game.machine().updateBalance(-50);
+    game.Frames(2);
+    EXPECT_EQ(game.ledger().balance, 950);
+    refusing.on = false;
+    EXPECT_EQ(game.Stored().balance, 1000);
+    // Nothing else happens: the machine tries the save again by itself.
+    game.Seconds(Corvala::Slot::Tesk::kRetryTime * 2);
+    EXPECT_EQ(game.Stored().balance, 950);
+    // And the same record asked again is kept, not skipped as saved before.
+    refusing.on = true;
+    game.machine().updateBalance(-50);
+    refusing.on = false;
+    game.tesk().Save();
+    EXPECT_EQ(game.Stored().balance, 900);
+}
