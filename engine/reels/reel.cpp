@@ -203,22 +203,20 @@ Platform::Routine Reel::StopCoroutine() {
     const float mostTravel = s * static_cast<float>(symbols.size() + 2);
     float travelled = 0.f;
     for (int stillFrames = 0;;) {
-        // Every stop a free one may make: the plain one, and the one a row
-        // longer that smoothing picks past half a row. Nothing longer, so a
-        // forced stop never dips further than a free one.
-        for (bool smoothen : {false, true}) {
-            const StopPlan plan = PlanStop(smoothen, 0);
-            if (MatchesManipulation(EntryLandingOn(plan, row))) {
-                StartStop(plan);
-                co_return;
-            }
+        // Only the stop a free one would make now: a forced stop is never
+        // longer nor shorter, so it dips no further than the loader allows.
+        const StopPlan free = PlanStop(true, 0);
+        if (MatchesManipulation(EntryLandingOn(free, row))) {
+            StartStop(free);
+            co_return;
         }
         // The plain stop lands the next entry on the row each time the reel
         // passes a row line; let the reel go only as far as the line where
-        // the wanted one lands, however far a frame would carry it. How far
-        // past the last line the reel is comes from that stop's own travel
-        // (the next row and what is left of this one), so the two never
-        // disagree on which side of a line the reel is.
+        // it lands the wanted one, however far a frame would carry it. There
+        // the free stop lands it too, on either side of the line. How far
+        // past the last line the reel is comes from the plain stop's own
+        // travel (the next rows and what is left of this one), so the two
+        // never disagree on which side of a line the reel is.
         const StopPlan plain = PlanStop(false, 0);
         const int landing = EntryLandingOn(plain, row);
         if (landing < 0 || holders.empty()) {

@@ -85,13 +85,109 @@ std::vector<std::string> ShippedMachines() {
     return files;
 }
 
+// Plays `rounds` forced rounds, each reel of each round forced, to every row in turn,
+// by index and every fourth round by symbol, and returns every way a reel
+// went wrong: it must land its entry on the asked row, begin its stop within
+// one round of its strip (at full speed) and stop as a free stop does, over
+// reelStopDistance rows give or take half a row, in the stop's time.
+std::vector<std::string> PlayForcedRounds(MachineHarness& h, int rounds) {
+    h.SetTracing(false);
+    Ravvel& m = h.machine();
+    // The lines have no part in a stop; switched off, a frame of the
+    // ways machine (243 lines) costs a fraction.
+    for (RavvelFramework::Line* line : m.lineManager->lines) line->gameObject().SetActive(false);
+    const std::size_t reelCount = m.reels.size();
+    const int rows = m.config.rows;
+    std::vector<ForcedReel> forced(reelCount);
+    int round = -1;
+    std::vector<std::string> faults;
+    auto fault = [&](std::size_t r, const std::string& what) {
+        faults.push_back("round " + std::to_string(round) + ", reel " + std::to_string(r) + ": " + what);
+    };
+    // Off again when this returns: the listeners reach the locals above.
+    Platform::Connections listening;
+
+    listening.Listen(m.callbacks.onRoundStart, [&] {
+        ++round;
+        for (std::size_t r = 0; r < reelCount; ++r) {
+            RavvelFramework::Reel& reel = *m.reels[r];
+            const int length = static_cast<int>(reel.symbols.size());
+            ForcedReel wanted;
+            wanted.rowOffset = (static_cast<int>(r) + round) % rows;
+            // By index, and every fourth round by symbol.
+            const int entry = (7 * round + 3 * static_cast<int>(r) + 1) % length;
+            if (round % 4 == 3) {
+                wanted.symbol = reel.symbols[static_cast<std::size_t>(entry)];
+            } else {
+                wanted.index = entry;
+            }
+            reel.SetManipulation(wanted.symbol, std::max(wanted.index, 0), wanted.rowOffset);
+            forced[r] = wanted;
+        }
+    });
+    listening.Listen(m.callbacks.onReelStop, [&](const RavvelFramework::ReelInfo& info) {
+        ForcedReel& f = forced[static_cast<std::size_t>(info.reel->index)];
+        f.stopping = h.frame();
+        f.stopFrom = info.reel->holders.front()->y();
+    });
+    auto& watch = *h.runtime().world.CreateObject("Forced stop watch").AddComponent<FrameWatch>();
+    struct StopWatching {
+        FrameWatch& watch;
+        ~StopWatching() { watch.onFrame = nullptr; }
+    } stopWatching{watch};
+    watch.onFrame = [&] {
+        for (std::size_t r = 0; r < reelCount; ++r) {
+            const RavvelFramework::Reel& reel = *m.reels[r];
+            ForcedReel& f = forced[r];
+            if (reel.isSearchingForSymbol && f.searching < 0) f.searching = h.frame();
+            if (f.stopping >= 0 && f.resting < 0 && !reel.isSpinning) f.resting = h.frame();
+        }
+    };
+    listening.Listen(m.callbacks.onRoundInterval, [&] {
+        for (std::string& rest : h.RestFaults()) faults.push_back(std::move(rest));
+        for (std::string& strip : h.StripFaults()) faults.push_back(std::move(strip));
+        const RavvelFramework::SlotMode& mode = *m.currentMode();
+        for (std::size_t r = 0; r < reelCount; ++r) {
+            const RavvelFramework::Reel& reel = *m.reels[r];
+            ForcedReel& f = forced[r];
+            if (f.resting < 0) f.resting = h.frame();  // the machine looks before the watch
+            const int landed = reel.GetNormalizedIndex(reel.GetTopSymbolIndex() - f.rowOffset);
+            if (f.symbol ? reel.symbols[static_cast<std::size_t>(landed)] != f.symbol : landed != f.index)
+                fault(r, "row " + std::to_string(f.rowOffset) + " shows entry " + std::to_string(landed) +
+                             (f.symbol ? ", not the asked symbol " + f.symbol->name()
+                                       : ", not the asked " + std::to_string(f.index)));
+            // One strip's travel at full speed, and the frame that starts the search.
+            const double stripFrames = static_cast<double>(reel.symbols.size()) * reel.spacing() /
+                                       (static_cast<double>(mode.reelMaxSpeed) * h.dt());
+            const std::int64_t searched = f.searching < 0 ? 0 : f.stopping - f.searching;
+            if (f.stopping < 0 || static_cast<double>(searched) > std::ceil(stripFrames) + 1.0)
+                fault(r, "searched " + std::to_string(searched) + " frames; one strip takes " +
+                             std::to_string(stripFrames));
+            if (f.resting < 0 || static_cast<double>(f.resting - f.stopping) >
+                                     std::ceil(static_cast<double>(mode.reelStopTime) / h.dt()) + 2.0)
+                fault(r, "rested " + std::to_string(f.resting - f.stopping) + " frames after its stop began");
+            float travel = f.stopFrom - reel.holders.front()->y();
+            if (travel < 0.f) travel -= reel.maxY();  // the holder wrapped to the top on the way
+            const float free = static_cast<float>(mode.reelStopDistance) * reel.spacing();
+            if (!(std::abs(travel - free) < 0.5f * reel.spacing() + 0.01f))
+                fault(r, "stopped over " + std::to_string(travel / reel.spacing()) + " rows");
+            f = ForcedReel{f.rowOffset, f.index, f.symbol};
+        }
+    });
+
+    for (int played = 0; played < rounds && faults.empty(); ++played)
+        if (!h.AdvanceRound()) return faults;
+    if (round + 1 < rounds) faults.push_back("only " + std::to_string(round + 1) + " rounds started");
+    return faults;
+}
+
+void SetReelSpeed(Ravvel& m, float speed) {
+    for (auto* mode : {&m.modes.defaultMode, &m.modes.freeSpinMode, &m.modes.bonusMode}) mode->reelMaxSpeed = speed;
+}
+
 // Every shipped machine at the shortest, an ordinary and the longest frame
 // step, at its own reel speed and at the fastest (and, where frames are not
-// too many, a slow one) the loader takes. Each reel of each round is forced,
-// to every row in turn, by index and by symbol. Each must land its entry on
-// the asked row, begin its stop within one round of its strip, and stop as a
-// free stop does: over less than reelStopDistance + 0.5 rows, in the stop's
-// time.
+// too many, a slow one) the loader takes.
 class ShippedForcedStop : public ::testing::TestWithParam<std::tuple<std::string, double>> {};
 
 TEST_P(ShippedForcedStop, LandsOnTheAskedRowWithinOneStrip) {
@@ -102,94 +198,27 @@ TEST_P(ShippedForcedStop, LandsOnTheAskedRowWithinOneStrip) {
         SCOPED_TRACE(speed > 0.f ? "reel speed " + std::to_string(speed) : std::string("the file's reel speed"));
         MachineHarness h(11, dt);
         ASSERT_TRUE(h.LoadFile(file, [speed](Ravvel& m) {
-            if (speed > 0.f)
-                for (auto* mode : {&m.modes.defaultMode, &m.modes.freeSpinMode, &m.modes.bonusMode})
-                    mode->reelMaxSpeed = speed;
+            if (speed > 0.f) SetReelSpeed(m, speed);
         }));
-        h.SetTracing(false);
-        Ravvel& m = h.machine();
-        // The lines have no part in a stop; switched off, a frame of the
-        // ways machine (243 lines) costs a fraction.
-        for (RavvelFramework::Line* line : m.lineManager->lines) line->gameObject().SetActive(false);
-        const std::size_t reelCount = m.reels.size();
-        const int rows = m.config.rows;
-        std::vector<ForcedReel> forced(reelCount);
-        int round = -1;
-        std::vector<std::string> faults;
-        auto fault = [&](std::size_t r, const std::string& what) {
-            faults.push_back("round " + std::to_string(round) + ", reel " + std::to_string(r) + ": " + what);
-        };
-
-        m.callbacks.onRoundStart.AddListener([&] {
-            ++round;
-            for (std::size_t r = 0; r < reelCount; ++r) {
-                RavvelFramework::Reel& reel = *m.reels[r];
-                const int length = static_cast<int>(reel.symbols.size());
-                ForcedReel wanted;
-                wanted.rowOffset = (static_cast<int>(r) + round) % rows;
-                // By index, and every fourth round by symbol.
-                const int entry = (7 * round + 3 * static_cast<int>(r) + 1) % length;
-                if (round % 4 == 3) {
-                    wanted.symbol = reel.symbols[static_cast<std::size_t>(entry)];
-                } else {
-                    wanted.index = entry;
-                }
-                reel.SetManipulation(wanted.symbol, std::max(wanted.index, 0), wanted.rowOffset);
-                forced[r] = wanted;
-            }
-        });
-        m.callbacks.onReelStop.AddListener([&](const RavvelFramework::ReelInfo& info) {
-            ForcedReel& f = forced[static_cast<std::size_t>(info.reel->index)];
-            f.stopping = h.frame();
-            f.stopFrom = info.reel->holders.front()->y();
-        });
-        auto& watch = *h.runtime().world.CreateObject("Forced stop watch").AddComponent<FrameWatch>();
-        watch.onFrame = [&] {
-            for (std::size_t r = 0; r < reelCount; ++r) {
-                const RavvelFramework::Reel& reel = *m.reels[r];
-                ForcedReel& f = forced[r];
-                if (reel.isSearchingForSymbol && f.searching < 0) f.searching = h.frame();
-                if (f.stopping >= 0 && f.resting < 0 && !reel.isSpinning) f.resting = h.frame();
-            }
-        };
-        m.callbacks.onRoundInterval.AddListener([&] {
-            for (std::string& rest : h.RestFaults()) faults.push_back(std::move(rest));
-            for (std::string& strip : h.StripFaults()) faults.push_back(std::move(strip));
-            const RavvelFramework::SlotMode& mode = *m.currentMode();
-            for (std::size_t r = 0; r < reelCount; ++r) {
-                const RavvelFramework::Reel& reel = *m.reels[r];
-                ForcedReel& f = forced[r];
-                if (f.resting < 0) f.resting = h.frame();  // the machine looks before the watch
-                const int landed = reel.GetNormalizedIndex(reel.GetTopSymbolIndex() - f.rowOffset);
-                if (f.symbol ? reel.symbols[static_cast<std::size_t>(landed)] != f.symbol : landed != f.index)
-                    fault(r, "row " + std::to_string(f.rowOffset) + " shows entry " + std::to_string(landed) +
-                                 (f.symbol ? ", not the asked symbol " + f.symbol->name()
-                                           : ", not the asked " + std::to_string(f.index)));
-                // One strip's travel at full speed, and the frame that starts the search.
-                const double stripFrames = static_cast<double>(reel.symbols.size()) * reel.spacing() /
-                                           (static_cast<double>(mode.reelMaxSpeed) * dt);
-                const std::int64_t searched = f.searching < 0 ? 0 : f.stopping - f.searching;
-                if (f.stopping < 0 || static_cast<double>(searched) > std::ceil(stripFrames) + 1.0)
-                    fault(r, "searched " + std::to_string(searched) + " frames; one strip takes " +
-                                 std::to_string(stripFrames));
-                if (f.resting < 0 || static_cast<double>(f.resting - f.stopping) >
-                                         std::ceil(static_cast<double>(mode.reelStopTime) / dt) + 2.0)
-                    fault(r, "rested " + std::to_string(f.resting - f.stopping) + " frames after its stop began");
-                float travel = f.stopFrom - reel.holders.front()->y();
-                if (travel < 0.f) travel -= reel.maxY();  // the holder wrapped to the top on the way
-                const float farthest = (static_cast<float>(mode.reelStopDistance) + 0.5f) * reel.spacing();
-                if (!(travel < farthest + 0.01f))
-                    fault(r, "stopped over " + std::to_string(travel / reel.spacing()) + " rows");
-                f = ForcedReel{f.rowOffset, f.index, f.symbol};
-            }
-        });
-
         // Every reel asks every row by index, and once by symbol; more
         // rounds where frames are few.
-        const int rounds = dt < 0.01 ? rows + 1 : 4 * rows;
-        for (int played = 0; played < rounds && faults.empty(); ++played) ASSERT_TRUE(h.AdvanceRound()) << played;
-        EXPECT_GE(round + 1, rounds);
-        for (const std::string& line : faults) ADD_FAILURE() << line;
+        const int rows = h.machine().config.rows;
+        for (const std::string& line : PlayForcedRounds(h, dt < 0.01 ? rows + 1 : 4 * rows)) ADD_FAILURE() << line;
+    }
+}
+
+// The frame steps between and the reel speeds the loader takes, on the test
+// machine (a strip of 20 rows of 150), wherever a strip's pass takes no more
+// than a few thousand frames.
+TEST(ForcedStop, LandsWithinOneStripAtEveryFrameStepAndSpeed) {
+    for (const double dt : {1.0 / 1000.0, 1.0 / 240.0, 1.0 / 144.0, 1.0 / 60.0, 1.0 / 30.0, 0.045, 0.07, 0.1}) {
+        for (const float speed : {50.f, 400.f, 2000.f, 7000.f, 23000.f, 100000.f}) {
+            if (3000.0 / (static_cast<double>(speed) * dt) > 2000.0) continue;
+            SCOPED_TRACE("dt " + std::to_string(dt) + ", reel speed " + std::to_string(speed));
+            MachineHarness h(13, dt);
+            ASSERT_TRUE(h.LoadText(TestSupport::TestMachineJson(), [speed](Ravvel& m) { SetReelSpeed(m, speed); }));
+            for (const std::string& line : PlayForcedRounds(h, 4)) ADD_FAILURE() << line;
+        }
     }
 }
 
