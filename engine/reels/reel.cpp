@@ -63,10 +63,8 @@ void Reel::Update() {
         }
         holder->SetY(y);
     }
-    if (searchReach_ >= 0.f) {
-        searchReach_ = std::max(searchReach_ - moved, 0.f);
-        searchTravel_ += moved;
-    }
+    if (searchReach_ >= 0.f) searchReach_ = std::max(searchReach_ - moved, 0.f);
+    if (isSearchingForSymbol) searchTravel_ += moved;
     std::stable_sort(passes.begin(), passes.end(), [](const Pass& a, const Pass& b) { return a.at < b.at; });
     for (const Pass& pass : passes) pass.holder->SetNextItem();
 }
@@ -125,9 +123,9 @@ void Reel::SetManipulation(Symbol* desiredSymbol, int desiredIndex, int rowOffse
     manipulation = std::make_shared<Manipulation>(Manipulation{rowOffset, desiredIndex, desiredSymbol});
 }
 
-void Reel::_Stop(bool smoothenDistance) { StartStop(PlanStop(smoothenDistance, 0)); }
+void Reel::_Stop(bool smoothenDistance) { StartStop(PlanStop(smoothenDistance)); }
 
-Reel::StopPlan Reel::PlanStop(bool smoothenDistance, int extraRows) const {
+Reel::StopPlan Reel::PlanStop(bool smoothenDistance) const {
     StopPlan plan;
     plan.lastSymbol = lastSymbol;
     if (holders.empty()) return plan;
@@ -140,8 +138,7 @@ Reel::StopPlan Reel::PlanStop(bool smoothenDistance, int extraRows) const {
     const float f = std::fmod(-y, s);
     const int m = smoothenDistance && f > s * 0.5f ? 2 : 1;
     const int k = static_cast<int>(y / s + static_cast<float>(c - d));
-    const float travel =
-        y - (s * static_cast<float>(k) - s * static_cast<float>(m)) + s * static_cast<float>(extraRows);
+    const float travel = y - (s * static_cast<float>(k) - s * static_cast<float>(m));
 
     const std::size_t count = holders.size();
     plan.destY.resize(count);
@@ -205,7 +202,7 @@ Platform::Routine Reel::StopCoroutine() {
     for (int stillFrames = 0;;) {
         // Only the stop a free one would make now: a forced stop is never
         // longer nor shorter, so it dips no further than the loader allows.
-        const StopPlan free = PlanStop(true, 0);
+        const StopPlan free = PlanStop(true);
         if (MatchesManipulation(EntryLandingOn(free, row))) {
             StartStop(free);
             co_return;
@@ -217,7 +214,7 @@ Platform::Routine Reel::StopCoroutine() {
         // past the last line the reel is comes from the plain stop's own
         // travel (the next rows and what is left of this one), so the two
         // never disagree on which side of a line the reel is.
-        const StopPlan plain = PlanStop(false, 0);
+        const StopPlan plain = PlanStop(false);
         const int landing = EntryLandingOn(plain, row);
         if (landing < 0 || holders.empty()) {
             searchReach_ = -1.f;

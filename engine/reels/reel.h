@@ -74,8 +74,8 @@ private:
         std::vector<int> wrapIndex;
         int lastSymbol = -1;
     };
-    // The stop that `_Stop` makes, `extraRows` rows longer.
-    StopPlan PlanStop(bool smoothenDistance, int extraRows) const;
+    // The stop that `_Stop` makes.
+    StopPlan PlanStop(bool smoothenDistance) const;
     void StartStop(const StopPlan& plan);
     // The strip entry that `plan` leaves on `row`; -1 when no holder lands there.
     int EntryLandingOn(const StopPlan& plan, int row) const;
