@@ -131,6 +131,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The ledger and the modes exist from Initialize on: before it, an
+    // operation that needs them logs one line naming itself and does nothing.
+    bool RefusedBeforeInitialize(std::string_view operation) const;
     void SwitchState(State newState);
     void _Activate();
     void _Deactivate(bool destroy);

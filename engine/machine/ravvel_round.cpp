@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "engine/machine/ravvel.h"
 
+#include "platform/core/log.h"
 #include "platform/runtime/runtime.h"
 #include "engine/lines/line.h"
 #include "engine/lines/line_manager.h"
@@ -20,7 +22,15 @@ namespace RavvelFramework {
 
 using SpinMode = SlotMode::SpinMode;
 
+bool Ravvel::RefusedBeforeInitialize(std::string_view operation) const {
+    if (isInitialized_) return false;
+    Platform::Log::Write(std::string(operation) +
+                         " refused: the machine is not initialised (Initialize or Activate it first)");
+    return true;
+}
+
 void Ravvel::StartRound() {
+    if (RefusedBeforeInitialize("StartRound")) return;
     gameInfo_->OnStartRound();
     SwitchState(State::Idle);
     SwitchMode();
@@ -31,6 +41,7 @@ void Ravvel::StartRound() {
 }
 
 void Ravvel::Play() {
+    if (RefusedBeforeInitialize("Play")) return;
     if (isLocked()) return;
     if (state_ == State::Idle) {
         StartSpin(0.f);
@@ -54,6 +65,7 @@ void Ravvel::Play() {
 }
 
 void Ravvel::StartSpin(float duration) {
+    if (RefusedBeforeInitialize("StartSpin")) return;
     if (isLocked() || state_ != State::Idle) return;
     if (sequenceResult_) {
         sequenceResult_.Complete(false);
@@ -87,6 +99,7 @@ void Ravvel::StartSpin(float duration) {
 }
 
 void Ravvel::StartReel() {
+    if (RefusedBeforeInitialize("StartReel")) return;
     if (currentReelIndex_ >= static_cast<int>(reels.size())) return;
     const SlotMode& mode = *currentMode();
     Reel* reel = reels[static_cast<std::size_t>(currentReelIndex_)];
@@ -101,6 +114,7 @@ void Ravvel::StartReel() {
 void Ravvel::OnIntroComplete() { SwitchState(State::Spinning); }
 
 void Ravvel::StopReel() {
+    if (RefusedBeforeInitialize("StopReel")) return;
     if (currentReelIndex_ >= static_cast<int>(reels.size())) return;  // every reel is stopped already
     reels[static_cast<std::size_t>(currentReelIndex_)]->Stop();
     ++currentReelIndex_;
@@ -108,6 +122,7 @@ void Ravvel::StopReel() {
 }
 
 void Ravvel::StopSpin() {
+    if (RefusedBeforeInitialize("StopSpin")) return;
     SwitchState(State::SpinStopping);
     StartRoutine("StopSpinCoroutine", StopSpinCoroutine());
 }
@@ -142,6 +157,7 @@ void Ravvel::SkipUnstartedReels() {
 }
 
 void Ravvel::ProcessHit(HitInfo& info) {
+    if (RefusedBeforeInitialize("ProcessHit")) return;
     info.payout = info.hitSymbol->GetPayAmount(info.hitChains);
     gameInfo_->AddHit();
     switch (info.hitSymbol->payType) {
@@ -205,7 +221,10 @@ void Ravvel::StopPlaybackResult() {
     sequenceResult_ = {};
 }
 
-void Ravvel::updateBalance(int amount) { gameInfo_->AddBalance(amount, nullptr); }
+void Ravvel::updateBalance(int amount) {
+    if (RefusedBeforeInitialize("updateBalance")) return;
+    gameInfo_->AddBalance(amount, nullptr);
+}
 
 namespace {
 
@@ -217,13 +236,23 @@ int AddOwed(int owed, int amount) {
 
 }  // namespace
 
-void Ravvel::AddFreeSpin(int amount) { gameInfo_->freeSpins = AddOwed(gameInfo_->freeSpins, amount); }
+void Ravvel::AddFreeSpin(int amount) {
+    if (RefusedBeforeInitialize("AddFreeSpin")) return;
+    gameInfo_->freeSpins = AddOwed(gameInfo_->freeSpins, amount);
+}
 
-void Ravvel::AddBonus(int amount) { gameInfo_->bonuses = AddOwed(gameInfo_->bonuses, amount); }
+void Ravvel::AddBonus(int amount) {
+    if (RefusedBeforeInitialize("AddBonus")) return;
+    gameInfo_->bonuses = AddOwed(gameInfo_->bonuses, amount);
+}
 
-void Ravvel::SetBet(int amount) { gameInfo_->bet = amount; }
+void Ravvel::SetBet(int amount) {
+    if (RefusedBeforeInitialize("SetBet")) return;
+    gameInfo_->bet = amount;
+}
 
 void Ravvel::SwitchMode() {
+    if (RefusedBeforeInitialize("SwitchMode")) return;
     if (state_ == State::Idle) modes.SwitchMode(nullptr);
 }
 

@@ -25,6 +25,7 @@ float Reel::maxY() const { return -(spacing() * static_cast<float>(holders.size(
 
 void Reel::Spin() {
     slot->callbacks.onReelStart.Raise(ReelInfo{this});
+    searchReach_ = -1.f;  // a search cut short must not hold this spin
     const float speed = slot->currentMode()->reelMaxSpeed;
     for (SymbolHolder* holder : holders) holder->Accelerate(speed);
     isSpinning = true;
@@ -47,10 +48,14 @@ void Reel::Update() {
         SymbolHolder* holder;
     };
     std::vector<Pass> passes;
+    float moved = 0.f;
     for (SymbolHolder* holder : holders) {
         if (!holder->isSpinning) continue;
         const float from = holder->y();
-        const float travel = std::min(holder->speed * dt, farthest);
+        float travel = std::min(holder->speed * dt, farthest);
+        // A forced stop must begin where its entry lands: the reel goes no further this frame.
+        if (searchReach_ >= 0.f) travel = std::min(travel, searchReach_);
+        moved = std::max(moved, travel);
         float y = from - travel;
         for (int n = 0; y < bottom && n < mostPasses; ++n) {
             passes.push_back({travel > 0.f ? (from - bottom + column * static_cast<float>(n)) / travel : 0.f, holder});
@@ -58,6 +63,8 @@ void Reel::Update() {
         }
         holder->SetY(y);
     }
+    if (searchReach_ >= 0.f) searchReach_ = std::max(searchReach_ - moved, 0.f);
+    if (isSearchingForSymbol) searchTravel_ += moved;
     std::stable_sort(passes.begin(), passes.end(), [](const Pass& a, const Pass& b) { return a.at < b.at; });
     for (const Pass& pass : passes) pass.holder->SetNextItem();
 }
@@ -116,9 +123,9 @@ void Reel::SetManipulation(Symbol* desiredSymbol, int desiredIndex, int rowOffse
     manipulation = std::make_shared<Manipulation>(Manipulation{rowOffset, desiredIndex, desiredSymbol});
 }
 
-void Reel::_Stop(bool smoothenDistance) { StartStop(PlanStop(smoothenDistance, 0)); }
+void Reel::_Stop(bool smoothenDistance) { StartStop(PlanStop(smoothenDistance)); }
 
-Reel::StopPlan Reel::PlanStop(bool smoothenDistance, int extraRows) const {
+Reel::StopPlan Reel::PlanStop(bool smoothenDistance) const {
     StopPlan plan;
     plan.lastSymbol = lastSymbol;
     if (holders.empty()) return plan;
@@ -131,8 +138,7 @@ Reel::StopPlan Reel::PlanStop(bool smoothenDistance, int extraRows) const {
     const float f = std::fmod(-y, s);
     const int m = smoothenDistance && f > s * 0.5f ? 2 : 1;
     const int k = static_cast<int>(y / s + static_cast<float>(c - d));
-    const float travel =
-        y - (s * static_cast<float>(k) - s * static_cast<float>(m)) + s * static_cast<float>(extraRows);
+    const float travel = y - (s * static_cast<float>(k) - s * static_cast<float>(m));
 
     const std::size_t count = holders.size();
     plan.destY.resize(count);
@@ -156,6 +162,7 @@ Reel::StopPlan Reel::PlanStop(bool smoothenDistance, int extraRows) const {
 
 void Reel::StartStop(const StopPlan& plan) {
     isSearchingForSymbol = false;
+    searchReach_ = -1.f;
     lastSymbol = plan.lastSymbol;
     for (std::size_t i = 0; i < holders.size(); ++i) holders[i]->Stop(plan.destY[i], plan.wrapIndex[i]);
     slot->callbacks.onReelStop.Raise(ReelInfo{this});
@@ -177,27 +184,48 @@ bool Reel::MatchesManipulation(int stripIndex) const {
                                 : stripIndex == manipulation->index;
 }
 
+int Reel::RowsToManipulation(int landing) const {
+    const int length = static_cast<int>(symbols.size());
+    for (int rows = 1; rows < length; ++rows)
+        if (MatchesManipulation(GetNormalizedIndex(landing + rows))) return rows;
+    return length;  // the entry landing now is the only match: a whole strip round
+}
+
 Platform::Routine Reel::StopCoroutine() {
     isSearchingForSymbol = true;
+    searchTravel_ = 0.f;
     const int row = slot->config.hiddenTopRows + manipulation->rowOffset;
-    int previous = -1;
-    for (int frame = 0;; ++frame) {
-        // A stop begun now lands a known entry on the row: wait for the wanted one.
-        const int landing = EntryLandingOn(PlanStop(false, 0), row);
-        // A fast reel or a long frame carries several entries past the row
-        // between two looks; a stop a few rows longer catches those the next
-        // look would miss, as long as no holder has to wrap twice.
-        const int passing = previous >= 0 && landing >= 0 ? GetNormalizedIndex(landing - previous) : 1;
-        previous = landing;
-        const int spareRows = std::max(slot->config.totalRows() - 2 - StopRows(), 0);
-        for (int extra = 0; extra <= std::min(passing - 1, spareRows); ++extra) {
-            const StopPlan plan = PlanStop(false, extra);
-            if (MatchesManipulation(EntryLandingOn(plan, row))) {
-                StartStop(plan);
-                co_return;
-            }
+    const float s = spacing();
+    // Far more than the search needs: the entry comes round within one strip.
+    const float mostTravel = s * static_cast<float>(symbols.size() + 2);
+    float travelled = 0.f;
+    for (int stillFrames = 0;;) {
+        // Only the stop a free one would make now: a forced stop is never
+        // longer nor shorter, so it dips no further than the loader allows.
+        const StopPlan free = PlanStop(true);
+        if (MatchesManipulation(EntryLandingOn(free, row))) {
+            StartStop(free);
+            co_return;
         }
-        if (frame >= kMaxSearchFrames) {
+        // The plain stop lands the next entry on the row each time the reel
+        // passes a row line; let the reel go only as far as the line where
+        // it lands the wanted one, however far a frame would carry it. There
+        // the free stop lands it too, on either side of the line. How far
+        // past the last line the reel is comes from the plain stop's own
+        // travel (the next rows and what is left of this one), so the two
+        // never disagree on which side of a line the reel is.
+        const StopPlan plain = PlanStop(false);
+        const int landing = EntryLandingOn(plain, row);
+        if (landing < 0 || holders.empty()) {
+            searchReach_ = -1.f;
+        } else {
+            const float travel = holders.front()->y() - plain.destY.front();
+            const float into = std::clamp(s * static_cast<float>(StopRows() + 1) - travel, 0.f, s);
+            searchReach_ = std::max(s * static_cast<float>(RowsToManipulation(landing)) - into, 0.f);
+        }
+        stillFrames = searchTravel_ > travelled ? 0 : stillFrames + 1;
+        travelled = searchTravel_;
+        if (travelled > mostTravel || stillFrames >= kMaxSearchFrames) {
             Platform::Log::Write("Forced stop of reel " + std::to_string(index) +
                                  " found no match in time; it stops freely");
             _Stop(true);

@@ -33,8 +33,8 @@ public:
     std::vector<Symbol*> symbols;
     std::vector<SymbolHolder*> holders;
 
-    // How many frames a forced stop searches before it gives up and stops
-    // freely: enough for the whole strip to pass several times at any speed.
+    // How many frames a forced stop waits for a reel that does not move
+    // before it gives up and stops freely.
     static constexpr int kMaxSearchFrames = 1800;
 
     float spacing() const;
@@ -74,15 +74,24 @@ private:
         std::vector<int> wrapIndex;
         int lastSymbol = -1;
     };
-    // The stop that `_Stop` makes, `extraRows` rows longer.
-    StopPlan PlanStop(bool smoothenDistance, int extraRows) const;
+    // The stop that `_Stop` makes.
+    StopPlan PlanStop(bool smoothenDistance) const;
     void StartStop(const StopPlan& plan);
     // The strip entry that `plan` leaves on `row`; -1 when no holder lands there.
     int EntryLandingOn(const StopPlan& plan, int row) const;
     bool MatchesManipulation(int stripIndex) const;
+    // Rows the reel goes, from where the plain stop lands `landing` on the
+    // row, until it lands the wanted entry: 1 to the strip's length.
+    int RowsToManipulation(int landing) const;
     Platform::Routine StopCoroutine();
     // Whether the forced stop can ever be met by this strip.
     bool ManipulationReachable() const;
+
+    // While a forced stop waits: how much further the reel may go before
+    // the stop must begin; negative when nothing holds it back.
+    float searchReach_ = -1.f;
+    // How far the reel has gone since the forced stop began to wait.
+    float searchTravel_ = 0.f;
 };
 
 }  // namespace RavvelFramework

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/core/log.h"
 #include "engine/lines/line_manager.h"
 #include "fixtures/small_machine.h"
 
@@ -63,3 +66,47 @@ TEST(RoundFlow, ReelsStopOnlyOnceTheSpinIsAtSpeed) {
 }
 
 }  // namespace
+
+// A machine that has not been initialised has no ledger yet: an operation
+// that needs one refuses with one line naming it, changes nothing, and the
+// machine starts normally afterwards.
+TEST(RoundFlow, OperationsBeforeInitialiseAreRefused) {
+    struct Case {
+        const char* name;
+        std::function<void(Ravvel&)> call;
+    };
+    const Case cases[] = {
+        {"StartRound", [](Ravvel& m) { m.StartRound(); }},    {"Play", [](Ravvel& m) { m.Play(); }},
+        {"StartSpin", [](Ravvel& m) { m.StartSpin(0.f); }},   {"StartReel", [](Ravvel& m) { m.StartReel(); }},
+        {"StopReel", [](Ravvel& m) { m.StopReel(); }},        {"StopSpin", [](Ravvel& m) { m.StopSpin(); }},
+        {"SwitchMode", [](Ravvel& m) { m.SwitchMode(); }},    {"updateBalance", [](Ravvel& m) { m.updateBalance(50); }},
+        {"AddFreeSpin", [](Ravvel& m) { m.AddFreeSpin(3); }}, {"AddBonus", [](Ravvel& m) { m.AddBonus(1); }},
+        {"SetBet", [](Ravvel& m) { m.SetBet(5); }},
+    };
+    auto machine = SmallMachineJson();
+    machine["config"]["autoActivate"] = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmallMachine small(machine);
+        Ravvel& m = *small.machine;
+        ASSERT_FALSE(m.isInitialized());
+        {
+            Platform::Log::Capture log;
+            c.call(m);
+            small.Frames(3);
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_NE(log.Lines()[0].find(std::string(c.name) + " refused: the machine is not initialised"),
+                      std::string::npos)
+                << log.Lines()[0];
+        }
+        EXPECT_FALSE(m.isInitialized());
+        EXPECT_EQ(m.state(), Ravvel::State::NotStarted);
+        m.Activate();
+        small.Frames(60);
+        ASSERT_NE(m.gameInfo(), nullptr);
+        EXPECT_EQ(m.gameInfo()->balance, 1000);
+        EXPECT_EQ(m.gameInfo()->freeSpins, 0);
+        EXPECT_EQ(m.gameInfo()->bonuses, 0);
+        EXPECT_EQ(m.state(), Ravvel::State::Idle);
+    }
+}

@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <tuple>
+
 #include "platform/core/log.h"
+#include "platform/scene/world.h"
+#include "engine/lines/line.h"
+#include "engine/lines/line_manager.h"
 #include "engine/reels/reel.h"
 #include "engine/reels/row.h"
 #include "engine/reels/symbol_holder.h"
@@ -47,6 +55,182 @@ struct Forced {
         return h.RunUntilRoundComplete();
     }
 };
+
+// Runs a callback once a frame, after the reels have moved and before the
+// routines that stop them look.
+class FrameWatch : public Platform::Component {
+public:
+    std::function<void()> onFrame;
+
+protected:
+    void Update() override {
+        if (onFrame) onFrame();
+    }
+};
+
+// What one forced reel did in a round.
+struct ForcedReel {
+    int rowOffset = 0;
+    int index = -1;  // the asked strip entry; -1 when a symbol is asked
+    RavvelFramework::Symbol* symbol = nullptr;
+    std::int64_t searching = -1, stopping = -1, resting = -1;
+    float stopFrom = 0.f;
+};
+
+std::vector<std::string> ShippedMachines() {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(TeskTest::RepoFile("data/machines")))
+        if (entry.path().extension() == ".json") files.push_back("data/machines/" + entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Plays `rounds` forced rounds, each reel of each round forced, to every row in turn,
+// by index and every fourth round by symbol, and returns every way a reel
+// went wrong: it must land its entry on the asked row, begin its stop within
+// one round of its strip (at full speed) and stop as a free stop does, over
+// reelStopDistance rows give or take half a row, in the stop's time.
+std::vector<std::string> PlayForcedRounds(MachineHarness& h, int rounds) {
+    h.SetTracing(false);
+    Ravvel& m = h.machine();
+    // The lines have no part in a stop; switched off, a frame of the
+    // ways machine (243 lines) costs a fraction.
+    for (RavvelFramework::Line* line : m.lineManager->lines) line->gameObject().SetActive(false);
+    const std::size_t reelCount = m.reels.size();
+    const int rows = m.config.rows;
+    std::vector<ForcedReel> forced(reelCount);
+    int round = -1;
+    std::vector<std::string> faults;
+    auto fault = [&](std::size_t r, const std::string& what) {
+        faults.push_back("round " + std::to_string(round) + ", reel " + std::to_string(r) + ": " + what);
+    };
+    // Off again when this returns: the listeners reach the locals above.
+    Platform::Connections listening;
+
+    listening.Listen(m.callbacks.onRoundStart, [&] {
+        ++round;
+        for (std::size_t r = 0; r < reelCount; ++r) {
+            RavvelFramework::Reel& reel = *m.reels[r];
+            const int length = static_cast<int>(reel.symbols.size());
+            ForcedReel wanted;
+            wanted.rowOffset = (static_cast<int>(r) + round) % rows;
+            // By index, and every fourth round by symbol.
+            const int entry = (7 * round + 3 * static_cast<int>(r) + 1) % length;
+            if (round % 4 == 3) {
+                wanted.symbol = reel.symbols[static_cast<std::size_t>(entry)];
+            } else {
+                wanted.index = entry;
+            }
+            reel.SetManipulation(wanted.symbol, std::max(wanted.index, 0), wanted.rowOffset);
+            forced[r] = wanted;
+        }
+    });
+    listening.Listen(m.callbacks.onReelStop, [&](const RavvelFramework::ReelInfo& info) {
+        ForcedReel& f = forced[static_cast<std::size_t>(info.reel->index)];
+        f.stopping = h.frame();
+        f.stopFrom = info.reel->holders.front()->y();
+    });
+    auto& watch = *h.runtime().world.CreateObject("Forced stop watch").AddComponent<FrameWatch>();
+    struct StopWatching {
+        FrameWatch& watch;
+        ~StopWatching() { watch.onFrame = nullptr; }
+    } stopWatching{watch};
+    watch.onFrame = [&] {
+        for (std::size_t r = 0; r < reelCount; ++r) {
+            const RavvelFramework::Reel& reel = *m.reels[r];
+            ForcedReel& f = forced[r];
+            if (reel.isSearchingForSymbol && f.searching < 0) f.searching = h.frame();
+            if (f.stopping >= 0 && f.resting < 0 && !reel.isSpinning) f.resting = h.frame();
+        }
+    };
+    listening.Listen(m.callbacks.onRoundInterval, [&] {
+        for (std::string& rest : h.RestFaults()) faults.push_back(std::move(rest));
+        for (std::string& strip : h.StripFaults()) faults.push_back(std::move(strip));
+        const RavvelFramework::SlotMode& mode = *m.currentMode();
+        for (std::size_t r = 0; r < reelCount; ++r) {
+            const RavvelFramework::Reel& reel = *m.reels[r];
+            ForcedReel& f = forced[r];
+            if (f.resting < 0) f.resting = h.frame();  // the machine looks before the watch
+            const int landed = reel.GetNormalizedIndex(reel.GetTopSymbolIndex() - f.rowOffset);
+            if (f.symbol ? reel.symbols[static_cast<std::size_t>(landed)] != f.symbol : landed != f.index)
+                fault(r, "row " + std::to_string(f.rowOffset) + " shows entry " + std::to_string(landed) +
+                             (f.symbol ? ", not the asked symbol " + f.symbol->name()
+                                       : ", not the asked " + std::to_string(f.index)));
+            // One strip's travel at full speed, and the frame that starts the search.
+            const double stripFrames = static_cast<double>(reel.symbols.size()) * reel.spacing() /
+                                       (static_cast<double>(mode.reelMaxSpeed) * h.dt());
+            const std::int64_t searched = f.searching < 0 ? 0 : f.stopping - f.searching;
+            if (f.stopping < 0 || static_cast<double>(searched) > std::ceil(stripFrames) + 1.0)
+                fault(r, "searched " + std::to_string(searched) + " frames; one strip takes " +
+                             std::to_string(stripFrames));
+            if (f.resting < 0 || static_cast<double>(f.resting - f.stopping) >
+                                     std::ceil(static_cast<double>(mode.reelStopTime) / h.dt()) + 2.0)
+                fault(r, "rested " + std::to_string(f.resting - f.stopping) + " frames after its stop began");
+            float travel = f.stopFrom - reel.holders.front()->y();
+            if (travel < 0.f) travel -= reel.maxY();  // the holder wrapped to the top on the way
+            const float free = static_cast<float>(mode.reelStopDistance) * reel.spacing();
+            if (!(std::abs(travel - free) < 0.5f * reel.spacing() + 0.01f))
+                fault(r, "stopped over " + std::to_string(travel / reel.spacing()) + " rows");
+            f = ForcedReel{f.rowOffset, f.index, f.symbol};
+        }
+    });
+
+    for (int played = 0; played < rounds && faults.empty(); ++played)
+        if (!h.AdvanceRound()) return faults;
+    if (round + 1 < rounds) faults.push_back("only " + std::to_string(round + 1) + " rounds started");
+    return faults;
+}
+
+void SetReelSpeed(Ravvel& m, float speed) {
+    for (auto* mode : {&m.modes.defaultMode, &m.modes.freeSpinMode, &m.modes.bonusMode}) mode->reelMaxSpeed = speed;
+}
+
+// Every shipped machine at the shortest, an ordinary and the longest frame
+// step, at its own reel speed and at the fastest (and, where frames are not
+// too many, a slow one) the loader takes.
+class ShippedForcedStop : public ::testing::TestWithParam<std::tuple<std::string, double>> {};
+
+TEST_P(ShippedForcedStop, LandsOnTheAskedRowWithinOneStrip) {
+    const auto& [file, dt] = GetParam();
+    std::vector<float> speeds{0.f, 100000.f};
+    if (dt > 0.01) speeds.push_back(500.f);
+    for (const float speed : speeds) {
+        SCOPED_TRACE(speed > 0.f ? "reel speed " + std::to_string(speed) : std::string("the file's reel speed"));
+        MachineHarness h(11, dt);
+        ASSERT_TRUE(h.LoadFile(file, [speed](Ravvel& m) {
+            if (speed > 0.f) SetReelSpeed(m, speed);
+        }));
+        // Every reel asks every row by index, and once by symbol; more
+        // rounds where frames are few.
+        const int rows = h.machine().config.rows;
+        for (const std::string& line : PlayForcedRounds(h, dt < 0.01 ? rows + 1 : 4 * rows)) ADD_FAILURE() << line;
+    }
+}
+
+// The frame steps between and the reel speeds the loader takes, on the test
+// machine (a strip of 20 rows of 150), wherever a strip's pass takes no more
+// than a few thousand frames.
+TEST(ForcedStop, LandsWithinOneStripAtEveryFrameStepAndSpeed) {
+    for (const double dt : {1.0 / 1000.0, 1.0 / 240.0, 1.0 / 144.0, 1.0 / 60.0, 1.0 / 30.0, 0.045, 0.07, 0.1}) {
+        for (const float speed : {50.f, 400.f, 2000.f, 7000.f, 23000.f, 100000.f}) {
+            if (3000.0 / (static_cast<double>(speed) * dt) > 2000.0) continue;
+            SCOPED_TRACE("dt " + std::to_string(dt) + ", reel speed " + std::to_string(speed));
+            MachineHarness h(13, dt);
+            ASSERT_TRUE(h.LoadText(TestSupport::TestMachineJson(), [speed](Ravvel& m) { SetReelSpeed(m, speed); }));
+            for (const std::string& line : PlayForcedRounds(h, 4)) ADD_FAILURE() << line;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ForcedStop, ShippedForcedStop,
+                         ::testing::Combine(::testing::ValuesIn(ShippedMachines()),
+                                            ::testing::Values(1.0 / 1000.0, 1.0 / 60.0, 0.1)),
+                         [](const auto& info) {
+                             const std::string file = std::get<0>(info.param);
+                             const std::string name = file.substr(file.rfind('/') + 1);
+                             return name.substr(0, name.find('.')) + "_at_" +
+                                    std::to_string(std::lround(1.0 / std::get<1>(info.param))) + "fps";
+                         });
 
 TEST(ForcedStop, LandsTheSymbolOnTheWantedRow) {
     struct Case {
@@ -118,7 +302,8 @@ TEST(ForcedStop, LandsOnTheWantedRowWhateverTheStopDistance) {
 }
 
 // At two rows a frame a reel only ever shows every other strip entry at a
-// given place; a stop a row longer reaches the entries in between.
+// given place; the search holds the reel back at the line where the asked
+// entry lands, so the entries in between are reached too.
 TEST(ForcedStop, ReelsFasterThanARowAFrameStillLandEveryEntry) {
     Forced f(1, 2, 0.1, 3000.f);  // rows of 150
     const std::vector<int> indexes{3, 4, 7, 8, 11};
@@ -132,6 +317,51 @@ TEST(ForcedStop, ReelsFasterThanARowAFrameStillLandEveryEntry) {
         EXPECT_EQ(landed, indexes);
         EXPECT_TRUE(f.restFaults.empty()) << f.restFaults.front();
         EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    }
+}
+
+// A forced stop goes no further than a free one, so the margin the loader
+// checks holds for it too: with no hidden row below and the margin at the
+// deepest free dip (53 units: OutBack over 3.5 rows of 150), frames that
+// carry a reel more than a row must not make a stop dip deeper, wrap its
+// lowest cell to the top and leave a visible row pointing at a cell that
+// is not there.
+TEST(ForcedStop, GoesNoFurtherThanAFreeStop) {
+    nlohmann::json machine = TestSupport::SmallMachineJson();
+    for (const char* mode : {"default", "freeSpin", "bonus"}) {
+        machine["modes"][mode]["reelStopDistance"] = 3;
+        machine["modes"][mode]["reelMaxSpeed"] = 3100;  // just over two rows a frame
+    }
+    machine["config"]["hiddenTopRows"] = 2;
+    machine["config"]["hiddenBottomRows"] = 0;
+    machine["config"]["magrinBottomRow"] = 53;
+    MachineHarness h(5, 0.1);
+    ASSERT_TRUE(h.LoadText(machine.dump()));
+    h.SetTracing(false);
+    const RavvelFramework::Ravvel& m = h.machine();
+    for (int round = 0; round < 24; ++round) {
+        const int rowOffset = round % 3;
+        std::vector<int> asked;
+        for (int reel = 0; reel < 5; ++reel) asked.push_back((round + 3 * reel) % 8);
+        SCOPED_TRACE("round " + std::to_string(round) + ", row " + std::to_string(rowOffset));
+        ASSERT_TRUE(h.RunUntilIdle());
+        h.machine().SetManipulation(rowOffset, asked);
+        h.machine().Play();
+        ASSERT_TRUE(h.RunUntilState(Ravvel::State::Result));
+        for (const std::string& fault : h.RestFaults()) ADD_FAILURE() << fault;
+        for (const RavvelFramework::Row* row : m.rows) {
+            if (row->isHiddenRow()) continue;
+            for (const RavvelFramework::Reel* reel : m.reels) {
+                const RavvelFramework::SymbolHolder* cell = row->holders[static_cast<std::size_t>(reel->index)];
+                ASSERT_NE(cell, nullptr);
+                EXPECT_EQ(cell->y(), -reel->spacing() * static_cast<float>(row->index))
+                    << "reel " << reel->index << ": visible row " << row->index << " counts a cell resting elsewhere";
+            }
+        }
+        for (const RavvelFramework::Reel* reel : m.reels)
+            EXPECT_EQ(reel->GetNormalizedIndex(reel->GetTopSymbolIndex() - rowOffset),
+                      asked[static_cast<std::size_t>(reel->index)])
+                << "reel " << reel->index;
     }
 }
 
