@@ -31,7 +31,11 @@ void Ravvel::StartRound() {
 }
 
 void Ravvel::Play() {
-    if (isLocked()) return;
+    // A press cuts a playback short even while an event holds the machine; it cuts only the display.
+    if (isLocked()) {
+        StopPlaybackResult();
+        return;
+    }
     if (state_ == State::Idle) {
         StartSpin(0.f);
         return;
@@ -149,6 +153,7 @@ void Ravvel::ProcessHit(HitInfo& info) {
         case PayType::Custom:
             break;
     }
+    callbacks.onHitPaid.Raise(info);
     if (!effects.lineHitEffect.displayAsPlayback) AddEvent(DisplayHitEffect(info));
 }
 
@@ -185,6 +190,10 @@ void Ravvel::StartPlaybackResult() {
         if (record != opening) sequenceResult_.Append(DisplayHitEffect(*record));
     for (const auto& record : scatters)
         if (record != opening) sequenceResult_.Append(DisplayHitEffect(*record));
+}
+
+bool Ravvel::isPlayingBack() const {
+    return sequenceResult_ && sequenceResult_.IsActive() && !sequenceResult_.IsComplete();
 }
 
 void Ravvel::StopPlaybackResult() {
