@@ -30,7 +30,7 @@ using RavvelFramework::Ravvel;
 namespace {
 
 // How long a machine opened with bonus rounds owed shows itself before the first begins.
-constexpr float kResumeWait = 1.5f;
+constexpr float kResumeWait = 1.f;
 
 // The hand-over of one bonus round: it holds the machine until the player has
 // seen the round's result, then waits in the bonus round until it ends.
@@ -91,6 +91,10 @@ void Tesk::Awake() {
         connections_.Listen(cb.onRoundComplete, [this] {
             bonusShown_ = false;
             QueueHandOver();
+        });
+        connections_.Listen(cb.onActivated, [this] {
+            activated_ = true;
+            ResumeBonusRounds();
         });
         connections_.Listen(cb.onReelStart, [this](const RavvelFramework::ReelInfo& info) { OnReelStart(info); });
         connections_.Listen(cb.onHitPaid, [this](RavvelFramework::HitInfo& info) { OnHitPaid(info); });
@@ -216,7 +220,14 @@ void Tesk::Resume(const OwedRounds& owed) {
     ledger.bonuses = owed.bonuses;
     ledger.bet = owed.bet;
     resumedLines_ = owed.lines;
-    if (bonusRoundsOwed_ <= 0) return;
+    resumingBonus_ = bonusRoundsOwed_ > 0;
+    ResumeBonusRounds();
+}
+
+// Owed bonus rounds begin a moment after the machine has shown itself.
+void Tesk::ResumeBonusRounds() {
+    if (!resumingBonus_ || !activated_ || !slot) return;
+    resumingBonus_ = false;
     slot->AddEvent(RavvelFramework::Util::Sequence(kResumeWait, {}, {}));
     QueueHandOver();
 }

@@ -143,6 +143,7 @@ private:
     // What the machine owes now, or the last seen once the machine is gone.
     OwedRounds Owed();
     void Resume(const OwedRounds& owed);
+    void ResumeBonusRounds();
 
     // Nothing is saved over the store before it has been read.
     bool loaded_ = false;
@@ -161,6 +162,9 @@ private:
     // The wins of the bonus round in play, not yet kept in the store.
     int bonusPayUnkept_ = 0;
     std::optional<int> resumedLines_;
+    // Owed bonus rounds from the store wait for the machine's activation.
+    bool resumingBonus_ = false;
+    bool activated_ = false;
     Platform::Connections connections_;
 };
 
