@@ -159,6 +159,8 @@ void BaseSlotGameUI::FollowLedgerBet() {
         const auto at = std::find(betList.begin(), betList.end(), info->bet);
         if (at != betList.end()) betIndex_ = static_cast<int>(at - betList.begin());
     }
+    // A shorter list keeps the index inside it.
+    betIndex_ = std::clamp(betIndex_, 0, std::max(0, static_cast<int>(betList.size()) - 1));
     RefreshBet();
 }
 

@@ -71,7 +71,8 @@ public:
     // index is outside the bet list.
     virtual bool SetBet(int index);
     // The bet index follows the ledger's bet where the bet list holds it (a
-    // ledger that resumed a bet, a list that was replaced); else it stays.
+    // ledger that resumed a bet, a list that was replaced); else it stays,
+    // within the list.
     void FollowLedgerBet();
     virtual void MaxBet();
     virtual void RaiseBet();
