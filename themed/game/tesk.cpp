@@ -128,7 +128,10 @@ void Tesk::Play() {
     // A machine that leaves its rounds to be started (the bonus machine does)
     // rests between them in NotStarted with nothing queued.
     const bool resting = slot->state() == Ravvel::State::NotStarted && !slot->isLocked();
-    if ((slot->state() == Ravvel::State::Idle || resting) && !setting.allowDebt &&
+    // A press while an event holds the machine (a bonus round waiting, a level-up) asks for no
+    // spin: it only cuts the playback short, whatever the balance.
+    const bool idle = slot->state() == Ravvel::State::Idle && !slot->isLocked();
+    if ((idle || resting) && !setting.allowDebt &&
         ledger.balance < ledger.roundCost()) {
         Platform::Scenes().Load("Shop", Platform::LoadMode::Additive);
         assets.Play(TeskSound::Beep);

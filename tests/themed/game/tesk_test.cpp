@@ -24,6 +24,7 @@
 #include "engine/reels/reel.h"
 #include "engine/reels/reel_info.h"
 #include "engine/symbols/symbol_manager.h"
+#include "engine/util/util.h"
 #include "themed/bonus/tesk_bonus_game.h"
 #include "themed/game/tesk.h"
 #include "themed/popups/tween_sprite.h"
@@ -256,6 +257,22 @@ TEST(TeskSpinRule, APressWhileTheReelsSpinNeverOpensTheShop) {
     game.Frames(1);
     EXPECT_FALSE(game.runtime.scenes.IsLoaded("Shop"));
     EXPECT_EQ(game.Plays(Corvala::Slot::TeskSound::Beep), 0);
+}
+
+// Held by an event, the machine takes a press as a cut of the playback, not
+// as a spin the balance cannot pay: no shop, no beep.
+TEST(TeskSpinRule, APressWhileAnEventHoldsTheMachineOpensNoShop) {
+    Game game;
+    ASSERT_TRUE(game.UntilIdle());
+    game.ledger().balance = 0;
+    game.machine().AddEvent(RavvelFramework::Util::Sequence(1.f, {}, {}));
+    game.ui().PressPlay();
+    game.Frames(1);
+    EXPECT_FALSE(game.runtime.scenes.IsLoaded("Shop"));
+    EXPECT_EQ(game.Plays(Corvala::Slot::TeskSound::Beep), 0);
+    ASSERT_TRUE(game.UntilIdle());
+    game.ui().PressPlay();
+    EXPECT_EQ(game.Plays(Corvala::Slot::TeskSound::Beep), 1) << "idle again, the rule holds";
 }
 
 TEST(TeskBonus, EachCustomHitQueuesOneHandOver) {
