@@ -19,6 +19,7 @@
 #include "themed/save/saved_state.h"
 #include "shell/lobby/create_carousel.h"
 #include "shell/lobby/lobby.h"
+#include "shell/lobby/lobby_controls.h"
 
 namespace Corvala::Slot {
 
@@ -33,6 +34,16 @@ nlohmann::ordered_json DescribeSaved(const Platform::PreferenceStore& store) {
             store.HasKey(name) ? nlohmann::ordered_json(store.GetInt(name)) : nlohmann::ordered_json();
     }
     saved["unlocked"] = UnlockedMachines(store);
+    // Each machine's owed rounds, by machine name.
+    nlohmann::ordered_json owed = nlohmann::ordered_json::object();
+    const std::string prefix = ProgressKey(kSaveId, SavedKeys::Owed);
+    for (const std::string& key : store.KeysStartingWith(prefix)) {
+        const OwedRounds rounds = StoredOwed(store, key.substr(prefix.size()));
+        owed[key.substr(prefix.size())] = {{"freeSpins", rounds.freeSpins}, {"bonuses", rounds.bonuses},
+                                           {"bonusRounds", rounds.bonusRounds}, {"bet", rounds.bet},
+                                           {"lines", rounds.lines}};
+    }
+    saved["owed"] = std::move(owed);
     for (const SavedKey* key : {&SavedKeys::PlayDate, &SavedKeys::Bgm, &SavedKeys::Sfx}) {
         const std::string name(key->name);
         saved[name] = store.HasKey(name) ? nlohmann::ordered_json(store.GetString(name)) : nlohmann::ordered_json();
@@ -69,6 +80,7 @@ nlohmann::ordered_json DescribeRun(Platform::World& world) {
             entry["level"] = keeper->data.lv;
             entry["exp"] = keeper->data.exp;
             entry["expNext"] = keeper->data.expNext;
+            entry["bonusRounds"] = keeper->bonusRoundsOwed();
         }
         report["machines"].push_back(std::move(entry));
     }
@@ -82,6 +94,7 @@ nlohmann::ordered_json DescribeRun(Platform::World& world) {
         entry["level"] = shown(lobby->textLevel);
         entry["exp"] = shown(lobby->textExp);
         const CreateCarousel* carousel = lobby->carousel();
+        const CarouselView* view = world.FindComponent<CarouselView>();
         const CarouselMachine* front = carousel ? carousel->chosen() : nullptr;
         entry["machines"] = carousel ? carousel->count() : 0;
         if (front) {
@@ -89,7 +102,8 @@ nlohmann::ordered_json DescribeRun(Platform::World& world) {
                               {"name", front->gameObject().name()},
                               {"unlocked", front->skin.UNLOCKED},
                               {"cost", front->skin.Cost},
-                              {"level", front->skin.Level}};
+                              {"level", front->skin.Level},
+                              {"owed", view ? shown(view->owedCaption) : nlohmann::ordered_json()}};
         } else {
             entry["front"] = nullptr;
         }

@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
                      options.skin.c_str());
         return 2;
     }
-    if (skin) MACHINE_SELECTED::Select(skin->skin);
+    if (skin) MACHINE_SELECTED::Select(skin->skin, skin->name);
 
     const std::uint64_t seed = options.seed.value_or(Platform::Random::EntropySeed());
     Platform::Runtime runtime(seed);

@@ -10,7 +10,10 @@
 #    mix of two saves;
 #  - the run went on from that start: its first save takes the round's stake
 #    (the same in every run) from the stored balance and keeps the level
-#    record or moves it on.
+#    record or moves it on; a run that starts with free spins or bonus rounds
+#    owed takes no stake before they are played.
+# The progress checked is the balance, the level record and what the machine
+# owes: free spins, bonus-mode rounds and bonus rounds, with their bet and lines.
 # The first kill of every ten comes right at start-up (within 30 ms).
 #
 # Arguments: KILLS (default 200), SEED (default: random; it picks the waits and
@@ -31,8 +34,12 @@ source scripts/kill-setup.sh "$@"
   for ((f = 160; f < frames; f += 90)); do echo "$f key Space"; done
 } >"$work/spins.txt"
 
-# Sets `stored` to "balance lv exp expNext" as the game reads them (absent
-# level keys: the first run's record), or "none" when no progress is stored.
+# The machine the runs play (--skin 1), whose owed rounds are checked.
+machine="Tesk Classic"
+
+# Sets `stored` to "balance lv exp expNext owed" as the game reads them (absent
+# level keys: the first run's record; owed: "freeSpins,bonuses,bonusRounds,bet,lines",
+# or "-" for nothing owed), or "none" when no progress is stored.
 read_stored() {
   stored=none
   [[ -e $1 ]] || return 0
@@ -48,6 +55,11 @@ read_stored() {
   sql+=" END FROM (SELECT substr(CAST(key AS TEXT), 6) AS k, value AS v FROM prefs WHERE kind = 1 AND key IN"
   sql+=" (CAST('game1_balance' AS BLOB), CAST('game1_lv' AS BLOB), CAST('game1_exp' AS BLOB), CAST('game1_expNext' AS BLOB)))"
   stored=$(sqlite3 -batch "$1" "$sql" 2>&1) || fail "sqlite3 cannot read the progress keys: $stored"
+  [[ $stored != none ]] || return 0
+  local owed
+  sql="SELECT ifnull(max(CAST(value AS TEXT)), '-') FROM prefs WHERE kind = 3 AND key = CAST('game1_owed_$machine' AS BLOB)"
+  owed=$(sqlite3 -batch "$1" "$sql" 2>&1) || fail "sqlite3 cannot read the owed rounds: $owed"
+  stored+=" $owed"
 }
 
 # Sets `reported` to the progress the game loads from the store copy $1 (and
@@ -59,14 +71,16 @@ read_reported() {
   ((status == 0)) || fail "the game exits $status on the store the kill left ($(tail -n 1 "$work/check.err"))"
   ! grep -m 1 '^Preference store ' "$work/check.log" >"$work/problem.txt" ||
     fail "opening the store the kill left: $(cat "$work/problem.txt")"
-  reported=$(jq -r '.machines[0] | "\(.balance) \(.level) \(.exp) \(.expNext)"' "$work/check.json")
+  reported=$(jq -r '.machines[0] | "\(.balance) \(.level) \(.exp) \(.expNext) " +
+    (if .freeSpins + .bonuses + .bonusRounds > 0 then "\(.freeSpins),\(.bonuses),\(.bonusRounds),\(.bet),\(.activeLines)"
+     else "-" end)' "$work/check.json")
 }
 
-first_run="1000 1 0 100"
+first_run="1000 1 0 100 -"
 previous=none   # what the previous check found in the store
 stake=""        # what a round takes, from the first run that started one
 declare -A distinct=()
-rounds=0 saves_logged=0 startup_kills=0 between_log_and_commit=0 ended_early=0
+rounds=0 saves_logged=0 startup_kills=0 between_log_and_commit=0 ended_early=0 owed_kills=0 owed_starts=0
 RANDOM=$seed
 start=$SECONDS
 echo "kill-check: $kills kills, seed $seed, runs live $wait_min to $wait_max s, game $tesk"
@@ -81,12 +95,14 @@ for ((k = 1; k <= kills; k++)); do
   ! grep '^Preference store ' "$work/run.log" | grep -vF -m 1 "$refused_on_purpose" >"$work/problem.txt" ||
     fail "the run logged: $(cat "$work/problem.txt")"
   # A save whose commit the fault option refused (the line right after it) never reached the store.
+  # A save without an owed part owes nothing: it deletes the machine's record.
   mapfile -t saves < <(awk -v refused="$refused_on_purpose" '
     /^Saving game1: / { if (save != "") print save; save = $0; fresh = 1; next }
     fresh && /^Preference store / && index($0, refused) { save = "" }
     { fresh = 0 }
     END { if (save != "") print save }' "$work/run.log" |
-    sed -nE 's/^Saving game1: balance (-?[0-9]+), lv (-?[0-9]+), exp (-?[0-9]+), expNext (-?[0-9]+)$/\1 \2 \3 \4/p')
+    sed -nE -e 's/^Saving game1: balance (-?[0-9]+), lv (-?[0-9]+), exp (-?[0-9]+), expNext (-?[0-9]+)$/\1 \2 \3 \4 -/p' \
+      -e 's/^Saving game1: balance (-?[0-9]+), lv (-?[0-9]+), exp (-?[0-9]+), expNext (-?[0-9]+), owed freeSpins ([0-9]+), bonuses ([0-9]+), bonusRounds ([0-9]+), bet ([0-9]+), lines ([0-9]+) on "'"$machine"'"$/\1 \2 \3 \4 \5,\6,\7,\8,\9/p')
   saves_logged=$((saves_logged + ${#saves[@]}))
 
   copy_store "$work/read.db"
@@ -118,15 +134,20 @@ for ((k = 1; k <= kills; k++)); do
     [[ $previous != none || ${saves[0]} != "$first_run" ]] || first=1
   fi
   if ((n > first)); then
-    read -r b0 lv0 exp0 next0 <<<"$started"
-    read -r b1 lv1 exp1 next1 <<<"${saves[first]}"
+    read -r b0 lv0 exp0 next0 owed0 <<<"$started"
+    read -r b1 lv1 exp1 next1 owed1 <<<"${saves[first]}"
     ((lv1 > lv0 || (lv1 == lv0 && exp1 >= exp0 && next1 == next0))) ||
-      fail "the run's first save ($b1 $lv1 $exp1 $next1) has an older level record than it started from ($started)"
-    # With refused commits the first kept save may come rounds later.
-    if [[ -z $faults ]]; then
+      fail "the run's first save (${saves[first]}) has an older level record than it started from ($started)"
+    if [[ -n $faults ]]; then
+      :  # With refused commits the first kept save may come rounds later.
+    elif [[ $owed0 != - ]]; then
+      # Owed rounds resume first, and they cost nothing.
+      owed_starts=$((owed_starts + 1))
+      ((b1 >= b0)) || fail "the run's first save (${saves[first]}) took coins while rounds were owed ($started)"
+    else
       : "${stake:=$((b0 - b1))}"
       ((stake > 0 && b0 - b1 == stake)) ||
-        fail "the run's first save ($b1 $lv1 $exp1 $next1) is not a stake of $stake taken from where it started ($started)"
+        fail "the run's first save (${saves[first]}) is not a stake of $stake taken from where it started ($started)"
     fi
     # Each round's stake is a save with the balance lower by it.
     balance=$b0
@@ -140,6 +161,7 @@ for ((k = 1; k <= kills; k++)); do
       balance=$b
     done
   fi
+  [[ $stored == none || $stored == *" -" ]] || owed_kills=$((owed_kills + 1))
   distinct[$stored]=1
   previous=$stored
   ((k % 25 != 0)) || echo "kill $k: stored ($stored), $rounds rounds so far"
@@ -150,5 +172,6 @@ echo "rounds played in all:      $rounds (stakes of ${stake:-?} taken; $saves_lo
 echo "distinct states checked:   ${#distinct[@]} (last: $previous)"
 echo "kills between a save's log line and its commit: $between_log_and_commit"
 [[ -z $faults ]] || echo "commits refused on purpose: $refused (chance $faults each)"
+echo "kills with rounds owed:    $owed_kills ($owed_starts runs resumed owed free spins or bonus rounds)"
 echo "failures:                  0"
 echo "time taken:                $((SECONDS - start)) s"

@@ -52,7 +52,10 @@ public:
         RAVVEL_HIDE Platform::Channel<> onNewSymbolAppear;
         Platform::Channel<const ReelInfo&> onReelStop;
         RAVVEL_HIDE Platform::Channel<> onRoundInterval;
+        // As a hit's display starts; a display cut short never raises it.
         Platform::Channel<HitInfo&> onProcessHit;
+        // As a hit is paid into the ledger: every hit of a round, displayed or not.
+        Platform::Channel<HitInfo&> onHitPaid;
         Platform::Channel<> onRoundComplete;
         RAVVEL_HIDE Platform::Channel<> onSlotStateChange;
         Platform::Channel<const SlotModeInfo&> onSlotModeChange;
@@ -87,6 +90,8 @@ public:
     bool isIdle() const { return !isLocked() && state_ == State::Idle; }
     bool isInitialized() const { return isInitialized_; }
     std::size_t queuedEventCount() const { return events_.size(); }
+    // The wins of the last round are being shown as a playback.
+    bool isPlayingBack() const;
 
     // Lifecycle and validation.
     void Initialize();

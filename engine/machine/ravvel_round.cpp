@@ -42,7 +42,11 @@ void Ravvel::StartRound() {
 
 void Ravvel::Play() {
     if (RefusedBeforeInitialize("Play")) return;
-    if (isLocked()) return;
+    // A press cuts a playback short even while an event holds the machine; it cuts only the display.
+    if (isLocked()) {
+        StopPlaybackResult();
+        return;
+    }
     if (state_ == State::Idle) {
         StartSpin(0.f);
         return;
@@ -173,6 +177,7 @@ void Ravvel::ProcessHit(HitInfo& info) {
         case PayType::Custom:
             break;
     }
+    callbacks.onHitPaid.Raise(info);
     if (!effects.lineHitEffect.displayAsPlayback) AddEvent(DisplayHitEffect(info));
 }
 
@@ -213,6 +218,10 @@ void Ravvel::StartPlaybackResult() {
         if (record != opening) sequenceResult_.Append(DisplayHitEffect(*record));
     // Not a machine event, yet it shows this machine's cells: it ends with the machine.
     sequenceResult_.SetTarget(*this);
+}
+
+bool Ravvel::isPlayingBack() const {
+    return sequenceResult_ && sequenceResult_.IsActive() && !sequenceResult_.IsComplete();
 }
 
 void Ravvel::StopPlaybackResult() {

@@ -1,5 +1,7 @@
 #include "engine/panel/base_slot_game_ui.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "platform/runtime/runtime.h"
@@ -49,7 +51,7 @@ void BaseSlotGameUI::OnDestroy() { connections_.DisconnectAll(); }
 void BaseSlotGameUI::Initialize() {
     Platform::Time().SetTargetFrameRate(targetFrameRate);
     RefreshMoney();
-    RefreshBet();
+    FollowLedgerBet();
     RefreshRoundCost();
     SetActive(goFreeSpin, false);
     SetActive(goBonus, false);
@@ -150,6 +152,16 @@ bool BaseSlotGameUI::SetBet(int index) {
     RefreshBet();
     RefreshRoundCost();
     return true;
+}
+
+void BaseSlotGameUI::FollowLedgerBet() {
+    if (const GameInfo* info = slot ? slot->gameInfo() : nullptr) {
+        const auto at = std::find(betList.begin(), betList.end(), info->bet);
+        if (at != betList.end()) betIndex_ = static_cast<int>(at - betList.begin());
+    }
+    // A shorter list keeps the index inside it.
+    betIndex_ = std::clamp(betIndex_, 0, std::max(0, static_cast<int>(betList.size()) - 1));
+    RefreshBet();
 }
 
 void BaseSlotGameUI::RaiseBet() { SetBet(betIndex_ + 1); }

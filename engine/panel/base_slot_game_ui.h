@@ -70,6 +70,10 @@ public:
     // False, changing nothing, when the machine is busy or not idle, or the
     // index is outside the bet list.
     virtual bool SetBet(int index);
+    // The bet index follows the ledger's bet where the bet list holds it (a
+    // ledger that resumed a bet, a list that was replaced); else it stays,
+    // within the list.
+    void FollowLedgerBet();
     virtual void MaxBet();
     virtual void RaiseBet();
     virtual void LowerBet();

@@ -83,7 +83,7 @@ void Lobby::Select() {
     if (!m) return;
     if (m->skin.UNLOCKED) {
         PlaySound("audioClick");
-        MACHINE_SELECTED::Select(m->skin);
+        MACHINE_SELECTED::Select(m->skin, m->gameObject().name());
         lastChosen = c->ChosenObject;
         Platform::Scenes().Load("Machine");
         return;

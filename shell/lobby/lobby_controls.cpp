@@ -11,6 +11,7 @@
 #include "platform/store/preference_store.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/text.h"
+#include "engine/util/util.h"
 #include "themed/save/saved_state.h"
 #include "shell/lobby/create_carousel.h"
 #include "shell/lobby/lobby.h"
@@ -91,4 +92,23 @@ void CarouselView::Refresh() {
         const CarouselMachine* m = c->machine(static_cast<int>(i));
         if (lock && m) lock->SetActive(!m->skin.UNLOCKED && level < m->skin.Level);
     }
+    // Free spins and bonus rounds won and left wait on their machine.
+    for (std::size_t i = 0; i < owedBadges.size(); ++i) {
+        Platform::SceneObject* badge = owedBadges[i].Get();
+        const CarouselMachine* m = c->machine(static_cast<int>(i));
+        if (badge && m) badge->SetActive(Corvala::Slot::StoredOwed(Platform::Prefs(), m->gameObject().name()).any());
+    }
+    if (Platform::Text* caption = owedCaption.Get())
+        caption->text =
+            front ? OwedCaption(Corvala::Slot::StoredOwed(Platform::Prefs(), front->gameObject().name())) : "";
+}
+
+std::string OwedCaption(const Corvala::Slot::OwedRounds& owed) {
+    const auto count = [](int n, const char* one, const char* many) {
+        return n > 0 ? std::to_string(n) + " " + (n == 1 ? one : many) : std::string();
+    };
+    const std::string spins = count(owed.freeSpins, "FREE SPIN", "FREE SPINS");
+    const std::string rounds =
+        count(RavvelFramework::Util::SaturatedAdd(owed.bonuses, owed.bonusRounds), "BONUS ROUND", "BONUS ROUNDS");
+    return spins.empty() || rounds.empty() ? spins + rounds : spins + " + " + rounds;
 }

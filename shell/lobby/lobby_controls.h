@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -8,6 +9,7 @@
 #include "platform/core/lifetime.h"
 #include "platform/scene/component.h"
 #include "platform/ui/button.h"
+#include "themed/save/saved_state.h"
 
 namespace Platform {
 class SceneObject;
@@ -46,6 +48,9 @@ private:
 
 // What the lobby shows of the chosen machine: its name, the select button's
 // caption, and a lock on every machine not yet open to the player.
+// "7 FREE SPINS", "1 BONUS ROUND", "3 FREE SPINS + 1 BONUS ROUND"; "" for nothing owed.
+std::string OwedCaption(const Corvala::Slot::OwedRounds& owed);
+
 class CarouselView : public Platform::Component {
 public:
     Platform::Weak<CreateCarousel> carousel;
@@ -53,6 +58,10 @@ public:
     Platform::Weak<Platform::Text> playCaption;
     // Per machine, the lock badge's object (null entries for none).
     std::vector<Platform::Weak<Platform::SceneObject>> locks;
+    // Per machine, the badge shown while it owes free spins or bonus rounds.
+    std::vector<Platform::Weak<Platform::SceneObject>> owedBadges;
+    // What the machine in front owes, "7 FREE SPINS"; empty when nothing.
+    Platform::Weak<Platform::Text> owedCaption;
     // Shown instead of the carousel when it has no machines.
     Platform::Weak<Platform::Text> emptyMessage;
     // Ticks at every turn.

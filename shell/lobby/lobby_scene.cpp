@@ -70,8 +70,16 @@ CreateCarousel& BuildCarousel(World& world, const std::vector<CatalogueSkin>& ma
         Platform::WorldSprite& badge = *lock.AddComponent<Platform::WorldSprite>();
         badge.sprite = "lock_badge";
         badge.size = {1.9f, 1.9f};
+        // Over the cabinet's top corner: it owes free spins or bonus rounds.
+        SceneObject& owed = world.CreateObject("Owed", &machine.transform());
+        owed.transform().SetLocalPosition({-1.7f, 2.9f, 0.14f});
+        Platform::WorldSprite& mark = *owed.AddComponent<Platform::WorldSprite>();
+        mark.sprite = "freespin";
+        mark.size = {1.6f, 1.6f};
+        owed.SetActive(false);
         carousel.carouselObjects.emplace_back(&machine);
         view.locks.emplace_back(&lock);
+        view.owedBadges.emplace_back(&owed);
     }
     carousel.startAt = Lobby::lastChosen;
     return carousel;
@@ -136,6 +144,9 @@ void BuildLobby(World& world, const std::vector<CatalogueSkin>& machines) {
     Platform::Text& unlock =
         AddText(Place(world, "Text Unlock", c, {960.f, 818.f}, {1200.f, 50.f}), "DejaVu Sans Bold", 34, kWhite);
     carousel.UnlockText = &unlock;
+    // Where an unlocked machine shows no unlock text: what it owes.
+    view.owedCaption =
+        &AddText(Place(world, "Text Owed", c, {960.f, 818.f}, {1200.f, 50.f}), "DejaVu Sans Bold", 40, kGold);
     view.emptyMessage =
         &AddText(Place(world, "Text Empty", c, {960.f, 560.f}, {1600.f, 80.f}), "DejaVu Sans Bold", 44, kWhite,
                  "No machines to show: the skin catalogue holds none that loads (the log says why).");

@@ -2,7 +2,8 @@
 
 #include "engine/ledger/game_info.h"
 
-void MACHINE_SELECTED::Select(const SkinSetup& skin) {
+void MACHINE_SELECTED::Select(const SkinSetup& skin, std::string_view name) {
+    Name = name;
     BGM = skin.BGM;
     BetList = skin.BetList;
     Symbol1 = skin.Symbol1;

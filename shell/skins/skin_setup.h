@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What makes one machine of the lobby look like itself in the one machine
@@ -46,6 +47,8 @@ struct SkinSetup {
 // machine opens, read by the machine scene's ledger and skin builder, kept
 // when the player goes back to the lobby. Empty until a machine is chosen.
 struct MACHINE_SELECTED {
+    // The skin's name in the catalogue: what the machine's owed rounds are kept under.
+    static inline std::string Name;
     static inline std::string BGM;
     static inline std::vector<int> BetList;
     static inline std::string Symbol1;
@@ -75,7 +78,7 @@ struct MACHINE_SELECTED {
     // Holds `skin`, field by field, and makes its first bet the starting bet
     // of the next machine ledger; call it before the "Machine" scene loads.
     // A skin without bets empties the holder: no machine chosen, bet 1.
-    static void Select(const SkinSetup& skin);
+    static void Select(const SkinSetup& skin, std::string_view name = {});
     // A machine was chosen: the holder has a bet list.
     static bool held() { return !BetList.empty(); }
 };

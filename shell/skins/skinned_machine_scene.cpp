@@ -22,6 +22,7 @@
 #include "shell/focus/focus_frame.h"
 #include "shell/focus/focus_handling.h"
 #include "shell/skins/skin_builder.h"
+#include "shell/skins/skin_setup.h"
 
 namespace {
 
@@ -85,6 +86,8 @@ void RegisterSkinnedMachineScene(Platform::SceneManager& scenes, const std::file
             return;
         }
         Platform::World::BuildScope build(scene.world());
+        // Before it wakes and loads: what it owes is kept under the skin's name.
+        if (view->tesk) view->tesk->machine = MACHINE_SELECTED::Name;
         AddSkinBuilder(scene.world(), *view, pictures);
         if (Platform::SceneObject* events = scene.world().Find("EventSystem")) events->AddComponent<FocusFrame>();
     });

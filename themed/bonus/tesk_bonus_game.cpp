@@ -99,10 +99,12 @@ void TeskBonusGame::OnProcessHit(RavvelFramework::HitInfo& info) {
     const int amount =
         static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(PayBase()) * info.payout, 0, INT_MAX));
     total_ = RavvelFramework::Util::SaturatedAdd(total_, amount);
-    tesk->slot->gameInfo()->AddBalance(amount, nullptr);
+    tesk->AddBonusPay(amount);
 }
 
 void TeskBonusGame::OnRoundComplete() {
+    // Its wins are kept with its end; a round cut off before it is played again.
+    if (tesk && handOver_) tesk->OnBonusRoundPlayed();
     if (totalPlate) totalPlate->SetActive(true);
     if (PlayButton) PlayButton->gameObject().SetActive(false);
     if (totalText) totalText->text = total_ > 0 ? fmt::format("{}", total_) : "NO WIN";

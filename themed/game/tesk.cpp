@@ -27,6 +27,41 @@ namespace Corvala::Slot {
 
 using RavvelFramework::Ravvel;
 
+namespace {
+
+// How long a machine opened with bonus rounds owed shows itself before the first begins.
+constexpr float kResumeWait = 1.f;
+
+// The hand-over of one bonus round: it holds the machine until the player has
+// seen the round's result, then waits in the bonus round until it ends.
+class BonusHandOver : public RavvelFramework::SlotEvent {
+public:
+    explicit BonusHandOver(Platform::Weak<Tesk> game) : game_(game) {}
+
+    void Activate() override { Update(); }
+    void Update() override {
+        if (begun_ || isDeactivated) return;
+        Tesk* game = game_.Get();
+        if (!game) {
+            SlotEvent::Deactivate();
+            return;
+        }
+        if (!game->BonusRoundMayBegin()) return;
+        begun_ = true;
+        game->HandOver(*this);
+    }
+    void Deactivate() override {
+        SlotEvent::Deactivate();
+        if (Tesk* game = game_.Get()) game->OnHandOverEnded();
+    }
+
+private:
+    Platform::Weak<Tesk> game_;
+    bool begun_ = false;
+};
+
+}  // namespace
+
 Platform::AudioSource* Tesk::Assets::operator[](TeskSound id) const {
     return audio[static_cast<std::size_t>(id)].Get();
 }
@@ -52,7 +87,17 @@ void Tesk::Awake() {
         // The level check first, so the save holds the new level.
         connections_.Listen(cb.onRoundComplete, [this] { CheckLevelUp(); });
         connections_.Listen(cb.onRoundComplete, [this] { Save(); });
+        // The round's bonus rounds wait for its playback, which starts after this.
+        connections_.Listen(cb.onRoundComplete, [this] {
+            bonusShown_ = false;
+            QueueHandOver();
+        });
+        connections_.Listen(cb.onActivated, [this] {
+            activated_ = true;
+            ResumeBonusRounds();
+        });
         connections_.Listen(cb.onReelStart, [this](const RavvelFramework::ReelInfo& info) { OnReelStart(info); });
+        connections_.Listen(cb.onHitPaid, [this](RavvelFramework::HitInfo& info) { OnHitPaid(info); });
         connections_.Listen(cb.onProcessHit, [this](RavvelFramework::HitInfo& info) { OnProcessHit(info); });
         // A stake, a reward or a purchase is kept at once: leaving or a crash
         // before the round ends neither refunds nor loses it. A hit's pay is
@@ -83,7 +128,10 @@ void Tesk::Play() {
     // A machine that leaves its rounds to be started (the bonus machine does)
     // rests between them in NotStarted with nothing queued.
     const bool resting = slot->state() == Ravvel::State::NotStarted && !slot->isLocked();
-    if ((slot->state() == Ravvel::State::Idle || resting) && !setting.allowDebt &&
+    // A press while an event holds the machine (a bonus round waiting, a level-up) asks for no
+    // spin: it only cuts the playback short, whatever the balance.
+    const bool idle = slot->state() == Ravvel::State::Idle && !slot->isLocked();
+    if ((idle || resting) && !setting.allowDebt &&
         ledger.balance < ledger.roundCost()) {
         Platform::Scenes().Load("Shop", Platform::LoadMode::Additive);
         assets.Play(TeskSound::Beep);
@@ -99,16 +147,92 @@ void Tesk::OnReelStart(const RavvelFramework::ReelInfo& info) {
     if (info.isFirstReel() && slot && slot->lineManager) AddExp(slot->lineManager->currentIndex());
 }
 
-void Tesk::OnProcessHit(RavvelFramework::HitInfo& info) {
+namespace {
+bool IsBonusHit(const RavvelFramework::HitInfo& info) {
+    return info.hitSymbol && info.hitSymbol->payType == RavvelFramework::PayType::Custom;
+}
+}  // namespace
+
+// Experience and bonus rounds come with the pay: a press that cuts the display short loses neither.
+void Tesk::OnHitPaid(RavvelFramework::HitInfo& info) {
     AddExp(info.hitChains);
-    if (!slot || !info.hitSymbol || info.hitSymbol->payType != RavvelFramework::PayType::Custom) return;
-    Platform::Weak<TeskBonusGame> bonus = bonusGame;
-    slot->AddEvent(std::make_shared<RavvelFramework::SlotEvent>([bonus](RavvelFramework::SlotEvent& handOver) {
-        if (bonus)
-            bonus->Activate(handOver);
-        else
-            handOver.Deactivate();
-    }));
+    if (IsBonusHit(info)) bonusRoundsOwed_ = RavvelFramework::Util::SaturatedAdd(bonusRoundsOwed_, 1);
+}
+
+void Tesk::OnProcessHit(RavvelFramework::HitInfo& info) {
+    if (IsBonusHit(info)) bonusShown_ = true;
+}
+
+bool Tesk::BonusRoundMayBegin() const { return bonusShown_ || !slot || !slot->isPlayingBack(); }
+
+void Tesk::QueueHandOver() {
+    if (handOverQueued_ || bonusRoundsOwed_ <= 0 || !slot) return;
+    handOverQueued_ = true;
+    slot->AddEvent(std::make_shared<BonusHandOver>(Platform::Weak<Tesk>(this)));
+}
+
+void Tesk::HandOver(RavvelFramework::SlotEvent& handOver) {
+    bonusRoundDone_ = false;
+    if (bonusGame && bonusGame->bonusSlot) {
+        bonusGame->Activate(handOver);
+        return;
+    }
+    handOver.Deactivate();
+}
+
+void Tesk::OnHandOverEnded() {
+    handOverQueued_ = false;
+    // A hand-over that ended without its round (no bonus machine) cannot be played later either.
+    if (!bonusRoundDone_) OnBonusRoundPlayed();
+    bonusRoundDone_ = false;
+    QueueHandOver();
+}
+
+void Tesk::AddBonusPay(int amount) {
+    if (!slot || !slot->gameInfo()) return;
+    bonusPayUnkept_ = RavvelFramework::Util::SaturatedAdd(bonusPayUnkept_, amount);
+    slot->gameInfo()->AddBalance(amount, nullptr);
+}
+
+void Tesk::OnBonusRoundPlayed() {
+    bonusRoundDone_ = true;
+    bonusPayUnkept_ = 0;
+    bonusRoundsOwed_ = std::max(0, bonusRoundsOwed_ - 1);
+    Save();
+}
+
+OwedRounds Tesk::Owed() {
+    if (slot && slot->gameInfo()) {
+        const RavvelFramework::GameInfo& ledger = *slot->gameInfo();
+        owedSeen_.freeSpins = ledger.freeSpins;
+        owedSeen_.bonuses = ledger.bonuses;
+        owedSeen_.bet = std::max(1, ledger.bet);
+        owedSeen_.lines = std::max(1, slot->lineManager ? slot->lineManager->currentIndex() : 1);
+    }
+    OwedRounds owed = owedSeen_;
+    owed.bonusRounds = bonusRoundsOwed_;
+    return owed.any() ? owed : OwedRounds{};
+}
+
+void Tesk::Resume(const OwedRounds& owed) {
+    resumedLines_.reset();
+    bonusRoundsOwed_ = owed.bonusRounds;
+    if (!owed.any() || !slot || !slot->gameInfo()) return;
+    RavvelFramework::GameInfo& ledger = *slot->gameInfo();
+    ledger.freeSpins = owed.freeSpins;
+    ledger.bonuses = owed.bonuses;
+    ledger.bet = owed.bet;
+    resumedLines_ = owed.lines;
+    resumingBonus_ = bonusRoundsOwed_ > 0;
+    ResumeBonusRounds();
+}
+
+// Owed bonus rounds begin a moment after the machine has shown itself.
+void Tesk::ResumeBonusRounds() {
+    if (!resumingBonus_ || !activated_ || !slot) return;
+    resumingBonus_ = false;
+    slot->AddEvent(RavvelFramework::Util::Sequence(kResumeWait, {}, {}));
+    QueueHandOver();
 }
 
 void Tesk::AddExp(int amount) {
@@ -143,6 +267,10 @@ void Tesk::Save(const std::string& id) {
     if (slot && slot->gameInfo()) data.balance = slot->gameInfo()->balance;
     CorvalaSlotData saved = data;
     saved.balance = RavvelFramework::Util::SaturatedAdd(saved.balance, rewardOwed_);
+    // A bonus round cut off mid-way is owed again, so its wins so far are not kept.
+    saved.balance = RavvelFramework::Util::SaturatedAdd(saved.balance, -bonusPayUnkept_);
+    saved.machine = machine;
+    saved.owed = Owed();
     if (id == kSaveId && saved_ == saved) {
         retrying_ = false;
         return;
@@ -167,6 +295,8 @@ void Tesk::Load(const std::string& id) {
     // stored value that could not be kept aside is never saved over.
     loaded_ = LoadOrStart(Platform::Prefs(), data, id);
     slot->gameInfo()->balance = data.balance;
+    // Free spins and bonus rounds won and not played resume at their bet and lines.
+    Resume(StoredOwed(Platform::Prefs(), machine, id));
 }
 
 void Tesk::DeleteSave(const std::string& id) {

@@ -25,6 +25,7 @@ class World;
 namespace RavvelFramework {
 class HitInfo;
 class Ravvel;
+class SlotEvent;
 struct ReelInfo;
 }  // namespace RavvelFramework
 
@@ -91,6 +92,9 @@ public:
     // coins on a first run) and leaves for the lobby on the back key; a demo
     // machine does neither.
     bool keepsProgress = false;
+    // The machine (skin name) this one plays as: what it owes is saved under
+    // that name and resumed when the same machine opens again.
+    std::string machine;
 
     // The spin button: starts a round when the balance pays for it (or debt
     // is allowed), else opens the coin shop with a beep; stops spinning reels
@@ -100,6 +104,24 @@ public:
     // One level at most: the surplus is dropped, the requirement doubles and
     // 1000 coins come with a "Level Up!" banner as a machine event.
     void CheckLevelUp();
+
+    // Bonus rounds won and not yet played to their end, the one playing included.
+    int bonusRoundsOwed() const { return bonusRoundsOwed_; }
+    // A bonus round's win: into the ledger at once, kept in the store only
+    // with the round's end, so that a round cut off by a kill or by leaving
+    // is owed and played again rather than paid twice.
+    void AddBonusPay(int amount);
+    // The bonus round has ended: it is owed no more.
+    void OnBonusRoundPlayed();
+    // The lines to open with: those the owed rounds were won at, if any.
+    std::optional<int> ResumedLines() const { return resumedLines_; }
+    // The player has seen the round's result: the playback reached a bonus
+    // hit, or ended, or was cut short.
+    bool BonusRoundMayBegin() const;
+    // A hand-over's turn has come: the bonus round starts (or, with no bonus
+    // machine, is over at once).
+    void HandOver(RavvelFramework::SlotEvent& handOver);
+    void OnHandOverEnded();
 
     // Progress in the store: the ledger's balance and the level record, under "game1".
     void Save();
@@ -117,6 +139,13 @@ private:
     void Initialize();
     void OnReelStart(const RavvelFramework::ReelInfo& info);
     void OnProcessHit(RavvelFramework::HitInfo& info);
+    void OnHitPaid(RavvelFramework::HitInfo& info);
+    // Queues the next owed bonus round's hand-over, one at a time.
+    void QueueHandOver();
+    // What the machine owes now, or the last seen once the machine is gone.
+    OwedRounds Owed();
+    void Resume(const OwedRounds& owed);
+    void ResumeBonusRounds();
 
     // Nothing is saved over the store before it has been read.
     bool loaded_ = false;
@@ -128,6 +157,19 @@ private:
     // A save the store refused, to be tried again.
     bool retrying_ = false;
     float retryIn_ = 0.f;
+    int bonusRoundsOwed_ = 0;
+    bool handOverQueued_ = false;
+    // The hand-over in turn has played its bonus round to the end.
+    bool bonusRoundDone_ = false;
+    OwedRounds owedSeen_;
+    // The playback has reached a bonus hit's display: the bonus round may begin.
+    bool bonusShown_ = false;
+    // The wins of the bonus round in play, not yet kept in the store.
+    int bonusPayUnkept_ = 0;
+    std::optional<int> resumedLines_;
+    // Owed bonus rounds from the store wait for the machine's activation.
+    bool resumingBonus_ = false;
+    bool activated_ = false;
     Platform::Connections connections_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cstdio>
 #include <limits>
 #include <utility>
@@ -62,17 +63,68 @@ bool AnyUnreadable(const Platform::PreferenceStore& store, std::string_view id) 
     return false;
 }
 
+// The owed record's fields in their stored order.
+constexpr int OwedRounds::*kOwedFields[] = {&OwedRounds::freeSpins, &OwedRounds::bonuses, &OwedRounds::bonusRounds,
+                                           &OwedRounds::bet, &OwedRounds::lines};
+
+std::string OwedText(const OwedRounds& owed) {
+    return fmt::format("{},{},{},{},{}", owed.freeSpins, owed.bonuses, owed.bonusRounds, owed.bet, owed.lines);
+}
+
+std::optional<OwedRounds> ParseOwed(std::string_view text) {
+    OwedRounds owed;
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    for (std::size_t i = 0; i < std::size(kOwedFields); ++i) {
+        if (i > 0 && (at == end || *at++ != ',')) return std::nullopt;
+        int value = -1;
+        const auto [next, ec] = std::from_chars(at, end, value);
+        if (ec != std::errc{} || value < 0) return std::nullopt;
+        owed.*kOwedFields[i] = value;
+        at = next;
+    }
+    if (at != end || (owed.any() && (owed.bet < 1 || owed.lines < 1))) return std::nullopt;
+    return owed;
+}
+
 }  // namespace
 
 std::string ProgressKey(std::string_view id, const SavedKey& key) { return std::string(id) + std::string(key.name); }
 
+std::string OwedKey(std::string_view machine, std::string_view id) {
+    return ProgressKey(id, SavedKeys::Owed) + std::string(machine);
+}
+
+OwedRounds StoredOwed(const Platform::PreferenceStore& store, std::string_view machine, std::string_view id) {
+    const std::string key = OwedKey(machine, id);
+    if (!store.HasKey(key)) return {};
+    const std::string text = store.GetString(key, SavedKeys::Owed.textDefault);
+    if (const std::optional<OwedRounds> owed = ParseOwed(text)) return *owed;
+    Platform::Log::Write(fmt::format("Saved owed rounds \"{}\" hold \"{}\": expected free spins, bonuses, bonus "
+                                     "rounds, bet and lines as five whole numbers of 0 or more separated by commas, "
+                                     "bet and lines at least 1; nothing is owed",
+                                     key, text));
+    return {};
+}
+
 bool Save(Platform::PreferenceStore& store, const Progress& progress, std::string_view id) {
     // Logged before the commit, so every state that can reach the store is in the log (scripts/kill-check.sh).
-    Platform::Log::Write(fmt::format("Saving {}: balance {}, lv {}, exp {}, expNext {}", id, progress.balance,
-                                     progress.lv, progress.exp, progress.expNext));
+    std::string line = fmt::format("Saving {}: balance {}, lv {}, exp {}, expNext {}", id, progress.balance,
+                                   progress.lv, progress.exp, progress.expNext);
+    const OwedRounds& owed = progress.owed;
+    if (progress.machine && owed.any())
+        line += fmt::format(", owed freeSpins {}, bonuses {}, bonusRounds {}, bet {}, lines {} on \"{}\"",
+                            owed.freeSpins, owed.bonuses, owed.bonusRounds, owed.bet, owed.lines, *progress.machine);
+    Platform::Log::Write(line);
     return store.Transaction([&] {
         KeepAsideProgress(store, id);
         for (const auto& [key, field] : kProgressFields) store.SetInt(ProgressKey(id, *key), progress.*field);
+        // What the machine owes goes with the balance: a crash keeps both or neither.
+        if (!progress.machine) return;
+        if (owed.any())
+            store.SetString(OwedKey(*progress.machine, id), OwedText(owed));
+        else if (store.HasKey(OwedKey(*progress.machine, id)))
+            store.DeleteKey(OwedKey(*progress.machine, id));
     });
 }
 
@@ -105,6 +157,7 @@ Progress Read(const Platform::PreferenceStore& store, const Progress& progress, 
         loaded.exp = first.exp;
         loaded.expNext = first.expNext;
     }
+    if (loaded.machine) loaded.owed = StoredOwed(store, *loaded.machine, id);
     return loaded;
 }
 

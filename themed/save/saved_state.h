@@ -47,6 +47,9 @@ inline constexpr SavedKey kSavedKeys[] = {
     {Platform::PurchaseService::kRecordPrefix, StoredAs::String, 0, ""},
     // How many purchases the sandbox store has made, for the next transaction id.
     {Platform::SandboxPurchaseService::kCountKey, StoredAs::Int, 0},
+    // "_owed_" + machine (skin) name, after the save id: the rounds that
+    // machine owes, "freeSpins,bonuses,bonusRounds,bet,lines"; absent: none.
+    {"_owed_", StoredAs::String, 0, ""},
 };
 
 namespace SavedKeys {
@@ -61,6 +64,7 @@ inline constexpr const SavedKey& Sfx = kSavedKeys[7];
 inline constexpr const SavedKey& ItemsOwned = kSavedKeys[8];
 inline constexpr const SavedKey& Purchase = kSavedKeys[9];
 inline constexpr const SavedKey& SandboxPurchases = kSavedKeys[10];
+inline constexpr const SavedKey& Owed = kSavedKeys[11];
 }  // namespace SavedKeys
 
 // The only save id in use.
@@ -70,21 +74,46 @@ inline constexpr int kFirstRunBalance = 1000;
 inline constexpr std::string_view kMuted = "MUTE";
 inline constexpr std::string_view kNotMuted = "NO_MUTE";
 
+// What a machine owes the player: free spins, rounds of the engine's bonus
+// mode and bonus rounds (hand-overs to the bonus machine) won and not yet
+// played, with the bet and lines they are played at.
+struct OwedRounds {
+    int freeSpins = 0;
+    int bonuses = 0;
+    int bonusRounds = 0;
+    int bet = 0;
+    int lines = 0;
+    bool any() const { return freeSpins > 0 || bonuses > 0 || bonusRounds > 0; }
+    bool operator==(const OwedRounds&) const = default;
+};
+
 // A machine's progress: its ledger's balance and the player's level record.
 struct Progress {
     int balance = SavedKeys::Balance.intDefault;
     int lv = SavedKeys::Level.intDefault;
     int exp = SavedKeys::Exp.intDefault;
     int expNext = SavedKeys::ExpNext.intDefault;
+    // The machine (skin name) whose owed rounds go with this record; without
+    // one, Save and Load leave every machine's owed rounds alone.
+    std::optional<std::string> machine;
+    OwedRounds owed;
     bool operator==(const Progress&) const = default;
 };
 
 // id + the key's suffix, e.g. "game1_lv".
 std::string ProgressKey(std::string_view id, const SavedKey& key);
+// id + "_owed_" + machine, e.g. "game1_owed_Tesk Classic".
+std::string OwedKey(std::string_view machine, std::string_view id = kSaveId);
+// The rounds `machine` owes, none when its record is absent. A record that
+// does not read back (a damaged or edited store) owes nothing, with one log line.
+OwedRounds StoredOwed(const Platform::PreferenceStore& store, std::string_view machine, std::string_view id = kSaveId);
 
 // Writes the four progress keys (balance, level, experience, requirement) in
-// one commit: a crash never leaves a mix of two saves. Logs one line first,
-// "Saving game1: balance 980, lv 1, exp 20, expNext 100". A key holding a
+// one commit: a crash never leaves a mix of two saves. With a machine, the
+// same commit writes what it owes (or deletes its record when it owes
+// nothing). Logs one line first, "Saving game1: balance 980, lv 1, exp 20,
+// expNext 100", followed by ", owed freeSpins 7, bonuses 0, bonusRounds 1,
+// bet 5, lines 20 on \"Tesk Classic\"" when the machine owes rounds. A key holding a
 // value that is no 32-bit int is moved to "<key>.damaged" in the same commit,
 // with a line, instead of being written over. True when the commit was kept
 // (inside a group: nothing failed so far).
@@ -96,7 +125,8 @@ bool Save(Platform::PreferenceStore& store, const Progress& progress, std::strin
 // naming the key and what it held, and read as absent; a negative balance
 // reads as 0 with a line; a level record that cannot be right (level below
 // 1, negative experience, requirement below 1) gives the first run's record
-// instead, with one line. False when a value that is no int could not be
+// instead, with one line. With a machine, reads what it owes too. False
+// when a value that is no int could not be
 // moved aside (the store cannot be written): nothing may be saved over it.
 bool Load(Platform::PreferenceStore& store, Progress& progress, std::string_view id = kSaveId);
 // Load, after writing a first run's record (1000 coins) where no balance is

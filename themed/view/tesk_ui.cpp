@@ -142,7 +142,10 @@ void TeskUI::Initialize() {
     // line switch through the queue: the game's lines go on at once, silently.
     if (!slot || !slot->lineManager) return;
     RavvelFramework::LineManager& lines = *slot->lineManager;
-    for (int i = lines.currentIndex(); i < kStartLines; ++i) lines.SwitchLine(i, true, true, true);
+    // Owed rounds resume on the lines they were won at.
+    const int start = tesk ? tesk->ResumedLines().value_or(kStartLines) : kStartLines;
+    for (int i = lines.currentIndex(); i < start; ++i) lines.SwitchLine(i, true, true, true);
+    for (int i = lines.currentIndex(); i > start; --i) lines.SwitchLine(i - 1, false, true, true);
 }
 
 void TeskUI::OnActivated() {

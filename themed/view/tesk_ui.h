@@ -157,7 +157,8 @@ private:
     int indexBG_ = 0;
     Platform::Tween moneyTween_;
     int lastBalance_ = 0;
-    int _lastBalance = 0;
+    // The balance the read-out shows; none before the first is written, so a balance of 0 shows too.
+    std::optional<int> _lastBalance;
     // On the buttons' channels and the ledger's balance channel.
     Platform::Connections connections_;
 };

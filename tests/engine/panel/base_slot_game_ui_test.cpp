@@ -65,6 +65,29 @@ struct Panel {
     bool Idle() { return harness.RunUntilIdle(); }
 };
 
+// A ledger that resumes a bet, or a bet list replaced by a skin's: the index
+// follows the ledger's bet where the list holds it, and stays inside the list.
+TEST(BaseSlotGameUI, TheBetIndexFollowsTheLedgersBet) {
+    struct Case {
+        std::vector<int> list;
+        int bet, indexBefore, index;
+    };
+    const Case cases[] = {
+        {{2, 10, 100}, 10, 0, 1}, {{2, 10, 100}, 100, 1, 2}, {{2, 10, 100}, 7, 1, 1}, {{5, 20}, 7, 2, 1}, {{}, 7, 2, 0},
+    };
+    for (const Case& c : cases) {
+        Panel panel;
+        ASSERT_TRUE(panel.Idle());
+        ASSERT_TRUE(panel.ui->SetBet(c.indexBefore));
+        panel.ui->betList = c.list;
+        panel.ledger().bet = c.bet;
+        panel.ui->FollowLedgerBet();
+        EXPECT_EQ(panel.ui->betIndex(), c.index) << "bet " << c.bet << " in a list of " << c.list.size();
+        EXPECT_EQ(panel.ledger().bet, c.bet) << "the ledger keeps its bet";
+        EXPECT_EQ(panel.ui->textBet->text, std::to_string(c.bet));
+    }
+}
+
 TEST(BaseSlotGameUI, CreationActivatesTheMachineAndShowsTheLedger) {
     Panel panel;
     EXPECT_TRUE(panel.machine().isInitialized());

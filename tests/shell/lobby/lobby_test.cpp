@@ -23,6 +23,7 @@
 #include "themed/save/saved_state.h"
 #include "shell/lobby/create_carousel.h"
 #include "shell/lobby/lobby.h"
+#include "shell/lobby/lobby_controls.h"
 #include "shell/lobby/lobby_scene.h"
 #include "shell/skins/skin_setup.h"
 #include "shell_run.h"
@@ -280,6 +281,42 @@ TEST(CarouselUnlock, TextTemplatesFillEachPlaceholder) {
     EXPECT_EQ(FillUnlockText("#COST#/#COST# #LVL##LVL#", 1, 2), "1/1 22");
     // A cost that reads like a placeholder is not filled in again.
     EXPECT_EQ(FillUnlockText("#COST#", 0, 3), "0");
+}
+
+// Free spins and bonus rounds left on a machine wait there: its cabinet wears
+// a badge, and in front it says what waits.
+TEST(LobbyOwed, TheCabinetOfAMachineWithRoundsWaitingSaysSo) {
+    LobbyRun run(Machines(3, {1, 1, 1}));
+    Save::Progress left{1000, 1, 0, 100};
+    left.machine = "M1";
+    left.owed = {7, 0, 0, 2, 20};
+    Save::Save(run.store(), left);
+    run.Open();
+    CarouselView& view = *run.runtime.world.FindComponent<CarouselView>();
+    ASSERT_TRUE(view.owedCaption);
+    EXPECT_EQ(view.owedCaption->text, "") << "M0 owes nothing";
+    ASSERT_EQ(view.owedBadges.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(view.owedBadges[static_cast<std::size_t>(i)]->activeSelf(), i == 1) << i;
+    run.carousel().rotateTheCarouselRight();
+    run.Frames(1);
+    EXPECT_EQ(view.owedCaption->text, "7 FREE SPINS");
+    EXPECT_EQ(run.machine(1).name(), "M1");
+}
+
+TEST(LobbyOwed, TheCaptionCountsEachKindOnce) {
+    struct Case {
+        Save::OwedRounds owed;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{1, 0, 0, 1, 1}, "1 FREE SPIN"},
+        {{7, 0, 0, 1, 1}, "7 FREE SPINS"},
+        {{0, 0, 1, 1, 1}, "1 BONUS ROUND"},
+        {{0, 2, 1, 1, 1}, "3 BONUS ROUNDS"},
+        {{3, 0, 1, 1, 1}, "3 FREE SPINS + 1 BONUS ROUND"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OwedCaption(c.owed), c.caption);
 }
 
 TEST(LobbySelect, OpensTheMachineInItsSkinAndComesBackWithItInFront) {

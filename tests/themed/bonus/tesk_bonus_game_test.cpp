@@ -25,6 +25,7 @@
 #include "themed/bonus/tesk_bonus_game.h"
 #include "themed/game/tesk.h"
 #include "themed/popups/tween_sprite.h"
+#include "themed/save/saved_state.h"
 #include "themed/view/tesk_ui.h"
 
 namespace {
@@ -78,12 +79,14 @@ struct Game {
     Ravvel& machine() { return *ui->slot; }
     Ravvel& bonusMachine() { return *bonus().bonusSlot; }
     RavvelFramework::GameInfo& ledger() { return *machine().gameInfo(); }
+    // What the machine announces as a Bonus hit is paid, and as its round ends.
     void RaiseCustomHit() {
         hits.push_back(std::make_unique<RavvelFramework::HitInfo>(&machine(), nullptr,
                                                                   machine().symbolManager->GetSymbol("Bonus")));
         hits.back()->hitChains = 3;
-        machine().callbacks.onProcessHit.Raise(*hits.back());
+        machine().callbacks.onHitPaid.Raise(*hits.back());
     }
+    void EndRound() { machine().callbacks.onRoundComplete.Raise(); }
     std::string Focused() {
         auto* events = runtime.world.FindComponent<Platform::EventSystem>();
         return events && events->currentSelected() ? events->currentSelected()->gameObject().name() : "";
@@ -100,6 +103,7 @@ TEST(TeskBonusGame, ACustomHitPlaysOneRoundWhoseWinsReachTheMainLedger) {
     ASSERT_EQ(game.ledger().roundCost(), 50);
     const int before = game.ledger().balance;
     game.RaiseCustomHit();
+    game.EndRound();
     game.Frames(2);
     ASSERT_TRUE(game.bonus().running());
     EXPECT_TRUE(game.bonus().gameObject().activeSelf());
@@ -119,6 +123,7 @@ TEST(TeskBonusGame, TwoCustomHitsPlayTwoRoundsAndARoundWithoutWinsPaysNothing) {
     auto& plays = static_cast<Platform::SilentAudio&>(*game.runtime.audio).plays;
     game.RaiseCustomHit();
     game.RaiseCustomHit();
+    game.EndRound();
     ASSERT_TRUE(game.UntilUnlocked(6000));
     EXPECT_EQ(game.bonus().activations, 2);
     EXPECT_EQ(game.bonusMachine().gameInfo()->roundsCompleted, 2);
@@ -126,6 +131,31 @@ TEST(TeskBonusGame, TwoCustomHitsPlayTwoRoundsAndARoundWithoutWinsPaysNothing) {
     EXPECT_EQ(game.bonus().totalText->text, "NO WIN");
     EXPECT_EQ(plays["audioBonus"], 2) << "each round with its sound";
     EXPECT_GT(plays["audioSpinBonus"], 0) << "new symbols tick as the bonus reels turn";
+}
+
+// A bonus round's wins are kept with its end: a save while it plays (leaving,
+// quitting, or the last one before a kill) keeps it owed and its wins out, so
+// it is played again rather than paid twice or lost.
+TEST(TeskBonusGame, ARoundCutOffMidwayIsOwedAgainWithoutItsWins) {
+    Game game(BonusMachine({"Cherry", "Cherry", "Cherry"}), "bonus_cut_off");
+    game.tesk().machine = "Ocean";
+    const int before = game.ledger().balance;
+    game.RaiseCustomHit();
+    game.EndRound();
+    EXPECT_EQ(Corvala::Slot::StoredOwed(*game.runtime.prefs, "Ocean").bonusRounds, 1) << "saved with its round";
+    for (int i = 0; i < 3000 && game.ledger().balance == before; ++i) game.Frames(1);
+    ASSERT_EQ(game.ledger().balance, before + 1000) << "the win is in the ledger";
+    ASSERT_EQ(game.bonusMachine().gameInfo()->roundsCompleted, 0) << "mid-round";
+    game.tesk().Save();
+    Corvala::Slot::Progress stored;
+    Corvala::Slot::Load(*game.runtime.prefs, stored);
+    EXPECT_EQ(stored.balance, before);
+    EXPECT_EQ(Corvala::Slot::StoredOwed(*game.runtime.prefs, "Ocean").bonusRounds, 1);
+
+    ASSERT_TRUE(game.UntilUnlocked());
+    Corvala::Slot::Load(*game.runtime.prefs, stored);
+    EXPECT_EQ(stored.balance, before + 1000) << "kept with the round's end";
+    EXPECT_FALSE(game.runtime.prefs->HasKey(Corvala::Slot::OwedKey("Ocean")));
 }
 
 // Free spins cost nothing; a bonus round won in them pays like a paid spin's.

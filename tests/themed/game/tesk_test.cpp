@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/audio/audio_output.h"
 #include "platform/input/key.h"
@@ -20,6 +24,7 @@
 #include "engine/reels/reel.h"
 #include "engine/reels/reel_info.h"
 #include "engine/symbols/symbol_manager.h"
+#include "engine/util/util.h"
 #include "themed/bonus/tesk_bonus_game.h"
 #include "themed/game/tesk.h"
 #include "themed/popups/tween_sprite.h"
@@ -37,13 +42,33 @@ using RavvelFramework::Ravvel;
 const fs::path kMachineFile = fs::path(TESK_SOURCE_DIR) / "data" / "machines" / "tesk.json";
 constexpr double kDt = 1.0 / 60.0;
 
+// Every reel alternates Cherry and Bonus, the bonus machine beside it: with
+// Cherry forced onto the top row, a round pays Cherry lines along the top and
+// bottom rows and five Bonus scatters, whose display comes last.
+fs::path CherryAndBonusMachine() {
+    const char* tmp = std::getenv("TESK_TEST_TMP");
+    const fs::path dir = fs::path(tmp ? tmp : "/tmp") / "tesk_cherry_and_bonus";
+    fs::create_directories(dir);
+    nlohmann::json machine = nlohmann::json::parse(std::ifstream(kMachineFile));
+    for (nlohmann::json& strip : machine["reels"])
+        for (std::size_t i = 0; i < strip.size(); ++i) strip[i] = i % 2 == 0 ? "Cherry" : "Bonus";
+    std::ofstream(dir / "tesk.json") << machine.dump();
+    fs::copy_file(kMachineFile.parent_path() / "bonus.json", dir / "bonus.json", fs::copy_options::overwrite_existing);
+    return dir / "tesk.json";
+}
+
 // The game's machine scene on an in-memory store, with the scenes it opens.
+// The machine plays as `machineName` (a skin's name), as the lobby's machines do.
 struct Game {
     Platform::Runtime runtime{11};
+    std::string machineName;
 
-    explicit Game(const Progress* stored = nullptr) {
+    explicit Game(const Progress* stored = nullptr, const fs::path& machineFile = kMachineFile) {
         if (stored) Corvala::Slot::Save(*runtime.prefs, *stored);
-        Corvala::Slot::RegisterMachineScene(runtime.scenes, kMachineFile);
+        runtime.scenes.Register("Machine", [this, machineFile](Platform::Scene& scene) {
+            TeskUI* view = Corvala::Slot::BuildMachineScene(scene.world(), machineFile);
+            if (view && view->tesk) view->tesk->machine = machineName;
+        });
         for (const char* name : {"Lobby", "Shop"})
             runtime.scenes.Register(name, [name](Platform::Scene& scene) { scene.world().CreateObject(name); });
         runtime.scenes.Load("Machine");
@@ -61,6 +86,14 @@ struct Game {
     }
     bool UntilIdle() {
         return Until([this] { return machine().isIdle(); });
+    }
+    // Back to the lobby and into the machine again, as `name`.
+    void Reopen(const std::string& name) {
+        runtime.scenes.Load("Lobby");
+        Frames(1);
+        machineName = name;
+        runtime.scenes.Load("Machine");
+        Frames(1);
     }
     TeskUI& ui() { return *runtime.world.FindComponent<TeskUI>(); }
     Tesk& tesk() { return *runtime.world.FindComponent<Tesk>(); }
@@ -87,7 +120,7 @@ struct Game {
         return count;
     }
     RavvelFramework::Symbol* Symbol(const std::string& name) { return machine().symbolManager->GetSymbol(name); }
-    // What the machine announces as reel 0 starts, and as a hit's display starts.
+    // What the machine announces as reel 0 starts, and as a hit is paid.
     void RaiseFirstReelStart() {
         RavvelFramework::ReelInfo info{machine().reels.front()};
         machine().callbacks.onReelStart.Raise(info);
@@ -98,7 +131,7 @@ struct Game {
         hit.hitChains = chains;
         for (int r = 0; r < chains && r < static_cast<int>(machine().reels.size()); ++r)
             hit.hitHolders.push_back(machine().GetVisibleHolders()[static_cast<std::size_t>(r * 3 + 1)]);
-        machine().callbacks.onProcessHit.Raise(hit);
+        machine().callbacks.onHitPaid.Raise(hit);
         return hit;
     }
     std::vector<std::unique_ptr<RavvelFramework::HitInfo>> hits;
@@ -123,11 +156,11 @@ TEST(TeskExperience, RoundsEarnTheirLinesAndEachHitsChain) {
     }
 }
 
-// Played for real: every round earns its lines plus the chains its hits announce.
+// Played for real: every round earns its lines plus the chains of the hits it pays.
 TEST(TeskExperience, PlayedRoundsMatchTheRule) {
     Game game;
     int chains = 0;
-    Platform::ScopedConnection counting = game.machine().callbacks.onProcessHit.AddListener(
+    Platform::ScopedConnection counting = game.machine().callbacks.onHitPaid.AddListener(
         [&](RavvelFramework::HitInfo& hit) { chains += hit.hitChains; });
     for (int round = 0; round < 4; ++round) {
         ASSERT_TRUE(game.UntilIdle());
@@ -226,15 +259,35 @@ TEST(TeskSpinRule, APressWhileTheReelsSpinNeverOpensTheShop) {
     EXPECT_EQ(game.Plays(Corvala::Slot::TeskSound::Beep), 0);
 }
 
+// Held by an event, the machine takes a press as a cut of the playback, not
+// as a spin the balance cannot pay: no shop, no beep.
+TEST(TeskSpinRule, APressWhileAnEventHoldsTheMachineOpensNoShop) {
+    Game game;
+    ASSERT_TRUE(game.UntilIdle());
+    game.ledger().balance = 0;
+    game.machine().AddEvent(RavvelFramework::Util::Sequence(1.f, {}, {}));
+    game.ui().PressPlay();
+    game.Frames(1);
+    EXPECT_FALSE(game.runtime.scenes.IsLoaded("Shop"));
+    EXPECT_EQ(game.Plays(Corvala::Slot::TeskSound::Beep), 0);
+    ASSERT_TRUE(game.UntilIdle());
+    game.ui().PressPlay();
+    EXPECT_EQ(game.Plays(Corvala::Slot::TeskSound::Beep), 1) << "idle again, the rule holds";
+}
+
 TEST(TeskBonus, EachCustomHitQueuesOneHandOver) {
     Game game;
     ASSERT_TRUE(game.UntilIdle());
     game.RaiseHit("Bonus", 3);
     game.RaiseHit("Bonus", 4);
     game.RaiseHit("Cherry", 3);
-    EXPECT_EQ(game.machine().queuedEventCount(), 2u);
+    EXPECT_EQ(game.tesk().bonusRoundsOwed(), 2);
+    EXPECT_EQ(game.machine().queuedEventCount(), 0u) << "the hand-overs wait for the round's end";
+    game.machine().callbacks.onRoundComplete.Raise();
+    EXPECT_EQ(game.machine().queuedEventCount(), 1u) << "one at a time";
     ASSERT_TRUE(game.Until([&] { return !game.machine().isLocked(); }, 6000)) << "each hand-over ends with its round";
     EXPECT_EQ(game.tesk().bonusGame->activations, 2);
+    EXPECT_EQ(game.tesk().bonusRoundsOwed(), 0);
 }
 
 TEST(TeskBackKey, LeavesForTheLobbyWithProgressSavedAndClosesThePayTableFirst) {
@@ -257,6 +310,103 @@ TEST(TeskBackKey, LeavesForTheLobbyWithProgressSavedAndClosesThePayTableFirst) {
     EXPECT_TRUE(game.runtime.scenes.IsLoaded("Lobby"));
     EXPECT_FALSE(game.runtime.scenes.IsLoaded("Machine"));
     EXPECT_EQ(game.Stored(), (Progress{7000, 2, 10, 200}));
+}
+
+// A press during the playback cuts only the display: the bonus round that a
+// later scatter won still plays, and every hit's chain is earned once.
+TEST(TeskBonus, APressThatCutsThePlaybackKeepsTheBonusRoundAndEveryHitsExperience) {
+    struct Case {
+        const char* what;
+        bool press;
+    };
+    for (const Case c : {Case{"cut short at its first display", true}, Case{"shown in full", false}}) {
+        Game game(nullptr, CherryAndBonusMachine());
+        ASSERT_TRUE(game.UntilIdle()) << c.what;
+        int paid = 0, paidChains = 0, shown = 0;
+        Platform::ScopedConnection paying =
+            game.machine().callbacks.onHitPaid.AddListener([&](RavvelFramework::HitInfo& hit) {
+                ++paid;
+                paidChains += hit.hitChains;
+            });
+        Platform::ScopedConnection showing =
+            game.machine().callbacks.onProcessHit.AddListener([&](RavvelFramework::HitInfo&) { ++shown; });
+        game.machine().SetManipulation(0, std::string_view("Cherry"));
+        const int before = game.tesk().data.exp;
+        game.ui().PressPlay();
+        ASSERT_TRUE(game.Until([&] { return shown >= 1; })) << c.what;
+        ASSERT_GE(paid, 3) << "Cherry lines and the Bonus scatter, " << c.what;
+        ASSERT_EQ(game.tesk().bonusRoundsOwed(), 1) << c.what;
+        // The whole round is paid before its first display.
+        const int roundChains = paidChains, roundHits = paid;
+        if (c.press) game.ui().PressPlay();
+        // Done once the bonus round has come and gone, or once a second round has begun without it.
+        ASSERT_TRUE(game.Until(
+            [&] {
+                return (game.tesk().bonusGame->activations == 1 && game.machine().isIdle()) ||
+                       game.machine().state() != Ravvel::State::Idle;
+            },
+            6000))
+            << c.what;
+        EXPECT_EQ(game.tesk().bonusGame->activations, 1) << c.what;
+        EXPECT_EQ(game.ledger().roundsCompleted, 1) << "the press started no round, " << c.what;
+        EXPECT_EQ(game.tesk().data.exp - before, 20 + roundChains) << c.what;
+        EXPECT_EQ(game.tesk().bonusRoundsOwed(), 0) << c.what;
+        EXPECT_EQ(shown, c.press ? 1 : roundHits) << c.what;
+    }
+}
+
+// Free spins left on a machine wait for it, at the bet and lines they were won at.
+TEST(TeskOwedRounds, FreeSpinsLeftOnAMachineResumeThereAtTheirBetAndLines) {
+    Game game;
+    game.Reopen("Ocean");
+    ASSERT_TRUE(game.UntilIdle());
+    ASSERT_TRUE(game.ui().SetBet(2));
+    RavvelFramework::LineManager& lines = *game.machine().lineManager;
+    for (int i = lines.currentIndex() - 1; i >= 7; --i) lines.SwitchLine(i, false, true, true);
+    ASSERT_EQ(lines.currentIndex(), 7);
+    game.machine().AddFreeSpin(7);
+    const Corvala::Slot::OwedRounds owed{7, 0, 0, 5, 7};
+
+    game.Reopen("Candy");
+    EXPECT_EQ(Corvala::Slot::StoredOwed(*game.runtime.prefs, "Ocean"), owed) << "kept as the scene was left";
+    ASSERT_TRUE(game.UntilIdle());
+    EXPECT_EQ(game.ledger().freeSpins, 0) << "another machine owes nothing";
+    EXPECT_EQ(game.machine().lineManager->currentIndex(), 20);
+    game.Reopen("Pharaoh");
+    EXPECT_EQ(Corvala::Slot::StoredOwed(*game.runtime.prefs, "Ocean"), owed) << "and left alone by it";
+
+    game.Reopen("Ocean");
+    EXPECT_EQ(game.ledger().freeSpins, 7);
+    EXPECT_EQ(game.ledger().bet, 5);
+    EXPECT_EQ(game.ui().betIndex(), 2);
+    EXPECT_EQ(game.machine().lineManager->currentIndex(), 7);
+    ASSERT_TRUE(game.UntilIdle());
+    EXPECT_EQ(game.machine().currentMode(), &game.machine().modes.freeSpinMode);
+    const int balance = game.ledger().balance;
+    game.ui().PressPlay();
+    ASSERT_TRUE(game.Until([&] { return game.ledger().roundsCompleted == 1; }));
+    EXPECT_GE(game.ledger().balance, balance) << "a free spin costs nothing";
+    const int left = game.ledger().freeSpins;
+    EXPECT_GE(left, 6);
+    EXPECT_EQ(Corvala::Slot::StoredOwed(*game.runtime.prefs, "Ocean").freeSpins, left) << "saved with the round";
+    game.ledger().freeSpins = 0;
+    game.tesk().Save();
+    EXPECT_FALSE(game.runtime.prefs->HasKey(Corvala::Slot::OwedKey("Ocean"))) << "nothing owed, no record";
+}
+
+TEST(TeskOwedRounds, AnOwedBonusRoundPlaysWhenItsMachineOpens) {
+    Progress stored{5000, 1, 0, 100};
+    stored.machine = "Ocean";
+    stored.owed = {0, 0, 1, 2, 9};
+    Game game(&stored);
+    game.Reopen("Ocean");
+    EXPECT_EQ(game.tesk().bonusRoundsOwed(), 1);
+    EXPECT_EQ(game.ledger().bet, 2);
+    EXPECT_EQ(game.machine().lineManager->currentIndex(), 9);
+    ASSERT_TRUE(game.Until([&] { return game.tesk().bonusGame->activations == 1 && game.machine().isIdle(); }, 6000));
+    EXPECT_EQ(game.tesk().bonusRoundsOwed(), 0);
+    EXPECT_FALSE(game.runtime.prefs->HasKey(Corvala::Slot::OwedKey("Ocean")));
+    EXPECT_EQ(game.Stored().balance, game.ledger().balance) << "its wins kept with its end";
 }
 
 }  // namespace

@@ -67,6 +67,85 @@ TEST(SavedState, EverySaveLogsOneLineWithWhatItWrites) {
     EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"Saving game1: balance 1, lv 1, exp 1, expNext 1"}));
 }
 
+// What a machine owes goes with the balance in one commit, under its own key;
+// other machines' records stay as they are.
+TEST(SavedOwed, KeptWithTheBalanceInOneCommitUnderTheMachinesName) {
+    auto store = PreferenceStore::OpenInMemory();
+    Progress ocean{900, 2, 30, 200};
+    ocean.machine = "Ocean Treasure";
+    ocean.owed = {7, 0, 1, 5, 20};
+    Progress candy{900, 2, 30, 200};
+    candy.machine = "Candy";
+    candy.owed = {0, 2, 0, 1, 3};
+    Platform::Log::Capture capture;
+    Save(*store, ocean);
+    Save(*store, candy);
+    EXPECT_EQ(capture.Lines(),
+              (std::vector<std::string>{"Saving game1: balance 900, lv 2, exp 30, expNext 200, owed freeSpins 7, "
+                                        "bonuses 0, bonusRounds 1, bet 5, lines 20 on \"Ocean Treasure\"",
+                                        "Saving game1: balance 900, lv 2, exp 30, expNext 200, owed freeSpins 0, "
+                                        "bonuses 2, bonusRounds 0, bet 1, lines 3 on \"Candy\""}));
+    EXPECT_EQ(store->GetString("game1_owed_Ocean Treasure"), "7,0,1,5,20");
+    Progress loaded;
+    loaded.machine = "Ocean Treasure";
+    Load(*store, loaded);
+    EXPECT_EQ(loaded, ocean);
+    EXPECT_EQ(StoredOwed(*store, "Candy"), candy.owed);
+
+    // Nothing owed any more: the record goes in the same commit, the other stays.
+    ocean.owed = {};
+    capture.Clear();
+    Save(*store, ocean);
+    EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"Saving game1: balance 900, lv 2, exp 30, expNext 200"}));
+    EXPECT_FALSE(store->HasKey("game1_owed_Ocean Treasure"));
+    EXPECT_EQ(StoredOwed(*store, "Candy"), candy.owed);
+    // A save without a machine leaves every record alone.
+    Save(*store, Progress{800, 2, 30, 200});
+    EXPECT_EQ(StoredOwed(*store, "Candy"), candy.owed);
+
+    // A commit that never happens keeps the old record with the old balance.
+    candy.balance = 1;
+    candy.owed.bonuses = 5;
+    EXPECT_THROW(store->Transaction([&] {
+        Save(*store, candy);
+        throw std::runtime_error("crash before the commit");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(store->GetInt("game1_balance"), 800);
+    EXPECT_EQ(StoredOwed(*store, "Candy").bonuses, 2);
+}
+
+TEST(SavedOwed, ARecordThatDoesNotReadBackOwesNothingWithOneLine) {
+    struct Case {
+        const char* text;
+        OwedRounds owed;
+    };
+    const Case cases[] = {
+        {"3,0,0,10,20", {3, 0, 0, 10, 20}},
+        {"0,0,0,0,0", {}},
+        {"", {}},
+        {"3,0,0,10", {}},
+        {"3,0,0,10,20,1", {}},
+        {"3,0,0,10,x", {}},
+        {"-3,0,0,10,20", {}},
+        {"3,0,0,0,20", {}},
+        {"3,0,0,10,0", {}},
+        {" 3,0,0,10,20", {}},
+        {"99999999999,0,0,10,20", {}},
+    };
+    for (const Case& c : cases) {
+        auto store = PreferenceStore::OpenInMemory();
+        store->SetString(OwedKey("M"), c.text);
+        Platform::Log::Capture capture;
+        EXPECT_EQ(StoredOwed(*store, "M"), c.owed) << c.text;
+        const bool sound = c.owed.any() || std::string(c.text) == "0,0,0,0,0";
+        ASSERT_EQ(capture.Lines().size(), sound ? 0u : 1u) << c.text;
+        if (!sound) EXPECT_NE(capture.Lines()[0].find("\"game1_owed_M\" hold \"" + std::string(c.text) + "\""),
+                              std::string::npos)
+            << capture.Lines()[0];
+    }
+}
+
 TEST(SavedState, AbsentKeysGiveTheTableDefaults) {
     auto store = PreferenceStore::OpenInMemory();
     // The balance falls back to 0; the level record keeps what is in memory.

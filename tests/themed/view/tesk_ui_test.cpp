@@ -114,6 +114,19 @@ TEST(TeskUIMoney, CountsToTheLedgerOnePopupAChangeAndChainsItsCounts) {
     EXPECT_EQ(panel.ui->textMoney->text, "1200");
 }
 
+// The read-out shows the stored balance from the first frame, an empty purse too.
+TEST(TeskUIMoney, ShowsTheStoredBalanceAtOnceZeroIncluded) {
+    for (const int stored : {0, 7, 1000}) {
+        Panel panel([stored](Platform::Runtime& runtime) {
+            Corvala::Slot::Save(*runtime.prefs, Corvala::Slot::Progress{stored, 1, 0, 100});
+        });
+        ASSERT_NE(panel.ui, nullptr);
+        panel.Frames(2);
+        EXPECT_EQ(panel.ledger().balance, stored);
+        EXPECT_EQ(panel.ui->textMoney->text, std::to_string(stored)) << "stored " << stored;
+    }
+}
+
 TEST(TeskUIVolume, ValuesAndMuteKeysReachTheMixerInDecibels) {
     struct Case {
         float value, decibels;
