@@ -48,6 +48,7 @@ struct Options {
     bool tv = false;
     bool touch = false;
     bool profile = false;
+    bool verbose = false;
     std::string screenshot;
     std::vector<std::string> screenshotEvery;
 };
@@ -119,7 +120,10 @@ int main(int argc, char** argv) {
         "--skin", options.skin,
         "machine skin to open at once, by name or number from 1 (default: the lobby, where the player chooses)");
     cli.add_option("--prefs", options.prefs, "preference store file (default: the user's data folder)");
-    cli.add_option("--log", options.logFile, "also write the log to this file");
+    cli.add_option("--log", options.logFile, "also write every log line to this file");
+    cli.add_flag("--verbose", options.verbose,
+                 "print every log line, not only warnings and errors (all of them are kept in "
+                 "$XDG_STATE_HOME/Corvala/TeskSlots/tesk.log)");
     cli.add_option("--script", options.script, "timed input to play back (docs/input-scripts.md)")
         ->check(CLI::ExistingFile);
     cli.add_option("--report", options.report,
@@ -189,6 +193,9 @@ int main(int argc, char** argv) {
     loop.assets = FromEnvironment("TESK_ASSETS_DIR", TESK_SOURCE_ASSETS_DIR);
     loop.onAudio = [](Platform::AudioOutput& audio) { Corvala::Slot::RegisterTeskSounds(audio); };
 
+    // Every line is kept in the state folder; the console shows faults unless verbose.
+    Platform::Log::SetVerbose(options.verbose);
+    if (const auto kept = Platform::DefaultLogPath(); !kept.empty()) Platform::Log::SetKeptFile(kept);
     if (!options.logFile.empty() && !Platform::Log::SetFile(options.logFile)) return 1;
 
     // A machine opened at once wears the chosen skin, or the first.

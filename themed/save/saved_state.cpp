@@ -33,7 +33,7 @@ std::string ProgressKey(std::string_view id, const SavedKey& key) { return std::
 
 void Save(Platform::PreferenceStore& store, const Progress& progress, std::string_view id) {
     // Logged before the commit, so every state that can reach the store is in the log (scripts/kill-check.sh).
-    Platform::Log::Write(fmt::format("Saving {}: balance {}, lv {}, exp {}, expNext {}", id, progress.balance,
+    Platform::Log::Info(fmt::format("Saving {}: balance {}, lv {}, exp {}, expNext {}", id, progress.balance,
                                      progress.lv, progress.exp, progress.expNext));
     store.Transaction([&] {
         for (const auto& [key, field] : kProgressFields) store.SetInt(ProgressKey(id, *key), progress.*field);
