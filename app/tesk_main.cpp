@@ -65,8 +65,8 @@ void RegisterScenes(Platform::SceneManager& scenes, const std::filesystem::path&
     RegisterLobbyScene(scenes, skins.skins);
     RegisterShopScene(scenes);
     RegisterSettingsScene(scenes);
-    RegisterSkinnedMachineScene(scenes, machineFile);
     const std::filesystem::path machines = dataDir / "machines";
+    RegisterSkinnedMachineScene(scenes, machineFile, machines / "bonus.json");
     Corvala::Slot::RegisterDemoScene(scenes, {machineFile, machines / "bonus.json", machines / "ways.json"});
 }
 
