@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -80,11 +81,15 @@ std::optional<double> QuickExactRtp(Ravvel& machine) {
 }
 
 // Whether the free spins or bonuses retrigger forever on average, as `ravvel
-// rtp` counts it; none when the machine cannot be counted quickly.
+// rtp` counts it; none when the machine cannot be counted in a moment (the
+// whole-window check of a ways machine costs a window's evaluation per stop
+// combination: the shipped ways machine takes seconds).
 std::optional<bool> QuickEndless(Ravvel& machine) {
     try {
         const CompiledMachine compiled = CompileMachine(machine);
-        if (WhyNotCountable(compiled)) return std::nullopt;
+        const double combinations = std::pow(double(compiled.stripLength), double(compiled.reels));
+        if (combinations > (compiled.alternativeLineCheck ? 1e5 : 2e7) || WhyNotCountable(compiled))
+            return std::nullopt;
         return ExactRtp(compiled).endless;
     } catch (const std::exception&) {
         return std::nullopt;
