@@ -1,17 +1,20 @@
 // The game's executable: a window with sound, or headless frames rendered
 // offscreen (for screenshots, tests and CI) at a fixed step.
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -33,6 +36,9 @@
 
 namespace {
 
+// Far beyond any run (five centuries at 60 frames a second), far from the counter's end.
+constexpr long long kMostFrames = 1'000'000'000'000;
+
 struct Options {
     std::int64_t frames = 0;
     double dt = 0.0;
@@ -51,6 +57,7 @@ struct Options {
     bool tv = false;
     bool touch = false;
     bool profile = false;
+    bool verbose = false;
     std::string screenshot;
     std::vector<std::string> screenshotEvery;
 };
@@ -67,8 +74,8 @@ void RegisterScenes(Platform::SceneManager& scenes, const std::filesystem::path&
     RegisterLobbyScene(scenes, skins.skins);
     RegisterShopScene(scenes);
     RegisterSettingsScene(scenes);
-    RegisterSkinnedMachineScene(scenes, machineFile);
     const std::filesystem::path machines = dataDir / "machines";
+    RegisterSkinnedMachineScene(scenes, machineFile, machines / "bonus.json");
     Corvala::Slot::RegisterDemoScene(scenes, {machineFile, machines / "bonus.json", machines / "ways.json"});
 }
 
@@ -113,10 +120,12 @@ int main(int argc, char** argv) {
         ->check(CLI::Validator(
             [](std::string& value) {
                 char* end = nullptr;
+                errno = 0;
                 const long long n = std::strtoll(value.c_str(), &end, 10);
-                return end && *end == '\0' && n >= 1
+                return end != value.c_str() && *end == '\0' && errno == 0 && n >= 1 && n <= kMostFrames
                            ? std::string()
-                           : "expected a whole number of frames, at least 1, got \"" + value + "\"";
+                           : "expected a whole number of frames from 1 to " + std::to_string(kMostFrames) +
+                                 ", got \"" + value + "\"";
             },
             "FRAMES"));
     // Not CLI::Range: NaN passes its comparisons.
@@ -140,8 +149,17 @@ int main(int argc, char** argv) {
     cli.add_option(
         "--skin", options.skin,
         "machine skin to open at once, by name or number from 1 (default: the lobby, where the player chooses)");
-    cli.add_option("--prefs", options.prefs, "preference store file (default: the user's data folder)");
-    cli.add_option("--log", options.logFile, "also write the log to this file");
+    cli.add_option("--prefs", options.prefs, "preference store file (default: the user's data folder)")
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                return value.empty() ? std::string("expected the path of a store file, got an empty one")
+                                     : std::string();
+            },
+            "FILE"));
+    cli.add_option("--log", options.logFile, "also write every log line to this file");
+    cli.add_flag("--verbose", options.verbose,
+                 "print every log line, not only warnings and errors (all of them are kept in "
+                 "$XDG_STATE_HOME/Corvala/TeskSlots/tesk.log)");
     cli.add_option("--script", options.script, "timed input to play back (docs/input-scripts.md)")
         ->check(CLI::ExistingFile);
     cli.add_option("--report", options.report,
@@ -151,10 +169,14 @@ int main(int argc, char** argv) {
                    "freeze the local clock at \"YYYY-MM-DD HH:MM:SS\" (the hourly reward's clock; default: the "
                    "system's)")
         ->check(CLI::Validator(
+            // The hourly reward writes this time back as its PlayDate: only a time it reads back is taken.
             [](std::string& value) {
-                return Corvala::Slot::ParsePlayDate(value)
+                const auto time = Corvala::Slot::ParsePlayDate(value);
+                return time && Corvala::Slot::FormatPlayDate(*time) == value
                            ? std::string()
-                           : "expected a local time as \"YYYY-MM-DD HH:MM:SS\", got \"" + value + "\"";
+                           : fmt::format("expected a local time as \"YYYY-MM-DD HH:MM:SS\" in the years {} to {}, "
+                                         "got \"{}\"",
+                                         Corvala::Slot::kFirstPlayYear, Corvala::Slot::kLastPlayYear, value);
             },
             "TIME"));
     cli.add_option("--size", options.size, "render or window size WxH (default 1920x1080 headless, 1280x720 windowed)");
@@ -193,15 +215,23 @@ int main(int argc, char** argv) {
         const std::string& every = options.screenshotEvery[0];
         char* end = nullptr;
         const long k = std::strtol(every.c_str(), &end, 10);
-        if (!end || *end || k < 1) {
+        if (!end || *end || k < 1 || k > std::numeric_limits<int>::max()) {
             std::fprintf(stderr, "tesk: --screenshot-every: expected a frame count of at least 1, got \"%s\"\n",
                          every.c_str());
             return 2;
         }
         loop.screenshotEvery = static_cast<int>(k);
         loop.screenshotDir = options.screenshotEvery[1];
+        // Made now, so a folder that cannot be made costs no run; a made one is named, in case of a slip.
+        const std::filesystem::path dir = loop.screenshotDir;
         std::error_code ec;
-        std::filesystem::create_directories(loop.screenshotDir, ec);
+        const bool made = std::filesystem::create_directories(dir, ec);
+        if (ec || !std::filesystem::is_directory(dir, ec)) {
+            std::fprintf(stderr, "tesk: --screenshot-every: cannot make the folder \"%s\": %s\n", dir.c_str(),
+                         ec ? ec.message().c_str() : "a file of that name is in the way");
+            return 2;
+        }
+        if (made) std::fprintf(stderr, "tesk: --screenshot-every: made the folder \"%s\"\n", dir.c_str());
     }
     loop.frames = options.frames > 0 ? options.frames : (options.headless ? 600 : 0);
     loop.fixedStep = options.dt > 0 ? options.dt : (options.headless ? 1.0 / 60.0 : 0.0);
@@ -211,6 +241,9 @@ int main(int argc, char** argv) {
     loop.assets = FromEnvironment("TESK_ASSETS_DIR", TESK_SOURCE_ASSETS_DIR);
     loop.onAudio = [](Platform::AudioOutput& audio) { Corvala::Slot::RegisterTeskSounds(audio); };
 
+    // Every line is kept in the state folder; the console shows faults unless verbose.
+    Platform::Log::SetVerbose(options.verbose);
+    if (const auto kept = Platform::DefaultLogPath(); !kept.empty()) Platform::Log::SetKeptFile(kept);
     if (!options.logFile.empty() && !Platform::Log::SetFile(options.logFile)) return 1;
 
     // A machine opened at once wears the chosen skin, or the first.

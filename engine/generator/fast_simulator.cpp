@@ -21,9 +21,11 @@ int Slot(int chains) { return std::clamp(chains, 0, SymbolLog::maxLoggedChains -
 // Plays chunks on one thread into its own tally.
 class ChunkPlayer {
 public:
-    ChunkPlayer(const CompiledMachine& machine, const SpinEvaluator& evaluator, int traceStep)
+    ChunkPlayer(const CompiledMachine& machine, const SpinEvaluator& evaluator, int traceStep,
+                std::int64_t maxOwedSpins)
         : evaluator_(evaluator),
           traceStep_(traceStep),
+          maxOwedSpins_(maxOwedSpins),
           stops_(static_cast<std::size_t>(machine.reels)),
           draws_(std::vector<std::uint64_t>(stops_.size(), static_cast<std::uint64_t>(evaluator.stripLength()))) {
         tally.symbols.resize(machine.symbols.size());
@@ -56,7 +58,7 @@ public:
             } else {
                 for (int i = 0; i < spins; ++i) Spin(random, evaluate);
             }
-            for (; (owedBonuses_ >= 1 || owedFreeSpins_ >= 1) && extra < SpinChunks::kMaxOwedSpins; ++extra) {
+            for (; (owedBonuses_ >= 1 || owedFreeSpins_ >= 1) && extra < maxOwedSpins_; ++extra) {
                 const std::int64_t coins = Spin(random, evaluate);
                 if (traceStep_ > 0) recorder.Spin(coins, lastCost_);
             }
@@ -111,6 +113,7 @@ private:
 
     SpinEvaluator evaluator_;
     int traceStep_;
+    std::int64_t maxOwedSpins_;
     std::vector<int> stops_;
     // A stop below the strip's length on every reel.
     Platform::BoundBatches draws_;
@@ -136,7 +139,7 @@ FastSimulator::Result FastSimulator::Run(std::uint64_t seed, std::int64_t spins,
 
     const SpinEvaluator evaluator(machine_);
     auto work = [&](int worker) {
-        ChunkPlayer player(machine_, evaluator, traceStep);
+        ChunkPlayer player(machine_, evaluator, traceStep, maxOwedSpins);
         for (std::int64_t c; (c = nextChunk.fetch_add(1)) < chunks;) {
             const int count = SpinChunks::SpinsOf(spins, c);
             auto points = player.Play(seed, c, count);

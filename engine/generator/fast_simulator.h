@@ -6,6 +6,7 @@
 #include "engine/generator/compiled_machine.h"
 #include "engine/generator/rtp_trace.h"
 #include "engine/generator/sim_tally.h"
+#include "engine/generator/spin_chunks.h"
 
 namespace RavvelFramework {
 
@@ -17,6 +18,9 @@ public:
     using Progress = std::function<void(std::int64_t done, std::int64_t total)>;
 
     explicit FastSimulator(const CompiledMachine& machine) : machine_(machine) {}
+
+    // The owed spins a chunk may play after its own before dropping the rest.
+    std::int64_t maxOwedSpins = SpinChunks::kMaxOwedSpins;
 
     struct Result {
         SimTally tally;

@@ -43,6 +43,7 @@ void SymbolGen::Init() {
     for (Line* line : lines()) line->OnGenInit();
     log.reset();
     log = std::make_unique<SymbolGenLog>(this);
+    log->maxOwedSpins = setting.maxOwedSpins;
 }
 
 void SymbolGen::ParseReels() {
@@ -161,7 +162,7 @@ void SymbolGen::PlayReference() {
         const int count = SpinChunks::SpinsOf(total, chunk);
         for (int i = 0; i < count; ++i) play();
         for (std::int64_t extra = 0;
-             (gameInfo->bonuses >= 1 || gameInfo->freeSpins >= 1) && extra < SpinChunks::kMaxOwedSpins; ++extra)
+             (gameInfo->bonuses >= 1 || gameInfo->freeSpins >= 1) && extra < setting.maxOwedSpins; ++extra)
             play();
         droppedFreeSpins += std::max(gameInfo->freeSpins, 0);
         droppedBonuses += std::max(gameInfo->bonuses, 0);
@@ -176,8 +177,9 @@ void SymbolGen::PlayReference() {
 bool SymbolGen::PlayFast() {
     try {
         const CompiledMachine machine = CompileMachine(*slot);
-        const FastSimulator::Result result =
-            FastSimulator(machine).Run(seed, setting.spinsPerTry, threads, traceStep, progress);
+        FastSimulator simulator(machine);
+        simulator.maxOwedSpins = setting.maxOwedSpins;
+        const FastSimulator::Result result = simulator.Run(seed, setting.spinsPerTry, threads, traceStep, progress);
         log->Add(result.tally, machine);
         if (traceStep > 0) trace = result.trace;
         return true;

@@ -8,6 +8,7 @@
 
 #include "platform/core/random.h"
 #include "engine/generator/rtp_trace.h"
+#include "engine/generator/spin_chunks.h"
 #include "engine/generator/symbol_gen_log.h"
 #include "engine/generator/window_line_check.h"
 #include "engine/ledger/game_info.h"
@@ -39,6 +40,8 @@ public:
         std::int64_t spinsPerTry = 10000;
         SortMode sortMode = SortMode::None;
         bool showSymbolCounts = true;
+        // The owed spins a chunk may play after its own before dropping the rest (spin_chunks.h).
+        std::int64_t maxOwedSpins = SpinChunks::kMaxOwedSpins;
         // Read by nothing here; kept with the settings it travels with.
         bool confirmGeneration = true;
     };

@@ -47,7 +47,7 @@ void SymbolGenLog::Warn(const std::string& line) { warning = warning.empty() ? l
 void SymbolGenLog::NoteDropped(std::int64_t freeSpins, std::int64_t bonuses) {
     if (freeSpins == 0 && bonuses == 0) return;
     Warn("Awards never ran out: " + std::to_string(freeSpins) + " free spins and " + std::to_string(bonuses) +
-         " bonuses still owed after " + std::to_string(SpinChunks::kMaxOwedSpins) + " extra spins were dropped");
+         " bonuses still owed after " + std::to_string(maxOwedSpins) + " extra spins were dropped");
 }
 
 void SymbolGenLog::ProcessResult() {

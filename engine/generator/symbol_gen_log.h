@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/generator/spin_chunks.h"
 #include "engine/generator/symbol_log.h"
 
 namespace RavvelFramework {
@@ -27,6 +28,8 @@ public:
     std::vector<std::unique_ptr<SymbolLog>> symbolLogs;
     // Spins played: those asked for and what their awards owed.
     std::int64_t spins = 0;
+    // The owed spins a chunk could play after its own (SymbolGen::Setting).
+    std::int64_t maxOwedSpins = SpinChunks::kMaxOwedSpins;
 
     std::int64_t balance() const { return income - totalCost; }
     // Adds the fast engine's sums, whose symbols are `machine`'s ids.

@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "platform/core/random.h"
 #include "engine/generator/compiled_machine.h"
 #include "engine/generator/exact_rtp.h"
+#include "engine/generator/spin_chunks.h"
 #include "engine/machine/ravvel.h"
 #include "engine/symbols/symbol.h"
 #include "engine/tools/exit_status.h"
@@ -61,6 +63,7 @@ nlohmann::json ReportJson(const SymbolGen& gen, std::uint64_t seed) {
             {"bonuses", log.bonuses},
             {"freeSpinCostSaved", gen.CostSaved(gen.freeSpinMode(), log.freeSpins)},
             {"bonusCostSaved", gen.CostSaved(gen.bonusMode(), log.bonuses)},
+            {"maxOwedSpins", log.maxOwedSpins},
             {"chainMap", Chains(log.chainMap)},
             {"symbols", symbols},
             {"warnings", warnings}};
@@ -72,6 +75,22 @@ std::optional<double> QuickExactRtp(Ravvel& machine) {
         const CompiledMachine compiled = CompileMachine(machine);
         if (WhyNotCountable(compiled)) return std::nullopt;
         return ExactRtp(compiled).rtp;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// Whether the free spins or bonuses retrigger forever on average, as `ravvel
+// rtp` counts it; none when the machine cannot be counted in a moment (the
+// whole-window check of a ways machine costs a window's evaluation per stop
+// combination: the shipped ways machine takes seconds).
+std::optional<bool> QuickEndless(Ravvel& machine) {
+    try {
+        const CompiledMachine compiled = CompileMachine(machine);
+        const double combinations = std::pow(double(compiled.stripLength), double(compiled.reels));
+        if (combinations > (compiled.alternativeLineCheck ? 1e5 : 2e7) || WhyNotCountable(compiled))
+            return std::nullopt;
+        return ExactRtp(compiled).endless;
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -122,6 +141,17 @@ int SimulateMachine(const SimulateOptions& options, std::ostream& out, std::ostr
         options.threads > 0 ? options.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (gen.engine == SymbolGen::Engine::Reference) gen.threads = 1;
     if (plot.is_open()) gen.traceStep = RtpTrace::StepFor(options.spins);
+    // A machine whose awards never run out would play a chunk's full allowance
+    // of owed spins every time: it is told so first, and each chunk is held to
+    // as many owed spins as its own.
+    if (QuickEndless(*session.machine()).value_or(false)) {
+        gen.setting.maxOwedSpins = SpinChunks::kSpins;
+        err << fmt::format(
+            "ravvel simulate: {}: free spins or bonuses retrigger forever on average (see ravvel rtp); each {} "
+            "spins play at most {} owed spins more, so at most {} spins in all\n",
+            options.file, SpinChunks::kSpins, gen.setting.maxOwedSpins,
+            options.spins + SpinChunks::Count(options.spins) * gen.setting.maxOwedSpins);
+    }
     std::optional<ProgressBar> bar;
     if (options.progressBar) {
         bar.emplace(err);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
-#include <sstream>
 
 #include "platform/time/local_clock.h"
 
@@ -36,12 +35,15 @@ bool ParseNumber(std::string_view word, Number& out) {
 std::optional<InputScript> InputScript::Parse(std::string_view text, std::string_view source, std::string& error) {
     InputScript script;
     script.source_ = source;
+    // An editor's byte-order mark and Windows line ends mean nothing here.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::size_t lineNumber = 0;
     std::size_t pos = 0;
     while (pos <= text.size()) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         pos = end + 1;
         ++lineNumber;
         if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
@@ -120,9 +122,20 @@ std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, 
         error = file.string() + ": cannot read the input script";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), error);
+    // One byte more than allowed tells a longer script from one at the limit.
+    std::string text(kMaxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        error = file.string() + ": cannot read the input script";
+        return std::nullopt;
+    }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxBytes) {
+        error = file.string() + ": an input script of more than " + std::to_string(kMaxBytes) +
+                " bytes; expected a shorter one";
+        return std::nullopt;
+    }
+    return Parse(text, file.string(), error);
 }
 
 std::vector<std::string> InputScript::Feed(std::int64_t frame, InputState& input, const Locate& locate,

@@ -30,6 +30,8 @@ public:
     // Parses the text; on a fault, returns nothing and sets `error` to one
     // line naming the source, the line and what was expected.
     static std::optional<InputScript> Parse(std::string_view text, std::string_view source, std::string& error);
+    // A script longer than this is refused unread (a device that never ends, say).
+    static constexpr std::size_t kMaxBytes = std::size_t{16} << 20;
     static std::optional<InputScript> Load(const std::filesystem::path& file, std::string& error);
 
     // The canvas point at the centre of the active object named `name`, or none.

@@ -78,7 +78,7 @@ PurchaseService::PurchaseService(PreferenceStore& store)
     for (const Record& record : Records())
         if (!record.credited) waiting_.push_back(record.purchase);
     if (!waiting_.empty())
-        Log::Write(fmt::format("Purchases: {} completed but not credited yet, to be credited now", waiting_.size()));
+        Log::Info(fmt::format("Purchases: {} completed but not credited yet, to be credited now", waiting_.size()));
 }
 
 PurchaseService::~PurchaseService() = default;

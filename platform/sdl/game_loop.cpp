@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+
+#include <signal.h>
 #include <optional>
 #include <ostream>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <signal.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -27,6 +32,36 @@ namespace Platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// A termination signal asks for a quit, taken at the next frame: the quit
+// hook saves and the caller writes its report, as for a closed window.
+volatile std::sig_atomic_t g_stopAsked = 0;
+extern "C" void AskToStop(int) { g_stopAsked = 1; }
+
+// Takes SIGTERM and SIGINT for as long as it lives (after SDL, which sets its
+// own on a window's start), then gives back what was there before.
+class StopSignals {
+public:
+    StopSignals() {
+        g_stopAsked = 0;
+        struct sigaction ask {};
+        ask.sa_handler = AskToStop;
+        sigemptyset(&ask.sa_mask);
+        sigaction(SIGTERM, &ask, &term_);
+        sigaction(SIGINT, &ask, &interrupt_);
+    }
+    ~StopSignals() {
+        sigaction(SIGTERM, &term_, nullptr);
+        sigaction(SIGINT, &interrupt_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+    bool Asked() const { return g_stopAsked != 0; }
+
+private:
+    struct sigaction term_ {};
+    struct sigaction interrupt_ {};
+};
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -120,6 +155,7 @@ int RunGameLoop(Runtime& runtime, const GameLoopOptions& options, std::ostream& 
         // Events (and the controllers they open) only with a window to take them from.
         std::optional<SdlEvents> events;
         if (!options.headless) events.emplace();
+        const StopSignals signals;
         std::vector<double> updateMs, drawMs, presentMs;
         FramePacer pacer;
         auto last = Clock::now();
@@ -128,6 +164,7 @@ int RunGameLoop(Runtime& runtime, const GameLoopOptions& options, std::ostream& 
         float scale = 0.f;
         int settling = 0;
         for (std::int64_t frame = 1; options.frames <= 0 || frame <= options.frames; ++frame) {
+            if (signals.Asked()) break;
             const auto frameStart = Clock::now();
             const CanvasView view = CanvasView::Fit(video->outputSize());
             if (view.scale != scale) {

@@ -31,4 +31,15 @@ std::filesystem::path DefaultPrefPath() {
     return data / "Corvala" / "TeskSlots" / kFileName;
 }
 
+std::filesystem::path DefaultLogPath() {
+    std::filesystem::path state;
+    if (const char* xdg = Variable("XDG_STATE_HOME"))
+        state = xdg;
+    else if (const char* home = Variable("HOME"))
+        state = std::filesystem::path(home) / ".local" / "state";
+    else
+        return {};
+    return state / "Corvala" / "TeskSlots" / "tesk.log";
+}
+
 }  // namespace Platform

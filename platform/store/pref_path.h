@@ -11,4 +11,8 @@ namespace Platform {
 // current folder.
 std::filesystem::path DefaultPrefPath();
 
+// Where the game keeps its log: $XDG_STATE_HOME/Corvala/TeskSlots/tesk.log,
+// else $HOME/.local/state/Corvala/TeskSlots/tesk.log; empty without either.
+std::filesystem::path DefaultLogPath();
+
 }  // namespace Platform

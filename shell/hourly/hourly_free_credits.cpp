@@ -65,7 +65,7 @@ std::time_t hourlyFreeCredits::ReadStamp(std::time_t now) const {
 void hourlyFreeCredits::Refresh() {
     const std::time_t now = Platform::LocalTime().Now();
     const long long elapsed = static_cast<long long>(now) - ReadStamp(now);
-    Platform::Log::Write(fmt::format("Hourly reward: {} ms since the last", elapsed * 1000));
+    Platform::Log::Info(fmt::format("Hourly reward: {} ms since the last", elapsed * 1000));
     Show(HourlyTimerAfter(elapsed));
 }
 
@@ -84,8 +84,8 @@ void hourlyFreeCredits::Show(const HourlyTimer& timer) {
 void hourlyFreeCredits::Select() {
     const std::time_t now = Platform::LocalTime().Now();
     const std::time_t stamp = ReadStamp(now);
-    Platform::Log::Write("LastDay: " + FormatPlayDate(stamp));
-    Platform::Log::Write("CurrDay: " + FormatPlayDate(now));
+    Platform::Log::Info("LastDay: " + FormatPlayDate(stamp));
+    Platform::Log::Info("CurrDay: " + FormatPlayDate(now));
     const HourlyTimer timer = HourlyTimerAfter(now - stamp);
     if (!timer.ready) {
         Show(timer);
@@ -97,7 +97,7 @@ void hourlyFreeCredits::Select() {
         Platform::Log::Write("Hourly reward: no shop on the collect object to pay through; the reward waits");
         return;
     }
-    Platform::Log::Write("New Reward!");
+    Platform::Log::Info("New Reward!");
     // The new stamp and the coins in one commit: a crash between them must neither take the reward nor pay it twice.
     // Refused, neither happened: the reward stays ready (the notice line says the save failed).
     if (!payer->CreditInCommit(kReward, [&] { Platform::Prefs().SetString(kPlayDate, FormatPlayDate(now)); })) {

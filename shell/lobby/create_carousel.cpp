@@ -72,7 +72,7 @@ void CreateCarousel::Start() {
         CheckforUnlocked();
         return;
     }
-    if (Platform::SceneObject* first = carouselObjects[0].Get()) Platform::Log::Write(first->name());
+    if (Platform::SceneObject* first = carouselObjects[0].Get()) Platform::Log::Info(first->name());
 
     Platform::SceneObject& picker = world().CreateObject("RaycastPicker");
     picker.transform().SetPosition(centre.position());
@@ -126,7 +126,7 @@ void CreateCarousel::Start() {
 void CreateCarousel::Update() {
     if (!AssumeObject) {
         const std::string hit = CastPicker();
-        if (!hit.empty()) Platform::Log::Write(hit);
+        if (!hit.empty()) Platform::Log::Info(hit);
     }
     if (count() == 0) return;
     Platform::Transform& centre = transform();
@@ -146,7 +146,7 @@ void CreateCarousel::rotateTheCarouselLeft() {
     if (AssumeObject) {
         ChosenObject = (ChosenObject > 0 ? ChosenObject : n) - 1;
         if (Platform::SceneObject* m = carouselObjects[static_cast<std::size_t>(ChosenObject)].Get())
-            Platform::Log::Write(m->name());
+            Platform::Log::Info(m->name());
     }
     CheckforUnlocked();
 }
@@ -158,7 +158,7 @@ void CreateCarousel::rotateTheCarouselRight() {
     if (AssumeObject) {
         ChosenObject = ChosenObject < n - 1 ? ChosenObject + 1 : 0;
         if (Platform::SceneObject* m = carouselObjects[static_cast<std::size_t>(ChosenObject)].Get())
-            Platform::Log::Write(m->name());
+            Platform::Log::Info(m->name());
     }
     CheckforUnlocked();
 }

@@ -73,7 +73,7 @@ int shop::Balance() const {
 }
 
 void shop::PurchaseSuccsess(int Reward) {
-    Platform::Log::Write("Rewarded: " + std::to_string(Reward));
+    Platform::Log::Info("Rewarded: " + std::to_string(Reward));
     if (RavvelFramework::Ravvel* machine = ShownMachine(world())) {
         const int balance = machine->gameInfo()->balance;
         machine->updateBalance(RavvelFramework::Util::SaturatedAdd(balance, Reward) - balance);

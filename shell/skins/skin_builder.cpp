@@ -43,7 +43,7 @@ void SkinBuilder::ApplyFont() {
     for (std::size_t i = 0; i < scene.rootCount(); ++i)
         for (Platform::Text* text : scene.root(i)->GetComponentsInChildren<Platform::Text>()) {
             const std::string& name = text->gameObject().name();
-            Platform::Log::Write(kTextLogPrefix + name);
+            Platform::Log::Info(kTextLogPrefix + name);
             // "IG" in a name keeps the scene's own font.
             if (name.find("IG") == std::string::npos) text->font = MACHINE_SELECTED::SkinFont;
         }

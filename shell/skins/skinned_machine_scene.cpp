@@ -77,10 +77,11 @@ void AddSkinBuilder(Platform::World& world, TeskUI& view, const MachinePictures&
 
 }  // namespace
 
-void RegisterSkinnedMachineScene(Platform::SceneManager& scenes, const std::filesystem::path& machineFile) {
-    scenes.Register("Machine", [machineFile](Platform::Scene& scene) {
+void RegisterSkinnedMachineScene(Platform::SceneManager& scenes, const std::filesystem::path& machineFile,
+                                 const std::filesystem::path& shippedBonus) {
+    scenes.Register("Machine", [machineFile, shippedBonus](Platform::Scene& scene) {
         MachinePictures pictures;
-        TeskUI* view = Corvala::Slot::BuildMachineScene(scene.world(), machineFile, &pictures);
+        TeskUI* view = Corvala::Slot::BuildMachineScene(scene.world(), machineFile, &pictures, shippedBonus);
         if (!view) {
             Platform::Runtime::Current().Quit(1);
             return;

@@ -127,6 +127,18 @@ void TeskBonusGame::Focus(Platform::Button* button) {
     if (auto* events = world().FindComponent<Platform::EventSystem>()) events->SetSelectedGameObject(button);
 }
 
+std::filesystem::path FindBonusMachine(const std::filesystem::path& machineFile,
+                                       const std::filesystem::path& shipped) {
+    const std::filesystem::path beside = machineFile.parent_path() / "bonus.json";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(beside, ec)) return beside;
+    if (!shipped.empty() && std::filesystem::is_regular_file(shipped, ec)) return shipped;
+    Platform::Log::Write(machineFile.string() + ": no bonus machine beside it (" + beside.string() + ")" +
+                         (shipped.empty() ? std::string() : " or in the shipped data (" + shipped.string() + ")") +
+                         "; the bonus round is off");
+    return {};
+}
+
 TeskBonusGame* BuildBonusRound(Platform::World& world, Platform::Transform& canvas, Tesk& tesk,
                                const std::filesystem::path& machineFile, glm::vec2 centre) {
     using namespace ViewParts;

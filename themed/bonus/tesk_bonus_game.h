@@ -71,6 +71,12 @@ private:
     Platform::Connections connections_;
 };
 
+// The bonus machine of the machine file `machineFile`: bonus.json beside it,
+// else `shipped` (the shipped data's); empty, with one line saying the bonus
+// round is off, when neither is there.
+std::filesystem::path FindBonusMachine(const std::filesystem::path& machineFile,
+                                       const std::filesystem::path& shipped);
+
 // Builds the bonus round over `canvas` (hidden): a dimmed backdrop, the
 // machine of `machineFile` in its frame at `centre`, its play button
 // ("Button Bonus Play") and the total's plate. Null, with the faults logged,

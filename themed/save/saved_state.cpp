@@ -115,7 +115,7 @@ bool Save(Platform::PreferenceStore& store, const Progress& progress, std::strin
     if (progress.machine && owed.any())
         line += fmt::format(", owed freeSpins {}, bonuses {}, bonusRounds {}, bet {}, lines {} on \"{}\"",
                             owed.freeSpins, owed.bonuses, owed.bonusRounds, owed.bet, owed.lines, *progress.machine);
-    Platform::Log::Write(line);
+    Platform::Log::Info(line);
     return store.Transaction([&] {
         KeepAsideProgress(store, id);
         for (const auto& [key, field] : kProgressFields) store.SetInt(ProgressKey(id, *key), progress.*field);
@@ -340,8 +340,11 @@ std::optional<std::time_t> ParsePlayDate(std::string_view text) {
     // mktime rolls 31 April over into May: a date that moved was not a real one.
     if (time == static_cast<std::time_t>(-1) || normalised.tm_year != fields.tm_year ||
         normalised.tm_mon != fields.tm_mon || normalised.tm_mday != fields.tm_mday || fields.tm_hour > 23 ||
-        fields.tm_min > 59 || fields.tm_sec > 59)
+        fields.tm_min > 59 || fields.tm_sec > 59 || fields.tm_year + 1900 < kFirstPlayYear ||
+        fields.tm_year + 1900 > kLastPlayYear)
         return std::nullopt;
+    // A time the clock skips (the hour a summer time leaps over) moves too.
+    if (normalised.tm_hour != fields.tm_hour || normalised.tm_min != fields.tm_min) return std::nullopt;
     return time;
 }
 

@@ -169,8 +169,12 @@ std::vector<std::string> StoredItems(const Platform::PreferenceStore& store);
 void StoreItems(Platform::PreferenceStore& store, const std::vector<std::string>& ids);
 
 // "PlayDate" text: local time as "YYYY-MM-DD HH:MM:SS", 24-hour clock, the
-// same in every locale. Parsing takes exactly that form and a real date;
-// anything else (an older or edited text) gives none.
+// same in every locale. Parsing takes exactly that form and a real date in
+// the years below, which every time zone writes back as it was read;
+// anything else (an older or edited text, a time a clock change skips) gives
+// none.
+inline constexpr int kFirstPlayYear = 1971;
+inline constexpr int kLastPlayYear = 9999;
 std::string FormatPlayDate(std::time_t time);
 std::optional<std::time_t> ParsePlayDate(std::string_view text);
 

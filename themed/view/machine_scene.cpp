@@ -73,9 +73,10 @@ Platform::Image& PlaceMachine(Platform::World& world, Transform& parent, RavvelF
     return backing;
 }
 
-void RegisterMachineScene(Platform::SceneManager& scenes, const std::filesystem::path& machineFile) {
-    scenes.Register("Machine", [machineFile](Platform::Scene& scene) {
-        if (!BuildMachineScene(scene.world(), machineFile)) Platform::Runtime::Current().Quit(1);
+void RegisterMachineScene(Platform::SceneManager& scenes, const std::filesystem::path& machineFile,
+                          const std::filesystem::path& shippedBonus) {
+    scenes.Register("Machine", [machineFile, shippedBonus](Platform::Scene& scene) {
+        if (!BuildMachineScene(scene.world(), machineFile, nullptr, shippedBonus)) Platform::Runtime::Current().Quit(1);
     });
 }
 
@@ -83,7 +84,8 @@ void RegisterTeskSounds(Platform::AudioOutput& audio) {
     for (TeskSound id : kAllTeskSounds) audio.AddClip(TeskSoundName(id), MakeTeskSound(id));
 }
 
-TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& machineFile, MachinePictures* pictures) {
+TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& machineFile, MachinePictures* pictures,
+                          const std::filesystem::path& shippedBonus) {
     Platform::World::BuildScope build(world);
     SceneObject& canvas = Platform::CreateCanvasRoot(world);
     Transform& c = canvas.transform();
@@ -130,12 +132,12 @@ TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& m
     view.colors.freeSpinBG = FreeSpinTint({0.62f, 0.9f, 1.f, 1.f});
     BuildPanel(world, c, view);
     BuildPayTablePage(world, c, machine, view);
-    // The bonus machine sits beside the machine file; without one, hand-overs end at once.
-    if (TeskBonusGame* bonus =
-            BuildBonusRound(world, c, tesk, machineFile.parent_path() / "bonus.json", kMachineCentre)) {
-        bonus->SlotsPlayButton = view.buttonPlay;
-        tesk.bonusGame = bonus;
-    }
+    // Without a bonus machine, hand-overs end at once.
+    if (const auto bonusFile = FindBonusMachine(machineFile, shippedBonus); !bonusFile.empty())
+        if (TeskBonusGame* bonus = BuildBonusRound(world, c, tesk, bonusFile, kMachineCentre)) {
+            bonus->SlotsPlayButton = view.buttonPlay;
+            tesk.bonusGame = bonus;
+        }
     // Over everything else: the bursts, the coins and the banners.
     tesk.assets = BuildTeskAssets(world, c, {{465.f, 100.f}, kMachineCentre});
     // The item shop covers the bursts, not the banners and popups.

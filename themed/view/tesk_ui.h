@@ -183,13 +183,15 @@ struct MachinePictures {
 // Builds the game of `machineFile` into the world's active scene: the machine,
 // named "Ravvel for Tesk", its Tesk game and panel, and tells `pictures` where
 // its repaintable pictures are. Null, with the faults logged, when the file
-// does not load.
+// does not load. Its bonus round plays bonus.json beside the file, else
+// `shippedBonus` (FindBonusMachine).
 TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& machineFile,
-                          MachinePictures* pictures = nullptr);
+                          MachinePictures* pictures = nullptr, const std::filesystem::path& shippedBonus = {});
 
 // Registers the "Machine" scene: the game of `machineFile`. A file that does
 // not load ends the game with status 1 (its faults are logged).
-void RegisterMachineScene(Platform::SceneManager& scenes, const std::filesystem::path& machineFile);
+void RegisterMachineScene(Platform::SceneManager& scenes, const std::filesystem::path& machineFile,
+                          const std::filesystem::path& shippedBonus = {});
 
 // Synthesizes the machine's sounds into `audio` under their names.
 void RegisterTeskSounds(Platform::AudioOutput& audio);

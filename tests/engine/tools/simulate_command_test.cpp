@@ -10,6 +10,7 @@
 #include "engine/generator/symbol_gen.h"
 #include "engine/tools/machine_session.h"
 #include "engine/tools/simulate_command.h"
+#include "fixtures/machines.h"
 #include "harness/machine_harness.h"
 
 namespace {
@@ -161,3 +162,42 @@ TEST(SimulateCommand, AFileThatDoesNotLoadFails) {
 }
 
 }  // namespace
+
+// Free spins that win two free spins every time never end a round: the
+// command says so before it plays, and each chunk plays as many owed spins as
+// its own at most, the bound its line and the report state.
+TEST(SimulateCommand, AMachineWhoseAwardsNeverRunOutIsToldFirstAndHeldToItsBound) {
+    const nlohmann::json symbols = nlohmann::json::parse(R"([
+      {"name": "F", "sprite": "f", "pays": "0,0,2", "payType": "FreesSpin"}
+    ])");
+    const std::filesystem::path file = TeskTest::ScratchDir("simulate_endless") / "endless.json";
+    std::ofstream(file) << TestSupport::FixedStripMachineJson({{"F", "F", "F"}}, symbols, TestSupport::FreeModes()).dump();
+    Tools::SimulateOptions options;
+    options.file = file.string();
+    options.spins = 10000;
+    options.seed = 1;
+    options.json = true;
+    std::ostringstream out, err;
+    ASSERT_EQ(Tools::SimulateMachine(options, out, err), 0) << err.str();
+
+    // Three chunks of at most 4096 spins, each with 4096 owed spins more.
+    constexpr std::int64_t kBound = 10000 + 3 * 4096;
+    const std::string told = "ravvel simulate: " + file.string() +
+                             ": free spins or bonuses retrigger forever on average (see ravvel rtp); each 4096 "
+                             "spins play at most 4096 owed spins more, so at most " +
+                             std::to_string(kBound) + " spins in all\n";
+    ASSERT_EQ(err.str().rfind(told, 0), 0u) << err.str();
+    const nlohmann::json report = nlohmann::json::parse(out.str());
+    EXPECT_EQ(report["spins"], kBound);
+    EXPECT_EQ(report["maxOwedSpins"], 4096);
+    ASSERT_EQ(report["warnings"].size(), 1u) << report["warnings"];
+    EXPECT_NE(report["warnings"][0].get<std::string>().find("still owed after 4096 extra spins were dropped"),
+              std::string::npos);
+
+    // A machine whose awards run out keeps the usual allowance and says nothing first.
+    std::ostringstream tenseOut, tenseErr;
+    options.file = TeskTest::RepoFile("data/machines/tesk.json").string();
+    ASSERT_EQ(Tools::SimulateMachine(options, tenseOut, tenseErr), 0);
+    EXPECT_EQ(tenseErr.str().find("retrigger forever"), std::string::npos) << tenseErr.str();
+    EXPECT_EQ(nlohmann::json::parse(tenseOut.str())["maxOwedSpins"], 1 << 20);
+}

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "platform/input/input_script.h"
 #include "platform/input/input_state.h"
 #include "platform/time/local_clock.h"
+#include "fixtures/scratch_dir.h"
 
 using namespace Platform;
 
@@ -160,5 +163,54 @@ TEST(InputScript, NamedClickWithNothingThereIsAFaultNamingTheLine) {
         EXPECT_TRUE(input.GetKeyDown(Key::Space));  // the frame's other events still play
         EXPECT_TRUE(script->Feed(8, input, locate).empty());
         input.BeginFrame();
+    }
+}
+
+// A script saved by an editor on Windows (line ends of CR LF) or with a
+// byte-order mark plays as the plain one does; a fault in it shows no CR.
+TEST(InputScript, WindowsLineEndsAndAByteOrderMarkReadAsThePlainScript) {
+    const std::string plain = "3 key Space\n5 click Button Play\n7 report done\n";
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {{"CR LF", "3 key Space\r\n5 click Button Play\r\n7 report done\r\n"},
+                          {"mark", "\xEF\xBB\xBF" + plain},
+                          {"mark and CR LF", "\xEF\xBB\xBF" "3 key Space\r\n5 click Button Play\r\n7 report done"}};
+    std::string error;
+    const auto expected = InputScript::Parse(plain, "s.txt", error);
+    ASSERT_TRUE(expected) << error;
+    const InputScript::Locate locate = [](std::string_view name) -> std::optional<glm::vec2> {
+        if (name == "Button Play") return glm::vec2(1, 2);
+        return std::nullopt;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto script = InputScript::Parse(c.text, "s.txt", error);
+        ASSERT_TRUE(script) << error;
+        EXPECT_EQ(script->ReportsAt(7), std::vector<std::string>{"done"});
+        InputState input;
+        for (std::int64_t frame = 0; frame <= 7; ++frame)
+            EXPECT_TRUE(script->Feed(frame, input, locate).empty()) << frame;
+    }
+    EXPECT_FALSE(InputScript::Parse("3 key Spcae\r\n", "s.txt", error));
+    EXPECT_EQ(error, "s.txt:1: expected one key name such as Space, Enter, Escape, Up or F1 after key, got \"3 key Spcae\"");
+}
+
+// A script past the limit, or a device that never ends, is refused without reading it all.
+TEST(InputScript, AScriptLongerThanTheLimitIsRefused) {
+    const auto dir = TestScratchDir();
+    {
+        std::ofstream at(dir / "at_limit.txt", std::ios::binary);
+        const std::string line = "# a comment to fill the file\n";
+        for (std::size_t size = 0; size + line.size() <= InputScript::kMaxBytes; size += line.size()) at << line;
+    }
+    std::string error;
+    EXPECT_TRUE(InputScript::Load(dir / "at_limit.txt", error)) << error;
+    std::ofstream(dir / "at_limit.txt", std::ios::app | std::ios::binary) << std::string(InputScript::kMaxBytes, '#');
+    for (const std::filesystem::path& file : {dir / "at_limit.txt", std::filesystem::path("/dev/zero")}) {
+        SCOPED_TRACE(file.string());
+        EXPECT_FALSE(InputScript::Load(file, error));
+        EXPECT_EQ(error, file.string() + ": an input script of more than 16777216 bytes; expected a shorter one");
     }
 }

@@ -659,6 +659,26 @@ TEST(PreferenceStoreDefaultPath, FollowsXdgDataHomeThenHomeThenCurrentFolder) {
     }
 }
 
+TEST(PreferenceStoreDefaultPath, TheLogFollowsXdgStateHomeThenHome) {
+    struct Case {
+        std::optional<std::string> xdg;
+        std::optional<std::string> home;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"/state/xdg", "/home/ann", "/state/xdg/Corvala/TeskSlots/tesk.log"},
+        {std::nullopt, "/home/ann", "/home/ann/.local/state/Corvala/TeskSlots/tesk.log"},
+        {"", "/home/ann", "/home/ann/.local/state/Corvala/TeskSlots/tesk.log"},
+        {std::nullopt, std::nullopt, fs::path()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xdg.value_or("(unset)") + " / " + c.home.value_or("(unset)"));
+        EnvOverride xdg("XDG_STATE_HOME", c.xdg);
+        EnvOverride home("HOME", c.home);
+        EXPECT_EQ(Platform::DefaultLogPath(), c.expected);
+    }
+}
+
 // --- Groups of writes --------------------------------------------------------
 
 namespace {

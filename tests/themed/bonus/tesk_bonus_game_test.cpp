@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/audio_output.h"
+#include "platform/core/log.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -167,3 +168,55 @@ TEST(TeskBonusGame, PaysOnTheDefaultModesCostDuringFreeSpins) {
 }
 
 }  // namespace
+
+// A machine file in a folder of its own plays bonus.json beside it, else the
+// shipped data's; with neither, one line says the bonus round is off.
+TEST(TeskBonusGame, TheBonusMachineIsFoundBesideTheFileThenInTheShippedData) {
+    struct Case {
+        const char* name;
+        bool beside;
+        bool shipped;
+        const char* plays;  // the bonus machine's name; empty: no bonus round
+    };
+    const Case cases[] = {{"both", true, true, "Beside"},
+                          {"shipped_only", false, true, "Shipped"},
+                          {"beside_only", true, false, "Beside"},
+                          {"neither", false, false, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = fs::path(std::getenv("TESK_TEST_TMP") ? std::getenv("TESK_TEST_TMP") : "/tmp") /
+                             "bonus_lookup" / c.name;
+        fs::remove_all(dir);
+        fs::create_directories(dir / "elsewhere");
+        fs::create_directories(dir / "data");
+        const fs::path machineFile = dir / "elsewhere" / "mine.json";
+        fs::copy_file(kMachines / "tesk.json", machineFile);
+        json beside = BonusMachine({"A", "B", "C"}), shipped = BonusMachine({"A", "B", "C"});
+        beside["name"] = "Beside";
+        shipped["name"] = "Shipped";
+        if (c.beside) std::ofstream(dir / "elsewhere" / "bonus.json") << beside.dump();
+        if (c.shipped) std::ofstream(dir / "data" / "bonus.json") << shipped.dump();
+
+        Platform::Log::Capture log;
+        Platform::Runtime runtime{9};
+        Corvala::Slot::TeskUI* ui =
+            Corvala::Slot::BuildMachineScene(runtime.world, machineFile, nullptr, dir / "data" / "bonus.json");
+        ASSERT_TRUE(ui);
+        // The machine's own note of its first save aside.
+        std::vector<std::string> lines;
+        for (const std::string& line : log.Lines())
+            if (line.rfind("Saving ", 0) != 0) lines.push_back(line);
+        if (*c.plays) {
+            ASSERT_TRUE(ui->tesk->bonusGame);
+            EXPECT_EQ(ui->tesk->bonusGame->bonusSlot->gameObject().name(), c.plays);
+            EXPECT_EQ(lines, std::vector<std::string>{});
+        } else {
+            EXPECT_FALSE(ui->tesk->bonusGame);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0], machineFile.string() + ": no bonus machine beside it (" +
+                                          (dir / "elsewhere" / "bonus.json").string() +
+                                          ") or in the shipped data (" + (dir / "data" / "bonus.json").string() +
+                                          "); the bonus round is off");
+        }
+    }
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
@@ -258,6 +259,36 @@ TEST(SavedState, RequirementDoublesAndSaturatesInsteadOfWrapping) {
     EXPECT_EQ(DoubledRequirement(kMost / 2), kMost - 1);
     EXPECT_EQ(DoubledRequirement(kMost / 2 + 1), kMost);
     EXPECT_EQ(DoubledRequirement(kMost), kMost);
+}
+
+
+// One range of years, read and written alike: every time taken is written
+// back as it was read, and a time outside the years, or one the clock skips
+// (summer time in Berlin leaps from 02:00 to 03:00), is not taken.
+TEST(SavedState, PlayDatesAreTakenOnlyInTheirYearsAndWhenWrittenBackAlike) {
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    struct Case {
+        const char* text;
+        bool taken;
+    };
+    const Case cases[] = {{"1971-01-01 00:00:00", true},  {"9999-12-31 23:59:59", true},
+                          {"2026-10-25 02:30:00", true},  {"1970-12-31 23:59:59", false},
+                          {"1969-07-20 20:17:00", false}, {"1900-01-01 12:00:00", false},
+                          {"0000-01-01 00:00:00", false}, {"2026-03-29 02:30:00", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto time = ParsePlayDate(c.text);
+        EXPECT_EQ(time.has_value(), c.taken);
+        if (time) EXPECT_EQ(FormatPlayDate(*time), c.text);
+    }
+    if (old)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 }  // namespace

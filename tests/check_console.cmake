@@ -1,0 +1,25 @@
+# cmake -DKEPT=<file> -DCONSOLE=<lines> -DNOTES=<regex>;... -P check_console.cmake -- <command...>
+# Removes KEPT, runs the command (it must exit 0), then checks that standard
+# error has CONSOLE lines and that the kept log KEPT matches every NOTES regex.
+include(${CMAKE_CURRENT_LIST_DIR}/command_after_dashes.cmake)
+
+file(REMOVE "${KEPT}")
+execute_process(COMMAND ${command} RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE err)
+message("stderr:\n${err}")
+if(NOT status STREQUAL "0")
+  message(FATAL_ERROR "the command failed (${status})")
+endif()
+string(REGEX MATCHALL "\n" breaks "${err}")
+list(LENGTH breaks lines)
+if(NOT lines MATCHES "^${CONSOLE}$")
+  message(FATAL_ERROR "expected ${CONSOLE} lines on standard error, got ${lines}")
+endif()
+if(NOT EXISTS "${KEPT}")
+  message(FATAL_ERROR "no kept log at ${KEPT}")
+endif()
+file(READ "${KEPT}" kept)
+foreach(note ${NOTES})
+  if(NOT kept MATCHES "${note}")
+    message(FATAL_ERROR "the kept log ${KEPT} has no line matching ${note}:\n${kept}")
+  endif()
+endforeach()

@@ -1,0 +1,28 @@
+# cmake -DSCRATCH=<folder> -P user_folders_check.cmake
+# The user-folder check in a made-up home: quiet when nothing was written,
+# failing when a file appears in the game's data folder after the record.
+cmake_minimum_required(VERSION 3.20)
+file(REMOVE_RECURSE "${SCRATCH}")
+file(MAKE_DIRECTORY "${SCRATCH}/home")
+set(ENV{HOME} "${SCRATCH}/home")
+foreach(variable XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_STATE_HOME)
+  unset(ENV{${variable}})
+endforeach()
+set(check ${CMAKE_CURRENT_LIST_DIR}/user_folders.cmake)
+set(snapshot "${SCRATCH}/snapshot.txt")
+function(run_check mode out)
+  execute_process(COMMAND ${CMAKE_COMMAND} -DMODE=${mode} -DSNAPSHOT=${snapshot} -P ${check}
+                  RESULT_VARIABLE status ERROR_VARIABLE err)
+  set(${out} "${status}" PARENT_SCOPE)
+  set(${out}_err "${err}" PARENT_SCOPE)
+endfunction()
+run_check(record recorded)
+run_check(compare untouched)
+if(NOT recorded EQUAL 0 OR NOT untouched EQUAL 0)
+  message(FATAL_ERROR "the check failed with nothing written: ${untouched_err}")
+endif()
+file(WRITE "${SCRATCH}/home/.local/share/Corvala/TeskSlots/prefs.db" "written")
+run_check(compare written)
+if(written EQUAL 0 OR NOT written_err MATCHES "the tests wrote the user.s own folders:[ \n]*[^ ]*/Corvala/")
+  message(FATAL_ERROR "the check missed a store written in the data folder: ${written_err}")
+endif()
