@@ -138,13 +138,13 @@ for ((k = 1; k <= kills; k++)); do
     read -r b1 lv1 exp1 next1 owed1 <<<"${saves[first]}"
     ((lv1 > lv0 || (lv1 == lv0 && exp1 >= exp0 && next1 == next0))) ||
       fail "the run's first save (${saves[first]}) has an older level record than it started from ($started)"
-    if [[ -n $faults ]]; then
-      :  # With refused commits the first kept save may come rounds later.
-    elif [[ $owed0 != - ]]; then
+    # With refused commits the first kept save may come rounds later: neither rule holds then.
+    if [[ $owed0 != - ]]; then
       # Owed rounds resume first, and they cost nothing.
       owed_starts=$((owed_starts + 1))
-      ((b1 >= b0)) || fail "the run's first save (${saves[first]}) took coins while rounds were owed ($started)"
-    else
+      [[ -n $faults ]] || ((b1 >= b0)) ||
+        fail "the run's first save (${saves[first]}) took coins while rounds were owed ($started)"
+    elif [[ -z $faults ]]; then
       : "${stake:=$((b0 - b1))}"
       ((stake > 0 && b0 - b1 == stake)) ||
         fail "the run's first save (${saves[first]}) is not a stake of $stake taken from where it started ($started)"
