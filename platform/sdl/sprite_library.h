@@ -28,9 +28,9 @@ namespace Platform {
 class SpriteLibrary {
 public:
     // Pixel bytes kept at most, beyond what the current frame draws. The
-    // busiest frame of a tour of the game at 1920 x 1080 draws 41 MiB, so
-    // this holds it and most of the screen before; at 3840 x 2160 a busy
-    // frame alone is over it, so a screen there is made afresh each visit.
+    // busiest frame of a tour of the game draws 41 MiB at 1920 x 1080, so
+    // this holds it and most of the screen before; at 3840 x 2160 it draws
+    // 137 MiB, so there a screen is made afresh at each visit.
     static constexpr std::size_t kBudgetBytes = 64u << 20;
 
     SpriteLibrary(SDL_Renderer* renderer, const std::filesystem::path& root, std::size_t budgetBytes = kBudgetBytes);
