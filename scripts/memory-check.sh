@@ -106,5 +106,5 @@ if ((status != 0)); then
   echo "memory-check: the game ended with status $status; its last lines:" >&2
   tail -5 "$work/game.log" >&2
 fi
-echo "memory at ${size}: peak $((peak / 1024)) MiB, end $((rss / 1024)) MiB RSS over $frames frames ($minutes game minutes, $(($(date +%s) - start)) s of wall time)"
+echo "memory at ${size}: peak $((peak / 1024)) MiB, end $((rss / 1024)) MiB RSS, a session of $frames frames planned ($minutes game minutes), $(($(date +%s) - start)) s of wall time"
 exit "$status"
