@@ -137,10 +137,15 @@ void Line::LateUpdate() {
     if (!farBadge) return;
     if (farImage && image) farImage->color = image->color;
     // A child of the badge so that it dims and pulses with it, but kept in
-    // its own place beside the last reel while the badge's scale pulses.
-    const glm::vec3 at = transform().localPosition() + glm::vec3(farOffset_, 0.f);
-    const Platform::Transform* parent = transform().parent();
-    farBadge->SetPosition(parent ? parent->TransformPoint(at) : at);
+    // its own place beside the last reel while the badge's scale pulses. The
+    // offset is undone through the badge's own turn and scale only: going
+    // through the world would invert a machine scaled to nothing (a
+    // transition from 0) or a badge pulsed flat in depth, and leave a place
+    // that is not a number.
+    const glm::vec3 scale = transform().localScale();
+    if (scale.x == 0.f || scale.y == 0.f) return;
+    const glm::vec3 turned = glm::inverse(transform().localRotation()) * glm::vec3(farOffset_, 0.f);
+    farBadge->SetLocalPosition({turned.x / scale.x, turned.y / scale.y, scale.z != 0.f ? turned.z / scale.z : 0.f});
 }
 
 void Line::RemapReferences(const Platform::CloneMap& map) {

@@ -36,12 +36,15 @@ FontLibrary::FontLibrary(SDL_Renderer* renderer) : renderer_(renderer) {}
 FontLibrary::~FontLibrary() {
     for (auto& [key, cached] : texts_) SDL_DestroyTexture(cached.rendered.texture);
     // Fonts go before TTF_Quit, which the owner of the library calls after this.
-    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    for (auto& [key, open] : fonts_) TTF_CloseFont(open.font);
 }
 
 TTF_Font* FontLibrary::Font(const std::string& family, int pixelSize) {
     const std::string key = family + "@" + std::to_string(pixelSize);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        it->second.idleFrames = 0;
+        return it->second.font;
+    }
     std::optional<std::filesystem::path> file = FindFont(family);
     if (!file) {
         if (!reported_[family]) {
@@ -60,7 +63,7 @@ TTF_Font* FontLibrary::Font(const std::string& family, int pixelSize) {
         Log::Write("[Warning] " + file->string() + ": cannot open the font: " + TTF_GetError());
         return nullptr;
     }
-    fonts_.emplace(key, font);
+    fonts_.emplace(key, Open{font, 0});
     return font;
 }
 
@@ -93,9 +96,17 @@ FontLibrary::Rendered FontLibrary::Render(const std::string& family, int pixelSi
 
 void FontLibrary::EndFrame() {
     for (auto it = texts_.begin(); it != texts_.end();) {
-        if (++it->second.idleFrames > 120) {
+        if (++it->second.idleFrames > kIdleFrames) {
             SDL_DestroyTexture(it->second.rendered.texture);
             it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+        if (++it->second.idleFrames > kIdleFrames) {
+            TTF_CloseFont(it->second.font);
+            it = fonts_.erase(it);
         } else {
             ++it;
         }

@@ -38,8 +38,11 @@ public:
     // `text` in white at `pixelSize`, broken into lines no wider than
     // `wrapPixels` (0: no wrapping); tint it when drawing.
     Rendered Render(const std::string& family, int pixelSize, const std::string& text, int wrapPixels);
-    // Textures not drawn for a while are released.
+    // Textures not drawn for a while are released, and fonts at sizes not
+    // rendered with for a while are closed (a scaled text meets a new size
+    // every frame, and each open size keeps its own glyphs).
     void EndFrame();
+    std::size_t openFontCount() const { return fonts_.size(); }
 
 private:
     TTF_Font* Font(const std::string& family, int pixelSize);
@@ -48,8 +51,13 @@ private:
         Rendered rendered;
         int idleFrames = 0;
     };
+    struct Open {
+        TTF_Font* font = nullptr;
+        int idleFrames = 0;
+    };
+    static constexpr int kIdleFrames = 120;
     SDL_Renderer* renderer_;
-    std::map<std::string, TTF_Font*> fonts_;
+    std::map<std::string, Open> fonts_;
     std::map<std::string, Cached> texts_;
     std::map<std::string, bool> reported_;
 };

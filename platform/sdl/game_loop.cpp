@@ -194,6 +194,7 @@ int RunGameLoop(Runtime& runtime, const GameLoopOptions& options, std::ostream& 
             SDL_RenderClear(video->renderer());
             ui.Draw(runtime.world, view);
             fonts.EndFrame();
+            sprites.EndFrame();
             const auto drawn = Clock::now();
             if (options.profile) {
                 updateMs.push_back(Milliseconds(updated - frameStart));

@@ -12,6 +12,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/core/log.h"
 #include "platform/ui/picture_files.h"
 
@@ -60,7 +64,10 @@ SDL_Surface* RasteriseSvg(const std::filesystem::path& file, glm::vec2 natural, 
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::size_t open = text.find("<svg");
     const std::size_t close = open == std::string::npos ? open : text.find('>', open);
-    if (close == std::string::npos) return nullptr;
+    if (close == std::string::npos) {
+        SDL_SetError("no <svg> root in the file");
+        return nullptr;
+    }
     static const std::regex sizing(R"re(\s(width|height|preserveAspectRatio)\s*=\s*"[^"]*")re");
     std::string root = std::regex_replace(text.substr(open, close - open), sizing, "");
     if (root.find("viewBox") == std::string::npos) root += fmt::format(" viewBox=\"0 0 {} {}\"", natural.x, natural.y);
@@ -75,7 +82,11 @@ SDL_Surface* RasteriseSvg(const std::filesystem::path& file, glm::vec2 natural, 
 
 }  // namespace
 
-SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, const std::filesystem::path& root) : renderer_(renderer) {
+SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, const std::filesystem::path& root, std::size_t budgetBytes)
+    : renderer_(renderer), textures_(budgetBytes, [this](SDL_Texture* texture) {
+          opaque_.erase(texture);
+          SDL_DestroyTexture(texture);
+      }) {
     for (const PictureFile& picture : FindPictures(root)) {
         Entry entry;
         entry.file = picture.file;
@@ -87,10 +98,21 @@ SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, const std::filesystem::path
 
 SpriteLibrary::~SpriteLibrary() { Rescale(); }
 
+void SpriteLibrary::EndFrame() {
+    textures_.EndFrame();
+#ifdef __GLIBC__
+    // The pixels let go of are freed inside the renderer, and the C library
+    // keeps freed heap for itself: hand it back now and then, or the
+    // process's size stays at its highest.
+    if (textures_.releasedBytes() - trimmedAt_ >= kTrimBytes) {
+        trimmedAt_ = textures_.releasedBytes();
+        malloc_trim(0);
+    }
+#endif
+}
+
 void SpriteLibrary::Rescale() {
-    for (auto& [key, texture] : textures_) SDL_DestroyTexture(texture);
-    textures_.clear();
-    opaque_.clear();
+    textures_.Clear();
     for (auto& [name, entry] : entries_) entry.exactSizes.clear();
 }
 
@@ -120,13 +142,15 @@ glm::vec2 SpriteLibrary::NaturalSize(std::string_view name) {
 }
 
 int SpriteLibrary::SizeStep(float pixels) {
-    if (pixels <= 16.f) return 16;
+    if (!(pixels > 16.f)) return 16;
     // Steps of 2^(1/8): at most 9% larger than asked, so a downscale stays sharp.
     const float step = std::ceil(std::log2(pixels) * 8.f - 1e-4f) / 8.f;
     return static_cast<int>(std::ceil(std::exp2(step)));
 }
 
 SDL_Texture* SpriteLibrary::Get(std::string_view name, glm::vec2 pixels) {
+    // A size that is not a number would round to a width the rasteriser refuses.
+    if (std::isnan(pixels.x) || std::isnan(pixels.y)) return nullptr;
     Entry* e = Find(name);
     if (!e) return nullptr;
     const glm::vec2 natural = NaturalSize(name);
@@ -150,7 +174,7 @@ SDL_Texture* SpriteLibrary::Get(std::string_view name, glm::vec2 pixels) {
         h = aspect >= 1.f ? std::max(1, static_cast<int>(std::lround(side / aspect))) : side;
     }
     const std::string key = e->file.string() + "@" + std::to_string(w) + "x" + std::to_string(h);
-    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    if (SDL_Texture* kept = textures_.Find(key)) return kept;
 
     SDL_Surface* surface = nullptr;
     if (e->svg) {
@@ -160,8 +184,10 @@ SDL_Texture* SpriteLibrary::Get(std::string_view name, glm::vec2 pixels) {
     }
     SDL_Texture* texture = nullptr;
     bool opaque = false;
+    std::size_t bytes = 0;
     if (surface) {
         opaque = Opaque(*surface);
+        bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
         texture = SDL_CreateTextureFromSurface(renderer_, surface);
         SDL_FreeSurface(surface);
     }
@@ -171,8 +197,8 @@ SDL_Texture* SpriteLibrary::Get(std::string_view name, glm::vec2 pixels) {
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    textures_.emplace(key, texture);
     if (opaque) opaque_.insert(texture);
+    textures_.Insert(key, texture, bytes);
     return texture;
 }
 

@@ -9,6 +9,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/sdl/picture_cache.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -19,11 +21,19 @@ namespace Platform {
 // with SDL2_image at the pixel size they are drawn at. The first few sizes
 // a picture is asked for are made exactly; past those its size is taken to
 // be animated and is rounded up to steps of an eighth of an octave, so a
-// scale tween reuses a few textures instead of making one a frame. A name
-// that is missing logs one line and draws nothing.
+// scale tween reuses a few textures instead of making one a frame. The
+// textures are kept within kBudgetBytes, least recently used out, so a long
+// session over many screens and sizes holds no more than a few screens'
+// worth. A name that is missing logs one line and draws nothing.
 class SpriteLibrary {
 public:
-    SpriteLibrary(SDL_Renderer* renderer, const std::filesystem::path& root);
+    // Pixel bytes kept at most, beyond what the current frame draws. The
+    // busiest frame of a tour of the game draws 41 MiB at 1920 x 1080, so
+    // this holds it and most of the screen before; at 3840 x 2160 it draws
+    // 137 MiB, so there a screen is made afresh at each visit.
+    static constexpr std::size_t kBudgetBytes = 64u << 20;
+
+    SpriteLibrary(SDL_Renderer* renderer, const std::filesystem::path& root, std::size_t budgetBytes = kBudgetBytes);
     ~SpriteLibrary();
     SpriteLibrary(const SpriteLibrary&) = delete;
     SpriteLibrary& operator=(const SpriteLibrary&) = delete;
@@ -31,11 +41,16 @@ public:
     // The picture's own width and height (its aspect), or none.
     glm::vec2 NaturalSize(std::string_view name);
     // A texture of the picture's aspect that fits `pixels` (the exact size
-    // when the picture's size is steady, else at least that large), or null.
+    // when the picture's size is steady, else at least that large), or null
+    // (also for a size that is not a number). It stays valid until the next
+    // frame's EndFrame.
     SDL_Texture* Get(std::string_view name, glm::vec2 pixels);
     // No pixel of the texture is transparent.
     bool IsOpaque(SDL_Texture* texture) const { return opaque_.count(texture) > 0; }
     std::size_t textureCount() const { return textures_.size(); }
+    std::size_t textureBytes() const { return textures_.bytes(); }
+    // A frame has been drawn: the textures it used may be let go from now on.
+    void EndFrame();
     // The output has settled at a new size: frees every texture and forgets
     // the sizes seen, so the pictures are made afresh, exactly, for it.
     void Rescale();
@@ -56,9 +71,11 @@ private:
 
     SDL_Renderer* renderer_;
     std::map<std::string, Entry, std::less<>> entries_;
-    std::map<std::string, SDL_Texture*> textures_;
-    std::map<std::string, bool, std::less<>> reported_;
     std::set<SDL_Texture*> opaque_;
+    PictureCache textures_;
+    static constexpr std::size_t kTrimBytes = 32u << 20;
+    std::size_t trimmedAt_ = 0;
+    std::map<std::string, bool, std::less<>> reported_;
 };
 
 }  // namespace Platform

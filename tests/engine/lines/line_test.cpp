@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/channel.h"
 #include "engine/layout/skin_manager.h"
 #include "engine/lines/line.h"
@@ -61,6 +63,41 @@ TEST(Line, GradientPositionIsOrderOverCountPlusOne) {
     for (int i = 0; i < 9; ++i) machine["lines"].push_back({{"order", i}});
     SmallMachine small(machine);
     EXPECT_FLOAT_EQ(small.machine->lineManager->lines[4]->gradientPosition(), 0.4f);
+}
+
+// The far badge is a child of the pulsing badge but keeps its own place; a
+// machine scaled to nothing (a transition from 0) or a badge pulsed flat in
+// depth must not leave it at a place that is not a number, which then reaches
+// the renderer as a picture size.
+TEST(Line, FarBadgeStaysFiniteWhenTheMachineOrTheBadgeIsScaledFlat) {
+    struct Case {
+        const char* what;
+        glm::vec3 machineScale, badgeScale;
+    };
+    const Case cases[] = {
+        {"machine at scale 0", glm::vec3(0.f), glm::vec3(1.f)},
+        {"badge flat in depth", glm::vec3(1.f), {1.3f, 1.3f, 0.f}},
+        {"both", glm::vec3(0.f), {1.3f, 1.3f, 0.f}},
+    };
+    for (const Case& c : cases) {
+        SmallMachine small;
+        Line& line = *small.machine->lineManager->lines[0];
+        ASSERT_NE(line.farBadge, nullptr);
+        line.PlaceBadges({40.f, -60.f}, {700.f, -60.f});
+        const glm::vec3 placed = line.farBadge->position();
+        small.machine->transform().SetLocalScale(c.machineScale);
+        line.transform().SetLocalScale(c.badgeScale);
+        small.Frames(1);
+        const glm::vec3 local = line.farBadge->localPosition();
+        EXPECT_TRUE(std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z)) << c.what;
+        // Back to full size, the far badge is where it was placed.
+        small.machine->transform().SetLocalScale(glm::vec3(1.f));
+        line.transform().SetLocalScale(glm::vec3(1.f));
+        small.Frames(1);
+        const glm::vec3 again = line.farBadge->position();
+        EXPECT_NEAR(again.x, placed.x, 1e-3f) << c.what;
+        EXPECT_NEAR(again.y, placed.y, 1e-3f) << c.what;
+    }
 }
 
 TEST(LineManager, WaysLines) {

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include <SDL.h>
 
+#include "platform/core/log.h"
 #include "platform/sdl/sprite_library.h"
 #include "fixtures/render_support.h"
 
@@ -63,6 +65,38 @@ TEST_F(SpriteLibraryTest, SteadySizesAreExactAndAnimatedOnesRoundUpToSteps) {
     library.Rescale();
     EXPECT_EQ(library.textureCount(), 0u);
     EXPECT_EQ(Size(library.Get("square", {61.f, 61.f})), glm::ivec2(61));
+}
+
+// A size that is not a number (a place computed through a transform scaled
+// to nothing) draws nothing and is no fault of the picture's; once a picture
+// is taken to be animated it used to become a negative width, which the SVG
+// parser refuses ("Couldn't parse SVG image").
+TEST_F(SpriteLibraryTest, ASizeThatIsNotANumberDrawsNothingAndLogsNoFault) {
+    SpriteLibrary library(renderer_, root_);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    Platform::Log::Capture log;
+    // "square" is taken to be animated by now, "dot" has been drawn at no size yet.
+    for (float side = 20.f; side < 26.f; side += 1.f) library.Get("square", glm::vec2(side));
+    for (const char* name : {"square", "dot"})
+        for (glm::vec2 size : {glm::vec2(nan), glm::vec2(nan, 20.f), glm::vec2(20.f, nan), glm::vec2(inf, nan)})
+            EXPECT_EQ(library.Get(name, size), nullptr) << name << " at " << size.x << " x " << size.y;
+    EXPECT_FALSE(log.Contains("cannot rasterise")) << log.Lines().front();
+    EXPECT_GT(SpriteLibrary::SizeStep(nan), 0);
+}
+
+// A session that meets many sizes keeps only a budget's worth of pixels, and
+// a picture drawn every frame keeps its texture.
+TEST_F(SpriteLibraryTest, ManySizesStayWithinTheBudgetAndASteadyPictureKeepsItsTexture) {
+    constexpr std::size_t budget = 3 * 64 * 64 * 4;
+    SpriteLibrary library(renderer_, root_, budget);
+    SDL_Texture* steady = library.Get("dot", {32.f, 32.f});
+    for (int frame = 0; frame < 40; ++frame) {
+        library.EndFrame();
+        ASSERT_EQ(library.Get("dot", {32.f, 32.f}), steady) << "frame " << frame;
+        ASSERT_NE(library.Get("square", glm::vec2(40.f + static_cast<float>(frame))), nullptr);
+        EXPECT_LE(library.textureBytes(), budget) << "frame " << frame;
+    }
+    EXPECT_LT(library.textureCount(), 10u);
 }
 
 TEST_F(SpriteLibraryTest, OnlyPicturesWithoutTransparentPixelsAreOpaque) {
