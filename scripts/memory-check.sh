@@ -7,7 +7,8 @@
 # frames of an hour may take more or less than an hour. Prints the peak and
 # the end RSS.
 # Arguments: WIDTHxHEIGHT (default 1920x1080), game minutes (default 60).
-# TESK_BIN picks the game (scripts/release-game.sh); MEMORY_SEED the seed.
+# TESK_BIN picks the game (scripts/release-game.sh); MEMORY_SEED the seed;
+# MEMORY_FLAGS more game flags (--software: the software renderer, no GL driver).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 size=${1:-1920x1080}
@@ -67,7 +68,7 @@ pids+=($!)
 for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display")
 env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$tesk" --frames "$frames" --dt 0.0166666667 \
-  --seed "${MEMORY_SEED:-1}" --prefs "$work/prefs.db" --script "$work/lap.txt" --size "$size" \
+  --seed "${MEMORY_SEED:-1}" --prefs "$work/prefs.db" --script "$work/lap.txt" --size "$size" ${MEMORY_FLAGS:-} \
   >"$work/game.log" 2>&1 &
 game=$!
 pids+=("$game")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -56,42 +57,49 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& error) {
 SdlAudio::~SdlAudio() {
     Mix_HaltChannel(-1);
     for (auto& [name, clip] : clips_)
-        for (auto& [pitch, chunk] : clip.pitches) Mix_FreeChunk(chunk.chunk);
+        for (auto& [pitch, chunk] : clip.pitches) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-SdlAudio::Chunk SdlAudio::Load(const SoundBuffer& sound) {
-    Chunk chunk;
-    chunk.wav = EncodeWav(sound);
-    SDL_RWops* rw = SDL_RWFromConstMem(chunk.wav.data(), static_cast<int>(chunk.wav.size()));
-    chunk.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    return chunk;
+Mix_Chunk* SdlAudio::Load(const SoundBuffer& sound) {
+    // The mixer copies the samples out (converted to its format), so the file bytes go at once.
+    const std::string wav = EncodeWav(sound);
+    SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
+    return rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+}
+
+SoundBuffer SdlAudio::SoundOf(const Mix_Chunk& chunk) {
+    // Opened for 16-bit samples, which the mixer does not change; rate and channels it may.
+    SoundBuffer sound;
+    Uint16 format = 0;
+    Mix_QuerySpec(&sound.sampleRate, &format, &sound.channels);
+    const auto* samples = reinterpret_cast<const std::int16_t*>(chunk.abuf);
+    sound.samples.assign(samples, samples + chunk.alen / sizeof(std::int16_t));
+    return sound;
 }
 
 void SdlAudio::AddClip(const std::string& name, const SoundBuffer& sound) {
-    Chunk chunk = Load(sound);
-    if (!chunk.chunk) return;
+    Mix_Chunk* chunk = Load(sound);
+    if (!chunk) return;
     if (auto it = clips_.find(name); it != clips_.end())
         for (auto& [pitch, old] : it->second.pitches) {
             // A channel may still be reading the old bytes.
             for (int c = 0; c < kChannels; ++c)
-                if (Mix_GetChunk(c) == old.chunk) Mix_HaltChannel(c);
-            Mix_FreeChunk(old.chunk);
+                if (Mix_GetChunk(c) == old) Mix_HaltChannel(c);
+            Mix_FreeChunk(old);
         }
     Clip clip;
-    clip.sound = sound;
-    clip.pitches.emplace(100, std::move(chunk));
+    clip.pitches.emplace(100, chunk);
     clips_[name] = std::move(clip);
 }
 
 Mix_Chunk* SdlAudio::ChunkAt(Clip& clip, float pitch) {
     // Hundredths, between two octaves down and two up: few enough to keep.
     const int key = static_cast<int>(std::lround(std::clamp(pitch, 0.25f, 4.f) * 100.f));
-    if (auto it = clip.pitches.find(key); it != clip.pitches.end()) return it->second.chunk;
-    Chunk chunk = Load(Repitched(clip.sound, key / 100.0));
-    Mix_Chunk* made = chunk.chunk;
-    if (made) clip.pitches.emplace(key, std::move(chunk));
+    if (auto it = clip.pitches.find(key); it != clip.pitches.end()) return it->second;
+    Mix_Chunk* made = Load(Repitched(SoundOf(*clip.pitches.at(100)), key / 100.0));
+    if (made) clip.pitches.emplace(key, made);
     return made;
 }
 

@@ -29,16 +29,14 @@ public:
 
 private:
     SdlAudio() = default;
-    struct Chunk {
-        std::string wav;  // the chunk reads these bytes in place
-        Mix_Chunk* chunk = nullptr;
-    };
     struct Clip {
-        SoundBuffer sound;
-        // By pitch in hundredths; 100 is the sound as made.
-        std::map<int, Chunk> pitches;
+        // By pitch in hundredths; 100 is the sound as made, the one copy of
+        // its samples that is kept: other pitches are made from it.
+        std::map<int, Mix_Chunk*> pitches;
     };
-    static Chunk Load(const SoundBuffer& sound);
+    static Mix_Chunk* Load(const SoundBuffer& sound);
+    // The samples of a chunk in the mixer's own format, as a sound.
+    static SoundBuffer SoundOf(const Mix_Chunk& chunk);
     // The clip's chunk at `pitch`, made the first time it is asked for.
     Mix_Chunk* ChunkAt(Clip& clip, float pitch);
     std::map<std::string, Clip> clips_;
