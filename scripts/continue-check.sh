@@ -18,6 +18,8 @@ for tool in sqlite3 jq; do
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tesk-continue-check.XXXXXX")
+# The game's own log goes with the runs, not into the player's state folder.
+export XDG_STATE_HOME=$work/state
 trap 'rm -rf "$work"' EXIT
 fail() {
   echo "continue-check: $*" >&2

@@ -8,6 +8,8 @@ cd "$(dirname "$0")/.."
 tesk=$(./scripts/release-game.sh)
 frames=${1:-1200}
 work=$(mktemp -d)
+# The game's own log goes with the runs, not into the player's state folder.
+export XDG_STATE_HOME=$work/state
 trap 'rm -rf "$work"' EXIT
 # Play is pressed every 150 frames, so the reels spin for most of the run.
 for ((f = 10; f < frames; f += 150)); do echo "$f key Space"; done >"$work/spins.txt"

@@ -33,6 +33,8 @@ for tool in sqlite3 jq; do
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tesk-$check.XXXXXX")
+# The game's own log goes with the runs, not into the player's state folder.
+export XDG_STATE_HOME=$work/state
 trap 'rm -rf "$work"' EXIT
 store=$work/prefs.db
 log=$work/game.log

@@ -19,6 +19,8 @@ command -v Xvfb >/dev/null || { echo "memory-check: Xvfb is missing (apt-get ins
 tesk=$(./scripts/release-game.sh)
 frames=$((minutes * 3600))
 work=$(mktemp -d)
+# The game's own log goes with the runs, not into the player's state folder.
+export XDG_STATE_HOME=$work/state
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
