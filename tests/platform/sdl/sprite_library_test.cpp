@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/sdl/sprite_library.h"
 #include "fixtures/render_support.h"
+#include "fixtures/scratch_dir.h"
 
 namespace {
 
@@ -19,8 +20,8 @@ using Platform::SpriteLibrary;
 class SpriteLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = RenderSupport::Scratch("sprites");
-        fs::create_directories(root_);
+        // A folder of the test's own: tests run side by side would rewrite a shared one mid-read.
+        root_ = TestScratchDir();
         std::ofstream(root_ / "square.svg")
             << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
             << R"(<rect x="-1" y="-1" width="102" height="102" fill="#3060c0"/></svg>)";
