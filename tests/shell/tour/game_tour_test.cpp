@@ -53,6 +53,8 @@ struct Tour : ShellRun {
           dice(seed),
           skins(SkinCatalogue::Load(kSource / "data" / "skins.json", SkinNames::Game(kSource / "assets"))) {
         MACHINE_SELECTED::Select({});
+        // The hourly coins follow the clock: a still one keeps the tour the same on every run.
+        runtime.localClock.Set(*Corvala::Slot::ParsePlayDate("2027-01-03 12:00:00"));
         runtime.OpenPrefs(TestStoreFile());
         Platform::PreferenceStore& store = *runtime.prefs;
         store.SetInt(BalanceKey(), 1000000);
