@@ -9,8 +9,8 @@
 namespace Platform::Log {
 
 // Two levels: a fault (a warning or an error) reaches the console by
-// default; a note of what happened (a save, a reward, a name the spec asks
-// to log) goes to the log files, and to the console only when verbose.
+// default; a note of what happened (a save, a reward, a name the game logs
+// as it goes) goes to the log files, and to the console only when verbose.
 // Line breaks inside the text become spaces, so every entry stays one line.
 
 // A warning or an error: standard error, the log files and any capture.
