@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -14,6 +15,11 @@ class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
     virtual void AddClip(const std::string& name, const SoundBuffer& sound) = 0;
+    // A long clip of which one plays at a time (a skin's music): made when it
+    // first plays, and let go when another one starts while it is silent, so
+    // only the music in use is held.
+    using SoundMaker = std::function<SoundBuffer()>;
+    virtual void AddMusic(const std::string& name, SoundMaker make) = 0;
     virtual bool HasClip(const std::string& name) const = 0;
     virtual int Play(const std::string& clip, bool loop, float gain, float pitch) = 0;
     virtual void Stop(int voice) = 0;
@@ -38,6 +44,7 @@ public:
     bool paused = false;
 
     void AddClip(const std::string& name, const SoundBuffer&) override { clips_[name] = true; }
+    void AddMusic(const std::string& name, SoundMaker) override { clips_[name] = true; }
     bool HasClip(const std::string& name) const override { return clips_.count(name) != 0; }
     int Play(const std::string& clip, bool loop, float gain, float pitch) override;
     void Stop(int voice) override { voices.erase(voice); }

@@ -79,18 +79,36 @@ SoundBuffer SdlAudio::SoundOf(const Mix_Chunk& chunk) {
     return sound;
 }
 
+void SdlAudio::Free(Clip& clip) {
+    for (auto& [pitch, chunk] : clip.pitches) {
+        // A channel may still be reading the bytes.
+        for (int c = 0; c < kChannels; ++c)
+            if (Mix_GetChunk(c) == chunk) Mix_HaltChannel(c);
+        Mix_FreeChunk(chunk);
+    }
+    clip.pitches.clear();
+}
+
+bool SdlAudio::Playing(const Clip& clip) {
+    for (const auto& [pitch, chunk] : clip.pitches)
+        for (int c = 0; c < kChannels; ++c)
+            if (Mix_Playing(c) && Mix_GetChunk(c) == chunk) return true;
+    return false;
+}
+
 void SdlAudio::AddClip(const std::string& name, const SoundBuffer& sound) {
     Mix_Chunk* chunk = Load(sound);
     if (!chunk) return;
-    if (auto it = clips_.find(name); it != clips_.end())
-        for (auto& [pitch, old] : it->second.pitches) {
-            // A channel may still be reading the old bytes.
-            for (int c = 0; c < kChannels; ++c)
-                if (Mix_GetChunk(c) == old) Mix_HaltChannel(c);
-            Mix_FreeChunk(old);
-        }
+    if (auto it = clips_.find(name); it != clips_.end()) Free(it->second);
     Clip clip;
     clip.pitches.emplace(100, chunk);
+    clips_[name] = std::move(clip);
+}
+
+void SdlAudio::AddMusic(const std::string& name, SoundMaker make) {
+    if (auto it = clips_.find(name); it != clips_.end()) Free(it->second);
+    Clip clip;
+    clip.make = std::move(make);
     clips_[name] = std::move(clip);
 }
 
@@ -98,6 +116,13 @@ Mix_Chunk* SdlAudio::ChunkAt(Clip& clip, float pitch) {
     // Hundredths, between two octaves down and two up: few enough to keep.
     const int key = static_cast<int>(std::lround(std::clamp(pitch, 0.25f, 4.f) * 100.f));
     if (auto it = clip.pitches.find(key); it != clip.pitches.end()) return it->second;
+    if (clip.pitches.empty()) {
+        if (!clip.make) return nullptr;
+        Mix_Chunk* made = Load(clip.make());
+        if (!made) return nullptr;
+        clip.pitches.emplace(100, made);
+        if (key == 100) return made;
+    }
     Mix_Chunk* made = Load(Repitched(SoundOf(*clip.pitches.at(100)), key / 100.0));
     if (made) clip.pitches.emplace(key, made);
     return made;
@@ -106,6 +131,10 @@ Mix_Chunk* SdlAudio::ChunkAt(Clip& clip, float pitch) {
 int SdlAudio::Play(const std::string& clip, bool loop, float gain, float pitch) {
     auto it = clips_.find(clip);
     if (it == clips_.end() || gain <= 0.f) return 0;
+    if (it->second.make)
+        // Other music that is silent goes, so a session holds the one it hears.
+        for (auto& [name, other] : clips_)
+            if (other.make && &other != &it->second && !Playing(other)) Free(other);
     Mix_Chunk* chunk = ChunkAt(it->second, pitch);
     if (!chunk) return 0;
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);

@@ -20,6 +20,7 @@ public:
     ~SdlAudio() override;
 
     void AddClip(const std::string& name, const SoundBuffer& sound) override;
+    void AddMusic(const std::string& name, SoundMaker make) override;
     bool HasClip(const std::string& name) const override { return clips_.count(name) != 0; }
     int Play(const std::string& clip, bool loop, float gain, float pitch) override;
     void Stop(int voice) override;
@@ -33,12 +34,17 @@ private:
         // By pitch in hundredths; 100 is the sound as made, the one copy of
         // its samples that is kept: other pitches are made from it.
         std::map<int, Mix_Chunk*> pitches;
+        // Music: how to make the samples again once they are let go.
+        SoundMaker make;
     };
     static Mix_Chunk* Load(const SoundBuffer& sound);
     // The samples of a chunk in the mixer's own format, as a sound.
     static SoundBuffer SoundOf(const Mix_Chunk& chunk);
     // The clip's chunk at `pitch`, made the first time it is asked for.
     Mix_Chunk* ChunkAt(Clip& clip, float pitch);
+    // Halts the channels reading the clip's chunks and frees them.
+    static void Free(Clip& clip);
+    static bool Playing(const Clip& clip);
     std::map<std::string, Clip> clips_;
     // voice id per mixer channel, so a reused channel does not answer for an old voice.
     std::vector<int> channelVoice_;

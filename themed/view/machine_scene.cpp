@@ -81,7 +81,12 @@ void RegisterMachineScene(Platform::SceneManager& scenes, const std::filesystem:
 }
 
 void RegisterTeskSounds(Platform::AudioOutput& audio) {
-    for (TeskSound id : kAllTeskSounds) audio.AddClip(TeskSoundName(id), MakeTeskSound(id));
+    for (TeskSound id : kAllTeskSounds) {
+        if (TeskSoundKindOf(id) == TeskSoundKind::Music)
+            audio.AddMusic(TeskSoundName(id), [id] { return MakeTeskSound(id); });
+        else
+            audio.AddClip(TeskSoundName(id), MakeTeskSound(id));
+    }
 }
 
 TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& machineFile, MachinePictures* pictures,
