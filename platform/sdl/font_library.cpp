@@ -31,10 +31,11 @@ std::optional<std::string> FontLibrary::MissingFontProblem() {
            FontFamilyNamed(kInterfaceFamily)->package + ")";
 }
 
-FontLibrary::FontLibrary(SDL_Renderer* renderer) : renderer_(renderer) {}
+FontLibrary::FontLibrary(SDL_Renderer* renderer)
+    : renderer_(renderer), texts_(kBudgetBytes, [](SDL_Texture* texture) { SDL_DestroyTexture(texture); }) {}
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, cached] : texts_) SDL_DestroyTexture(cached.rendered.texture);
+    texts_.Clear();
     // Fonts go before TTF_Quit, which the owner of the library calls after this.
     for (auto& [key, open] : fonts_) TTF_CloseFont(open.font);
 }
@@ -73,9 +74,10 @@ FontLibrary::Rendered FontLibrary::Render(const std::string& family, int pixelSi
     pixelSize = std::min(pixelSize, 1024);
     const std::string key =
         family + "\x1f" + std::to_string(pixelSize) + "\x1f" + std::to_string(wrapPixels) + "\x1f" + text;
-    if (auto it = texts_.find(key); it != texts_.end()) {
-        it->second.idleFrames = 0;
-        return it->second.rendered;
+    if (SDL_Texture* kept = texts_.Find(key)) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(kept, nullptr, nullptr, &w, &h);
+        return {kept, {static_cast<float>(w), static_cast<float>(h)}};
     }
     TTF_Font* font = Font(family, pixelSize);
     if (!font) return {};
@@ -90,19 +92,12 @@ FontLibrary::Rendered FontLibrary::Render(const std::string& family, int pixelSi
     SDL_FreeSurface(surface);
     if (!r.texture) return {};
     SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
-    texts_[key] = {r, 0};
+    texts_.Insert(key, r.texture, static_cast<std::size_t>(r.size.x * r.size.y) * 4);
     return r;
 }
 
 void FontLibrary::EndFrame() {
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (++it->second.idleFrames > kIdleFrames) {
-            SDL_DestroyTexture(it->second.rendered.texture);
-            it = texts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    texts_.EndFrame();
     for (auto it = fonts_.begin(); it != fonts_.end();) {
         if (++it->second.idleFrames > kIdleFrames) {
             TTF_CloseFont(it->second.font);

@@ -9,6 +9,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/sdl/picture_cache.h"
+
 typedef struct _TTF_Font TTF_Font;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -17,7 +19,8 @@ namespace Platform {
 
 // Fonts from the system's font packages, by family name ("DejaVu Sans",
 // "DejaVu Sans Bold", "Lobster", "Bebas Neue", "Comfortaa"), and texts
-// rendered with them into textures that are kept while they are drawn.
+// rendered with them into textures kept within a byte budget, least recently
+// used out (a scaled text makes a texture a frame).
 class FontLibrary {
 public:
     struct Rendered {
@@ -38,19 +41,20 @@ public:
     // `text` in white at `pixelSize`, broken into lines no wider than
     // `wrapPixels` (0: no wrapping); tint it when drawing.
     Rendered Render(const std::string& family, int pixelSize, const std::string& text, int wrapPixels);
-    // Textures not drawn for a while are released, and fonts at sizes not
-    // rendered with for a while are closed (a scaled text meets a new size
-    // every frame, and each open size keeps its own glyphs).
+    // A frame has been drawn: its texts may be let go from now on, and fonts
+    // at sizes not rendered with for a while are closed (a scaled text meets a
+    // new size every frame, and each open size keeps its own glyphs).
     void EndFrame();
     std::size_t openFontCount() const { return fonts_.size(); }
+    std::size_t textBytes() const { return texts_.bytes(); }
+
+    // Text pixels kept at most beyond what the current frame draws: the
+    // texts of a few screens at 1920 x 1080.
+    static constexpr std::size_t kBudgetBytes = 8u << 20;
 
 private:
     TTF_Font* Font(const std::string& family, int pixelSize);
 
-    struct Cached {
-        Rendered rendered;
-        int idleFrames = 0;
-    };
     struct Open {
         TTF_Font* font = nullptr;
         int idleFrames = 0;
@@ -58,7 +62,7 @@ private:
     static constexpr int kIdleFrames = 120;
     SDL_Renderer* renderer_;
     std::map<std::string, Open> fonts_;
-    std::map<std::string, Cached> texts_;
+    PictureCache texts_;
     std::map<std::string, bool> reported_;
 };
 
