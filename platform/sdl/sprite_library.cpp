@@ -55,6 +55,20 @@ bool Opaque(SDL_Surface& surface) {
     return opaque;
 }
 
+// Every pixel the same as the first.
+bool AllOneColour(SDL_Surface& surface) {
+    if (surface.format->BytesPerPixel != 4 || SDL_LockSurface(&surface) != 0) return false;
+    const Uint32 first = *static_cast<const Uint32*>(surface.pixels);
+    bool uniform = true;
+    for (int y = 0; y < surface.h && uniform; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+        for (int x = 0; x < surface.w; ++x) uniform &= row[x] == first;
+    }
+    SDL_UnlockSurface(&surface);
+    return uniform;
+}
+
 // The SVG at exactly w x h pixels. Its root is told to fill that size (a
 // picture drawn at another aspect than its own is drawn stretched anyway, and
 // a stretched raster looks better than a stretched copy); SDL_image alone
@@ -141,6 +155,25 @@ glm::vec2 SpriteLibrary::NaturalSize(std::string_view name) {
     return e->natural;
 }
 
+SDL_Surface* SpriteLibrary::Rasterise(const Entry& entry, int w, int h) const {
+    return entry.svg ? RasteriseSvg(entry.file, entry.natural, w, h) : IMG_Load(entry.file.string().c_str());
+}
+
+bool SpriteLibrary::Uniform(Entry& entry) {
+    if (!entry.uniform) {
+        entry.uniform = false;
+        constexpr float kSmallArea = 32.f * 32.f;
+        if (entry.svg && entry.natural.x * entry.natural.y <= kSmallArea) {
+            if (SDL_Surface* s = Rasterise(entry, static_cast<int>(std::lround(entry.natural.x)),
+                                           static_cast<int>(std::lround(entry.natural.y)))) {
+                entry.uniform = AllOneColour(*s);
+                SDL_FreeSurface(s);
+            }
+        }
+    }
+    return *entry.uniform;
+}
+
 int SpriteLibrary::SizeStep(float pixels) {
     if (!(pixels > 16.f)) return 16;
     // Steps of 2^(1/8): at most 9% larger than asked, so a downscale stays sharp.
@@ -159,7 +192,10 @@ SDL_Texture* SpriteLibrary::Get(std::string_view name, glm::vec2 pixels) {
     const glm::ivec2 exact(std::max(1, static_cast<int>(std::lround(std::min(pixels.x, 4096.f)))),
                            std::max(1, static_cast<int>(std::lround(std::min(pixels.y, 4096.f)))));
     const bool known = std::find(e->exactSizes.begin(), e->exactSizes.end(), exact) != e->exactSizes.end();
-    if (known || e->exactSizes.size() < kMaxExactSizes) {
+    if (Uniform(*e)) {
+        w = std::max(1, static_cast<int>(std::lround(natural.x)));
+        h = std::max(1, static_cast<int>(std::lround(natural.y)));
+    } else if (known || e->exactSizes.size() < kMaxExactSizes) {
         // Pictures that keep their size are made at exactly that size, so
         // drawing them is a plain copy; one drawn at another aspect than
         // its own is drawn stretched, so it is made stretched.
@@ -176,12 +212,7 @@ SDL_Texture* SpriteLibrary::Get(std::string_view name, glm::vec2 pixels) {
     const std::string key = e->file.string() + "@" + std::to_string(w) + "x" + std::to_string(h);
     if (SDL_Texture* kept = textures_.Find(key)) return kept;
 
-    SDL_Surface* surface = nullptr;
-    if (e->svg) {
-        surface = RasteriseSvg(e->file, natural, w, h);
-    } else {
-        surface = IMG_Load(e->file.string().c_str());
-    }
+    SDL_Surface* surface = Rasterise(*e, w, h);
     SDL_Texture* texture = nullptr;
     bool opaque = false;
     std::size_t bytes = 0;

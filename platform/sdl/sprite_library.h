@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace Platform {
 
@@ -65,9 +67,15 @@ private:
         bool svg = false;
         // The sizes made exactly so far.
         std::vector<glm::ivec2> exactSizes;
+        // Every pixel the same (asked of small pictures only, once).
+        std::optional<bool> uniform;
     };
     static constexpr std::size_t kMaxExactSizes = 4;
     Entry* Find(std::string_view name);
+    // A small picture of one colour throughout (a dimming veil) looks the
+    // same stretched from its own size, so it is made at that size only.
+    bool Uniform(Entry& entry);
+    SDL_Surface* Rasterise(const Entry& entry, int w, int h) const;
 
     SDL_Renderer* renderer_;
     std::map<std::string, Entry, std::less<>> entries_;

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using Platform::SpriteLibrary;
 
-// A software renderer on a plain surface and a folder of two pictures.
+// A software renderer on a plain surface and a folder of pictures.
 class SpriteLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -28,6 +28,12 @@ protected:
         std::ofstream(root_ / "dot.svg")
             << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
             << R"(<circle cx="50" cy="50" r="40" fill="#ffd040"/></svg>)";
+        std::ofstream(root_ / "veil.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+            << R"(<rect width="16" height="16" fill="#0a0208" fill-opacity="0.78"/></svg>)";
+        std::ofstream(root_ / "tick.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+            << R"(<circle cx="8" cy="8" r="5" fill="#ffffff"/></svg>)";
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         ASSERT_NE(renderer_, nullptr) << SDL_GetError();
@@ -98,6 +104,16 @@ TEST_F(SpriteLibraryTest, ManySizesStayWithinTheBudgetAndASteadyPictureKeepsItsT
         EXPECT_LE(library.textureBytes(), budget) << "frame " << frame;
     }
     EXPECT_LT(library.textureCount(), 10u);
+}
+
+// A veil of one colour drawn over the whole screen is made at its own size
+// and stretched, not rasterised at the screen's size; a small picture with
+// an edge is made at the size it is drawn at.
+TEST_F(SpriteLibraryTest, APictureOfOneColourIsMadeAtItsOwnSizeOnly) {
+    SpriteLibrary library(renderer_, root_);
+    EXPECT_EQ(Size(library.Get("veil", {1920.f, 1080.f})), glm::ivec2(16));
+    EXPECT_EQ(library.textureBytes(), 16u * 16u * 4u);
+    EXPECT_EQ(Size(library.Get("tick", {200.f, 200.f})), glm::ivec2(200));
 }
 
 TEST_F(SpriteLibraryTest, OnlyPicturesWithoutTransparentPixelsAreOpaque) {
