@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-
-#include <signal.h>
 #include <optional>
 #include <ostream>
 #include <thread>
@@ -26,6 +24,10 @@
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/sprite_library.h"
 #include "platform/sdl/ui_renderer.h"
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace Platform {
 
@@ -117,6 +119,13 @@ GameLoopOptions GameLoopOptions::Headless(glm::ivec2 size, std::int64_t frames, 
 }
 
 int RunGameLoop(Runtime& runtime, const GameLoopOptions& options, std::ostream& out, std::ostream& err) {
+#ifdef __GLIBC__
+    // Pixels come and go in blocks of hundreds of kilobytes (pictures, texts,
+    // the renderer's copies of them). Given their own mappings they go back to
+    // the system when freed; by default the C library raises this bound as
+    // such blocks are freed and then keeps them in its heap for good.
+    mallopt(M_MMAP_THRESHOLD, 256 << 10);
+#endif
     if (auto problem = FontLibrary::MissingFontProblem()) {
         err << "tesk: " << *problem << '\n';
         return 1;
