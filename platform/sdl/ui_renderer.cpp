@@ -10,6 +10,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
+#include "platform/sdl/textured_geometry.h"
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/sprite_library.h"
 #include "platform/ui/canvas_group.h"
@@ -155,7 +156,7 @@ void UIRenderer::DrawImage(Image& image, float alpha) {
                        {Pixel(view_, c[3]), white, {1.f, 1.f}}};
     const int indices[6] = {0, 1, 2, 2, 3, 0};
     if (QuarterTurned(c)) KeepAsTriangles(v, 4);
-    SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
+    RenderTexturedGeometry(renderer_, texture, v, 4, indices, 6);
 }
 
 void UIRenderer::DrawText(Text& text, float alpha) {
@@ -224,8 +225,8 @@ void UIRenderer::DrawGeometry(const Graphic& graphic, const VertexHelper& mesh, 
     }
     if (QuarterTurned(WorldCorners(t))) KeepAsTriangles(vertices_.data(), vertices_.size());
     ++drawCalls_;
-    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), mesh.indices().data(),
-                       static_cast<int>(mesh.indices().size()));
+    RenderTexturedGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                           mesh.indices().data(), static_cast<int>(mesh.indices().size()));
 }
 
 }  // namespace Platform

@@ -7,6 +7,7 @@
 #include "platform/render3d/world_projection.h"
 #include "platform/render3d/world_sprite.h"
 #include "platform/sdl/sprite_library.h"
+#include "platform/sdl/textured_geometry.h"
 #include "platform/ui/ui_vertex.h"
 
 namespace Platform {
@@ -57,8 +58,8 @@ int WorldRenderer::Draw(const World& world, const Camera& camera, const CanvasVi
             const glm::u8vec4 c = ToColor32(v.color);
             vertices_.push_back({{p.x, p.y}, {c.r, c.g, c.b, c.a}, {v.uv.x, v.uv.y}});
         }
-        SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
-                           card.indices.data(), static_cast<int>(card.indices.size()));
+        RenderTexturedGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                               card.indices.data(), static_cast<int>(card.indices.size()));
         ++calls;
     }
     return calls;
