@@ -71,9 +71,9 @@ struct GuardedBlocks {
     ~GuardedBlocks() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
 };
 
-// A turned picture drawn by the software renderer reads no pixel beyond its
-// texture, whatever its size: a tilted banner over the machine, as the game
-// draws it at 1920 x 1080, crashed on the row past its pixels.
+// A large turned picture drawn by the software renderer reads no pixel
+// outside its texture: a tilted banner over the machine, as the game draws it
+// at 1920 x 1080, read rows before its pixels.
 TEST(TexturedGeometry, ATurnedPictureReadsNoPixelBeyondItsTexture) {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(target, nullptr) << SDL_GetError();
