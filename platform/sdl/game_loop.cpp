@@ -179,6 +179,7 @@ int RunGameLoop(Runtime& runtime, const GameLoopOptions& options, std::ostream& 
             if (view.scale != scale) {
                 settling = scale > 0.f ? 20 : 0;
                 scale = view.scale;
+                sprites.FitBudget(video->outputSize());
             } else if (settling > 0 && --settling == 0) {
                 sprites.Rescale();
             }

@@ -40,6 +40,11 @@ void PictureCache::Trim() {
     }
 }
 
+void PictureCache::SetBudget(std::size_t budgetBytes) {
+    budget_ = budgetBytes;
+    Trim();
+}
+
 void PictureCache::Clear() {
     for (Entry& e : order_) {
         released_ += e.bytes;

@@ -31,6 +31,8 @@ public:
     // A new frame begins: what the last one used may go from now on.
     void EndFrame() { ++frame_; }
     void Clear();
+    // Lets go of the least recently used until the new budget holds (this frame's stay).
+    void SetBudget(std::size_t budgetBytes);
 
     std::size_t bytes() const { return bytes_; }
     std::size_t size() const { return entries_.size(); }

@@ -97,7 +97,7 @@ SDL_Surface* RasteriseSvg(const std::filesystem::path& file, glm::vec2 natural, 
 }  // namespace
 
 SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, const std::filesystem::path& root, std::size_t budgetBytes)
-    : renderer_(renderer), textures_(budgetBytes, [this](SDL_Texture* texture) {
+    : renderer_(renderer), mostBytes_(budgetBytes), textures_(budgetBytes, [this](SDL_Texture* texture) {
           opaque_.erase(texture);
           SDL_DestroyTexture(texture);
       }) {
@@ -128,6 +128,11 @@ void SpriteLibrary::EndFrame() {
 void SpriteLibrary::Rescale() {
     textures_.Clear();
     for (auto& [name, entry] : entries_) entry.exactSizes.clear();
+}
+
+void SpriteLibrary::FitBudget(glm::ivec2 pixels) {
+    const std::size_t screen = static_cast<std::size_t>(std::max(pixels.x, 0)) * static_cast<std::size_t>(std::max(pixels.y, 0)) * 4;
+    textures_.SetBudget(std::min(mostBytes_, kBudgetScreens * screen));
 }
 
 SpriteLibrary::Entry* SpriteLibrary::Find(std::string_view name) {

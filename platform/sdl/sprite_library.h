@@ -29,11 +29,12 @@ namespace Platform {
 // worth. A name that is missing logs one line and draws nothing.
 class SpriteLibrary {
 public:
-    // Pixel bytes kept at most, beyond what the current frame draws. The
-    // busiest frame of a tour of the game draws 41 MiB at 1920 x 1080, so
-    // this holds it and most of the screen before; at 3840 x 2160 it draws
-    // 137 MiB, so there a screen is made afresh at each visit.
+    // Pixel bytes kept at most, beyond what the current frame draws: a few
+    // screens' worth of the output (FitBudget), never more than this. A
+    // screen is made afresh at each visit, the pictures of the one on show
+    // and a scale tween's last steps stay.
     static constexpr std::size_t kBudgetBytes = 64u << 20;
+    static constexpr std::size_t kBudgetScreens = 3;
 
     SpriteLibrary(SDL_Renderer* renderer, const std::filesystem::path& root, std::size_t budgetBytes = kBudgetBytes);
     ~SpriteLibrary();
@@ -56,6 +57,10 @@ public:
     // The output has settled at a new size: frees every texture and forgets
     // the sizes seen, so the pictures are made afresh, exactly, for it.
     void Rescale();
+    // The budget for an output of `pixels`: kBudgetScreens of it, at most the
+    // budget the library was made with.
+    void FitBudget(glm::ivec2 pixels);
+    std::size_t budget() const { return textures_.budget(); }
 
     // The size step a request for `pixels` rounds up to.
     static int SizeStep(float pixels);
@@ -80,6 +85,7 @@ private:
     SDL_Renderer* renderer_;
     std::map<std::string, Entry, std::less<>> entries_;
     std::set<SDL_Texture*> opaque_;
+    std::size_t mostBytes_;
     PictureCache textures_;
     static constexpr std::size_t kTrimBytes = 32u << 20;
     std::size_t trimmedAt_ = 0;

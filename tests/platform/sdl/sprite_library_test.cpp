@@ -116,6 +116,22 @@ TEST_F(SpriteLibraryTest, APictureOfOneColourIsMadeAtItsOwnSizeOnly) {
     EXPECT_EQ(Size(library.Get("tick", {200.f, 200.f})), glm::ivec2(200));
 }
 
+// The budget follows the output: a few screens of it, never above the most
+// the library was made with, and a smaller one lets go of what is over it.
+TEST_F(SpriteLibraryTest, TheBudgetIsAFewScreensOfTheOutput) {
+    constexpr std::size_t most = 1u << 20;
+    SpriteLibrary library(renderer_, root_, most);
+    for (int frame = 0; frame < 8; ++frame) {
+        library.Get("square", glm::vec2(100.f + 10.f * static_cast<float>(frame)));
+        library.EndFrame();
+    }
+    library.FitBudget({64, 64});
+    EXPECT_EQ(library.budget(), SpriteLibrary::kBudgetScreens * 64u * 64u * 4u);
+    EXPECT_LE(library.textureBytes(), library.budget());
+    library.FitBudget({4000, 3000});
+    EXPECT_EQ(library.budget(), most);
+}
+
 TEST_F(SpriteLibraryTest, OnlyPicturesWithoutTransparentPixelsAreOpaque) {
     SpriteLibrary library(renderer_, root_);
     EXPECT_TRUE(library.IsOpaque(library.Get("square", {32.f, 32.f})));
