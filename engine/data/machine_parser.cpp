@@ -4,13 +4,20 @@
 #include <set>
 #include <type_traits>
 
-#include "engine/data/json_reader.h"
+#include "platform/data/json_reader.h"
 #include "engine/data/machine_file.h"
 #include "engine/util/util.h"
 
 namespace RavvelFramework {
 
 using nlohmann::json;
+using Platform::DescribeLimits;
+using Platform::FormatNumber;
+using Platform::JsonReader;
+using Platform::kAnyWholeNumber;
+using Platform::Limits;
+using Platform::ParseJson;
+using Platform::Quote;
 using Object = JsonReader::Object;
 using Limit = MachineFileLimits;
 

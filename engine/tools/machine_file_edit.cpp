@@ -4,7 +4,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "engine/data/json_writer.h"
+#include "platform/data/json_writer.h"
 
 namespace RavvelFramework::Tools {
 
@@ -30,7 +30,7 @@ bool WriteMachineDocument(const nlohmann::ordered_json& document, const std::fil
     const std::filesystem::path temporary = target.string() + ".tmp";
     {
         std::ofstream written(temporary, std::ios::binary | std::ios::trunc);
-        written << WriteJson(document);
+        written << Platform::WriteJson(document);
         if (!written) {
             err << target.string() << ": cannot write the machine file\n";
             std::error_code ignored;

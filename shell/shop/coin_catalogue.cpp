@@ -7,12 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/data/json_reader.h"
+#include "platform/data/json_reader.h"
 
 namespace {
 
 using nlohmann::json;
-using RavvelFramework::JsonReader;
+using Platform::JsonReader;
 
 // A picture's name as the sprite library knows it: a file stem, or its path below the assets folder.
 bool IsPictureName(std::string_view text) {
@@ -68,7 +68,7 @@ void ReadCatalogue(const json& document, const std::string& source, CoinCatalogu
         const auto id = value.is_object() ? value.find("id") : value.end();
         const bool named = id != value.end() && id->is_string() && !id->get_ref<const std::string&>().empty();
         std::vector<std::string> faults;
-        JsonReader reader(named ? source + ": product " + RavvelFramework::Quote(id->get<std::string>()) : source,
+        JsonReader reader(named ? source + ": product " + Platform::Quote(id->get<std::string>()) : source,
                           faults);
         Platform::CoinProduct product;
         ReadProduct(reader, value, path, product);
@@ -76,7 +76,7 @@ void ReadCatalogue(const json& document, const std::string& source, CoinCatalogu
             const auto [first, fresh] = seen.emplace(product.id, path);
             if (!fresh)
                 reader.Fail(path + "/id", "expected an id no other product has, got " +
-                                              RavvelFramework::Quote(product.id) + " again (first at " + first->second +
+                                              Platform::Quote(product.id) + " again (first at " + first->second +
                                               ")");
         }
         if (faults.empty())
@@ -109,7 +109,7 @@ CoinCatalogue CoinCatalogue::Load(const std::filesystem::path& file) {
 
 CoinCatalogue CoinCatalogue::Parse(std::string_view text, const std::string& source) {
     CoinCatalogue catalogue;
-    if (const std::optional<json> document = RavvelFramework::ParseJson(text, source, catalogue.errors))
+    if (const std::optional<json> document = Platform::ParseJson(text, source, catalogue.errors))
         ReadCatalogue(*document, source, catalogue);
     return catalogue;
 }

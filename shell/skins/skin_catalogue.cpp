@@ -10,13 +10,13 @@
 
 #include "platform/ui/font_families.h"
 #include "platform/ui/picture_files.h"
-#include "engine/data/json_reader.h"
+#include "platform/data/json_reader.h"
 #include "themed/sounds/tesk_sounds.h"
 
 namespace {
 
 using nlohmann::json;
-using RavvelFramework::JsonReader;
+using Platform::JsonReader;
 using Names = std::set<std::string, std::less<>>;
 
 std::string Join(const Names& names) {
@@ -49,7 +49,7 @@ void ReadBets(JsonReader& reader, JsonReader::Object& skin, std::vector<int>& ou
     const std::string path = skin.PathOf("BetList");
     for (std::size_t i = 0; i < v->size(); ++i) {
         const std::string at = path + "/" + std::to_string(i);
-        const std::optional<int> bet = RavvelFramework::AsInt((*v)[i], {1, INT_MAX});
+        const std::optional<int> bet = Platform::AsInt((*v)[i], {1, INT_MAX});
         if (!bet) {
             reader.Expected(at, "a bet: a whole number above 0", (*v)[i]);
         } else if (!out.empty() && *bet <= out.back()) {
@@ -122,7 +122,7 @@ void ReadCatalogue(const json& document, const std::string& source, const SkinNa
         const json* name = value.is_object() && value.contains("name") ? &value["name"] : nullptr;
         const bool hasName = name && name->is_string() && !name->get_ref<const std::string&>().empty();
         std::vector<std::string> faults;
-        JsonReader reader(hasName ? source + ": skin " + RavvelFramework::Quote(name->get<std::string>()) : source,
+        JsonReader reader(hasName ? source + ": skin " + Platform::Quote(name->get<std::string>()) : source,
                           faults);
         CatalogueSkin entry;
         ReadSkin(reader, value, path, names, entry);
@@ -131,7 +131,7 @@ void ReadCatalogue(const json& document, const std::string& source, const SkinNa
             const auto [first, fresh] = named.emplace(entry.name, path);
             if (!fresh)
                 reader.Fail(path + "/name", "expected a name no other skin has, got " +
-                                                RavvelFramework::Quote(entry.name) + " again (first at " +
+                                                Platform::Quote(entry.name) + " again (first at " +
                                                 first->second + ")");
         }
         if (faults.empty()) {
@@ -176,7 +176,7 @@ SkinCatalogue SkinCatalogue::Load(const std::filesystem::path& file, const SkinN
 
 SkinCatalogue SkinCatalogue::Parse(std::string_view text, const std::string& source, const SkinNames& names) {
     SkinCatalogue catalogue;
-    if (const std::optional<json> document = RavvelFramework::ParseJson(text, source, catalogue.errors))
+    if (const std::optional<json> document = Platform::ParseJson(text, source, catalogue.errors))
         ReadCatalogue(*document, source, names, catalogue);
     return catalogue;
 }
@@ -194,6 +194,6 @@ const CatalogueSkin* SkinCatalogue::Find(std::string_view nameOrNumber) const {
 std::string SkinCatalogue::Choices() const {
     std::string choices;
     for (std::size_t i = 0; i < skins.size(); ++i)
-        choices += (i ? ", " : "") + std::to_string(i + 1) + " " + RavvelFramework::Quote(skins[i].name);
+        choices += (i ? ", " : "") + std::to_string(i + 1) + " " + Platform::Quote(skins[i].name);
     return choices;
 }

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <optional>
 
-#include "engine/data/json_reader.h"
+#include "platform/data/json_reader.h"
 #include "themed/save/saved_state.h"
 
 namespace Corvala::Slot {
@@ -13,10 +13,10 @@ namespace Corvala::Slot {
 namespace {
 
 using nlohmann::json;
-using RavvelFramework::JsonReader;
+using Platform::JsonReader;
 using Object = JsonReader::Object;
 
-constexpr RavvelFramework::Limits kCost{1, INT_MAX};
+constexpr Platform::Limits kCost{1, INT_MAX};
 // Larger files are no catalogue; refused before they are read whole.
 constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 
@@ -100,7 +100,7 @@ const std::vector<std::string>& ShopCatalogue::TalksOf(std::string_view symbol) 
 
 ShopCatalogueLoad ParseShopCatalogue(std::string_view text, const std::string& source) {
     ShopCatalogueLoad load;
-    const std::optional<json> document = RavvelFramework::ParseJson(text, source, load.errors);
+    const std::optional<json> document = Platform::ParseJson(text, source, load.errors);
     if (!document) return load;
     JsonReader reader(source, load.errors);
     {
@@ -114,12 +114,12 @@ ShopCatalogueLoad ParseShopCatalogue(std::string_view text, const std::string& s
                      const auto id = value.is_object() ? value.find("id") : value.end();
                      if (id != value.end() && id->is_string())
                          for (std::size_t i = before; i < load.errors.size(); ++i)
-                             load.errors[i] += " (item " + RavvelFramework::Quote(id->get<std::string>()) + ")";
+                             load.errors[i] += " (item " + Platform::Quote(id->get<std::string>()) + ")";
                      if (!item) return;
                      for (std::size_t i = 0; i < load.catalogue.items.size(); ++i)
                          if (load.catalogue.items[i].id == item->id) {
                              reader.Fail(path + "/id", "expected an id no other item has, got " +
-                                                           RavvelFramework::Quote(item->id) +
+                                                           Platform::Quote(item->id) +
                                                            " again (first at /items/" + std::to_string(i) + ")");
                              return;
                          }

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/data/json_writer.h"
+#include "platform/data/json_writer.h"
 #include "engine/generator/strip_generation.h"
 #include "engine/paytable/pay_table_cells.h"
 #include "engine/symbols/symbol_manager.h"
@@ -34,7 +34,7 @@ const std::filesystem::path kMachines = std::filesystem::path(TESK_SOURCE_DIR) /
 TEST(JsonWriter, ShippedMachinesRoundTripUnchanged) {
     for (const char* name : {"tesk.json", "bonus.json", "ways.json"}) {
         const std::string text = Read(kMachines / name);
-        EXPECT_EQ(WriteJson(nlohmann::ordered_json::parse(text)), text) << name;
+        EXPECT_EQ(Platform::WriteJson(nlohmann::ordered_json::parse(text)), text) << name;
     }
 }
 

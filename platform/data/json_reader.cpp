@@ -1,4 +1,4 @@
-#include "engine/data/json_reader.h"
+#include "platform/data/json_reader.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,7 +9,7 @@
 
 #include "platform/tween/ease_name.h"
 
-namespace RavvelFramework {
+namespace Platform {
 
 using nlohmann::json;
 
@@ -332,14 +332,14 @@ void JsonReader::Object::ReadColor(std::string_view key, glm::vec4& out, bool re
     }
 }
 
-void JsonReader::Object::ReadEase(std::string_view key, Platform::Ease& out) {
+void JsonReader::Object::ReadEase(std::string_view key, Ease& out) {
     const json* v = Get(key);
     if (!v) return;
     if (v->is_string() && v->get<std::string>().empty()) {
-        out = Platform::Ease::Unset;
+        out = Ease::Unset;
         return;
     }
-    std::optional<Platform::Ease> ease = v->is_string() ? Platform::EaseFromName(v->get<std::string>()) : std::nullopt;
+    std::optional<Ease> ease = v->is_string() ? EaseFromName(v->get<std::string>()) : std::nullopt;
     if (ease) {
         out = *ease;
     } else {
@@ -377,4 +377,4 @@ std::optional<glm::vec4> ParseColor(std::string_view text) {
     return color;
 }
 
-}  // namespace RavvelFramework
+}  // namespace Platform

@@ -15,7 +15,7 @@
 
 #include "platform/tween/ease.h"
 
-namespace RavvelFramework {
+namespace Platform {
 
 // Deeper nesting is refused before parsing: error texts and the library's
 // own writer walk a document recursively.
@@ -84,7 +84,7 @@ public:
         void Read(std::string_view key, glm::vec2& out, const Limits& limits);
         void Read(std::string_view key, glm::vec3& out, const Limits& limits);
         void ReadColor(std::string_view key, glm::vec4& out, bool required = false);
-        void ReadEase(std::string_view key, Platform::Ease& out);
+        void ReadEase(std::string_view key, Ease& out);
         // An enumeration by name: `names[i]` is the text of value i.
         template <class Enum>
         void ReadEnum(std::string_view key, Enum& out, std::span<const std::string_view> names) {
@@ -111,4 +111,4 @@ private:
 // "#RRGGBB" or "#RRGGBBAA" as a colour with components 0..1.
 std::optional<glm::vec4> ParseColor(std::string_view text);
 
-}  // namespace RavvelFramework
+}  // namespace Platform
