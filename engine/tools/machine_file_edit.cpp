@@ -2,22 +2,22 @@
 
 #include <fstream>
 #include <ostream>
-#include <sstream>
+#include <string>
+#include <vector>
 
+#include "platform/data/data_file.h"
 #include "platform/data/json_writer.h"
+#include "engine/data/machine_file.h"
 
 namespace RavvelFramework::Tools {
 
 std::optional<nlohmann::ordered_json> ReadMachineDocument(const std::filesystem::path& file, std::ostream& err) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        err << file.string() << ": cannot read the machine file\n";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::vector<std::string> errors;
+    const auto text = Platform::ReadDataFile(file, "machine file", MachineFileLimits::kFileBytes, errors);
+    for (const std::string& line : errors) err << line << "\n";
+    if (!text) return std::nullopt;
     try {
-        return nlohmann::ordered_json::parse(text.str());
+        return nlohmann::ordered_json::parse(*text);
     } catch (const nlohmann::json::parse_error& e) {
         err << file.string() << ": not valid JSON: " << e.what() << "\n";
         return std::nullopt;

@@ -60,6 +60,8 @@ public:
     void Expected(const std::string& path, const std::string& what, const nlohmann::json& got);
     bool ok() const { return errors_.empty(); }
     std::size_t errorCount() const { return errors_.size(); }
+    const std::string& source() const { return source_; }
+    std::vector<std::string>& errors() { return errors_; }
 
     // One JSON object: every key must be read (or known) before the object
     // closes, so a misspelt key is reported instead of silently ignored.

@@ -2,15 +2,15 @@
 
 #include <charconv>
 #include <climits>
-#include <fstream>
-#include <map>
-#include <system_error>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/data_file.h"
+#include "platform/data/json_lists.h"
+#include "platform/data/json_reader.h"
 #include "platform/ui/font_families.h"
 #include "platform/ui/picture_files.h"
-#include "platform/data/json_reader.h"
 #include "themed/sounds/tesk_sounds.h"
 
 namespace {
@@ -65,7 +65,7 @@ void ReadSkin(JsonReader& reader, const json& value, const std::string& path, co
     JsonReader::Object o(reader, value, path);
     if (!o.valid()) return;
     SkinSetup& s = entry.skin;
-    o.Read("name", entry.name, true);
+    ReadName(reader, o, "name", entry.name, {}, "a skin name", true);
     o.Read("UNLOCKED", s.UNLOCKED);
     o.Read("Cost", s.Cost, {0, INT_MAX});
     o.Read("Level", s.Level, {1, INT_MAX});
@@ -106,40 +106,18 @@ void ReadSkin(JsonReader& reader, const json& value, const std::string& path, co
 
 // The catalogue's skins into `catalogue`: the good ones, and the faults of the others.
 void ReadCatalogue(const json& document, const std::string& source, const SkinNames& names, SkinCatalogue& catalogue) {
-    JsonReader top(source, catalogue.errors);
-    JsonReader::Object root(top, document, "");
-    const json* list = root.Get("skins", true);
-    if (!list) return;
-    if (!list->is_array() || list->empty()) {
-        top.Expected(root.PathOf("skins"), "a list of at least one skin", *list);
-        return;
-    }
-    // Where each name was first given.
-    std::map<std::string, std::string, std::less<>> named;
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        const json& value = (*list)[i];
-        const std::string path = root.PathOf("skins") + "/" + std::to_string(i);
-        const json* name = value.is_object() && value.contains("name") ? &value["name"] : nullptr;
-        const bool hasName = name && name->is_string() && !name->get_ref<const std::string&>().empty();
-        std::vector<std::string> faults;
-        JsonReader reader(hasName ? source + ": skin " + Platform::Quote(name->get<std::string>()) : source,
-                          faults);
-        CatalogueSkin entry;
-        ReadSkin(reader, value, path, names, entry);
-        if (name && name->is_string() && !hasName) reader.Expected(path + "/name", "a skin name", *name);
-        if (hasName) {
-            const auto [first, fresh] = named.emplace(entry.name, path);
-            if (!fresh)
-                reader.Fail(path + "/name", "expected a name no other skin has, got " +
-                                                Platform::Quote(entry.name) + " again (first at " +
-                                                first->second + ")");
-        }
-        if (faults.empty()) {
-            catalogue.skins.push_back(std::move(entry));
-        } else {
-            catalogue.errors.insert(catalogue.errors.end(), faults.begin(), faults.end());
-        }
-    }
+    JsonReader reader(source, catalogue.errors);
+    JsonReader::Object root(reader, document, "");
+    if (!root.valid()) return;
+    // As many skins as the file's size allows.
+    const Platform::NamedList skins{
+        "skins", {"a list of at least one skin", 1, std::numeric_limits<std::size_t>::max()}, "skin", "name"};
+    Platform::ReadNamedList<CatalogueSkin>(
+        reader, root, skins,
+        [&](JsonReader& entryReader, const json& value, const std::string& path, CatalogueSkin& entry) {
+            ReadSkin(entryReader, value, path, names, entry);
+        },
+        [&](CatalogueSkin&& entry) { catalogue.skins.push_back(std::move(entry)); });
 }
 
 }  // namespace
@@ -154,24 +132,10 @@ SkinNames SkinNames::Game(const std::filesystem::path& assets) {
 }
 
 SkinCatalogue SkinCatalogue::Load(const std::filesystem::path& file, const SkinNames& names) {
-    const std::string source = file.string();
-    std::error_code error;
-    std::ifstream in(file, std::ios::binary);
-    if (std::filesystem::is_directory(file, error) || !in) {
-        SkinCatalogue catalogue;
-        catalogue.errors.push_back(source + ": cannot read the skin catalogue");
-        return catalogue;
-    }
-    std::string text(kFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kFileBytes) {
-        SkinCatalogue catalogue;
-        catalogue.errors.push_back(source + ": expected a skin catalogue of at most " + std::to_string(kFileBytes) +
-                                   " bytes, got a larger file");
-        return catalogue;
-    }
-    return Parse(text, source, names);
+    SkinCatalogue catalogue;
+    if (const auto text = Platform::ReadDataFile(file, "skin catalogue", kFileBytes, catalogue.errors))
+        return Parse(*text, file.string(), names);
+    return catalogue;
 }
 
 SkinCatalogue SkinCatalogue::Parse(std::string_view text, const std::string& source, const SkinNames& names) {

@@ -10,7 +10,9 @@
 #include "engine/generator/strip_generation.h"
 #include "engine/paytable/pay_table_cells.h"
 #include "engine/symbols/symbol_manager.h"
+#include "engine/data/machine_file.h"
 #include "engine/tools/design_commands.h"
+#include "engine/tools/machine_file_edit.h"
 #include "harness/machine_harness.h"
 #include "fixtures/small_machine.h"
 
@@ -112,6 +114,19 @@ TEST(DesignCommands, PayTableOneSymbolALine) {
     std::ostringstream bad;
     EXPECT_EQ(Tools::PrintPayTable("/nonexistent.json", out, bad), 1);
     EXPECT_NE(bad.str().find("/nonexistent.json: cannot read"), std::string::npos);
+}
+
+// The commands that rewrite a machine file read it as the game does: a file
+// past the limit (valid JSON with spaces after it) or an endless device is
+// refused with one line, not read whole.
+TEST(DesignCommands, AMachineFilePastTheLimitIsRefusedUnread) {
+    const auto large = Scratch("large.json");
+    std::ofstream(large, std::ios::binary) << "{}" << std::string(MachineFileLimits::kFileBytes, ' ');
+    for (const std::filesystem::path& file : {large, std::filesystem::path("/dev/zero")}) {
+        std::ostringstream err;
+        EXPECT_FALSE(Tools::ReadMachineDocument(file, err)) << file;
+        EXPECT_EQ(err.str(), file.string() + ": expected a machine file of at most 16 MiB, got a larger file\n");
+    }
 }
 
 }  // namespace

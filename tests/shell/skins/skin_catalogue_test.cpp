@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -232,10 +233,15 @@ TEST(SkinCatalogue, TextThatIsNotJsonIsOneLineWithItsPlace) {
 }
 
 TEST(SkinCatalogue, AFileThatCannotBeReadIsOneLine) {
-    for (const fs::path& file : {fs::path("/nonexistent/skins.json"), fs::path(TESK_SOURCE_DIR)}) {
+    const std::pair<fs::path, std::string> cases[] = {
+        {"/nonexistent/skins.json", ": cannot read the skin catalogue"},
+        {TESK_SOURCE_DIR, ": is a folder; expected a skin catalogue"},
+        {"/dev/zero", ": expected a skin catalogue of at most 1 MiB, got a larger file"},
+    };
+    for (const auto& [file, line] : cases) {
         const SkinCatalogue catalogue = SkinCatalogue::Load(file, kNames);
         EXPECT_TRUE(catalogue.skins.empty());
-        EXPECT_EQ(catalogue.errors, std::vector<std::string>{file.string() + ": cannot read the skin catalogue"});
+        EXPECT_EQ(catalogue.errors, std::vector<std::string>{file.string() + line});
     }
 }
 
