@@ -40,23 +40,16 @@ void ReadName(JsonReader& reader, JsonReader::Object& skin, std::string_view key
 
 // At least one bet, each above 0 and above the one before.
 void ReadBets(JsonReader& reader, JsonReader::Object& skin, std::vector<int>& out) {
-    const json* v = skin.Get("BetList", true);
-    if (!v) return;
-    if (!v->is_array() || v->empty()) {
-        reader.Expected(skin.PathOf("BetList"), "a list of at least one bet", *v);
-        return;
-    }
-    const std::string path = skin.PathOf("BetList");
-    for (std::size_t i = 0; i < v->size(); ++i) {
-        const std::string at = path + "/" + std::to_string(i);
-        const std::optional<int> bet = Platform::AsInt((*v)[i], {1, INT_MAX});
+    const Platform::ListShape bets{"a list of at least one bet", 1, std::numeric_limits<std::size_t>::max()};
+    Platform::ReadList(reader, skin, "BetList", true, bets, [&](const json& value, const std::string& path) {
+        const std::optional<int> bet = Platform::AsInt(value, {1, INT_MAX});
         if (!bet) {
-            reader.Expected(at, "a bet: a whole number above 0", (*v)[i]);
+            reader.Expected(path, "a bet: a whole number above 0", value);
         } else if (!out.empty() && *bet <= out.back()) {
-            reader.Expected(at, "a bet above the one before it (" + std::to_string(out.back()) + ")", (*v)[i]);
+            reader.Expected(path, "a bet above the one before it (" + std::to_string(out.back()) + ")", value);
         }
         out.push_back(bet.value_or(0));
-    }
+    });
 }
 
 // One skin's fields: reads them into `entry` and reports each fault through `reader`.
