@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
@@ -10,11 +11,12 @@
 
 namespace Platform {
 
-// What a list must look like: `what` words it for a fault ("a list of symbols").
+// What a list must look like: `what` words it for a fault ("a list of symbols");
+// without `most`, the file's size is its only bound.
 struct ListShape {
     std::string what;
     std::size_t least = 0;
-    std::size_t most = 0;
+    std::size_t most = std::numeric_limits<std::size_t>::max();
 };
 
 // Reads the list under `key`, handing each entry and its path to
@@ -49,7 +51,7 @@ struct NamedList {
 
 // Reads each entry of a named list with `read(entryReader, value, path,
 // entry)`; the faults of an entry whose name is a text that is not empty
-// name it, and a name that an entry before it already has is a fault too.
+// name it, and a name that a good entry before it has is a fault too.
 // An entry without fault goes to `keep(std::move(entry))`, in file order;
 // the others are left out, their faults in `reader`'s lines.
 template <class Entry, class Read, class Keep>

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <climits>
-#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -40,8 +39,7 @@ void ReadName(JsonReader& reader, JsonReader::Object& skin, std::string_view key
 
 // At least one bet, each above 0 and above the one before.
 void ReadBets(JsonReader& reader, JsonReader::Object& skin, std::vector<int>& out) {
-    const Platform::ListShape bets{"a list of at least one bet", 1, std::numeric_limits<std::size_t>::max()};
-    Platform::ReadList(reader, skin, "BetList", true, bets, [&](const json& value, const std::string& path) {
+    Platform::ReadList(reader, skin, "BetList", true, {"a list of at least one bet", 1}, [&](const json& value, const std::string& path) {
         const std::optional<int> bet = Platform::AsInt(value, {1, INT_MAX});
         if (!bet) {
             reader.Expected(path, "a bet: a whole number above 0", value);
@@ -102,9 +100,7 @@ void ReadCatalogue(const json& document, const std::string& source, const SkinNa
     JsonReader reader(source, catalogue.errors);
     JsonReader::Object root(reader, document, "");
     if (!root.valid()) return;
-    // As many skins as the file's size allows.
-    const Platform::NamedList skins{
-        "skins", {"a list of at least one skin", 1, std::numeric_limits<std::size_t>::max()}, "skin", "name"};
+    const Platform::NamedList skins{"skins", {"a list of at least one skin", 1}, "skin", "name"};
     Platform::ReadNamedList<CatalogueSkin>(
         reader, root, skins,
         [&](JsonReader& entryReader, const json& value, const std::string& path, CatalogueSkin& entry) {
