@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/data/data_file.h"
+#include "platform/data/json_reader.h"
 #include "platform/data/json_writer.h"
 #include "engine/data/machine_file.h"
 
@@ -14,14 +15,10 @@ namespace RavvelFramework::Tools {
 std::optional<nlohmann::ordered_json> ReadMachineDocument(const std::filesystem::path& file, std::ostream& err) {
     std::vector<std::string> errors;
     const auto text = Platform::ReadDataFile(file, "machine file", MachineFileLimits::kFileBytes, errors);
+    std::optional<nlohmann::ordered_json> document;
+    if (text) document = Platform::ParseOrderedJson(*text, file.string(), errors);
     for (const std::string& line : errors) err << line << "\n";
-    if (!text) return std::nullopt;
-    try {
-        return nlohmann::ordered_json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        err << file.string() << ": not valid JSON: " << e.what() << "\n";
-        return std::nullopt;
-    }
+    return document;
 }
 
 bool WriteMachineDocument(const nlohmann::ordered_json& document, const std::filesystem::path& file,

@@ -25,6 +25,9 @@ inline constexpr int kMaxJsonDepth = 32;
 // library, becomes one line "<source>:<line>:<column>: <what>" in `errors`.
 std::optional<nlohmann::json> ParseJson(std::string_view text, const std::string& source,
                                         std::vector<std::string>& errors);
+// The same, keeping the keys in file order: for a file that is written back.
+std::optional<nlohmann::ordered_json> ParseOrderedJson(std::string_view text, const std::string& source,
+                                                       std::vector<std::string>& errors);
 
 // The values a number key accepts, from `least` to `most`; with
 // `aboveLeast`, `least` itself is refused. A value is checked in the type

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -118,14 +119,23 @@ TEST(DesignCommands, PayTableOneSymbolALine) {
 
 // The commands that rewrite a machine file read it as the game does: a file
 // past the limit (valid JSON with spaces after it) or an endless device is
-// refused with one line, not read whole.
-TEST(DesignCommands, AMachineFilePastTheLimitIsRefusedUnread) {
+// refused with one line, not read whole, and text that is not JSON is one
+// line with its place.
+TEST(DesignCommands, AMachineFileTheyCannotTakeIsOneLineAsTheGameWordsIt) {
     const auto large = Scratch("large.json");
     std::ofstream(large, std::ios::binary) << "{}" << std::string(MachineFileLimits::kFileBytes, ' ');
-    for (const std::filesystem::path& file : {large, std::filesystem::path("/dev/zero")}) {
+    const auto broken = Scratch("broken.json");
+    std::ofstream(broken, std::ios::binary) << "{\n  \"name\": }";
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {large, ": expected a machine file of at most 16 MiB, got a larger file\n"},
+        {"/dev/zero", ": expected a machine file of at most 16 MiB, got a larger file\n"},
+        {broken, ":2:11: not valid JSON: syntax error while parsing value - unexpected '}'; expected '[', '{', or "
+                 "a literal\n"},
+    };
+    for (const auto& [file, line] : cases) {
         std::ostringstream err;
         EXPECT_FALSE(Tools::ReadMachineDocument(file, err)) << file;
-        EXPECT_EQ(err.str(), file.string() + ": expected a machine file of at most 16 MiB, got a larger file\n");
+        EXPECT_EQ(err.str(), file.string() + line);
     }
 }
 
