@@ -11,7 +11,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
-#include "engine/data/json_writer.h"
+#include "platform/data/json_writer.h"
 #include "engine/machine/machine_report.h"
 #include "engine/machine/ravvel.h"
 #include "engine/panel/base_slot_game_ui.h"
@@ -122,7 +122,7 @@ bool WriteRunReport(Platform::World& world, const std::filesystem::path& file, s
     nlohmann::ordered_json report = DescribeRun(world);
     if (!steps.empty()) report["steps"] = steps;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << RavvelFramework::WriteJson(report) << '\n';
+    out << Platform::WriteJson(report) << '\n';
     out.close();
     if (!out) {
         error = file.string() + ": cannot write the run report";

@@ -1,8 +1,6 @@
 #include "engine/data/machine_loader.h"
 
-#include <fstream>
-#include <system_error>
-
+#include "platform/data/data_file.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/image.h"
@@ -223,28 +221,9 @@ MachineLoad MachineLoader::LoadText(std::string_view text, std::string_view sour
 MachineLoad MachineLoader::LoadFile(const std::filesystem::path& file, World& world, Transform* parent,
                                     const SymbolFactory& makeSymbol) {
     MachineLoad result;
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error)) {
-        result.errors.push_back(file.string() + ": is a folder; expected a machine file");
-        return result;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        result.errors.push_back(file.string() + ": cannot read the machine file");
-        return result;
-    }
-    // One byte more than a machine file may have, so that a larger one (or
-    // an endless device) is refused without reading all of it.
-    std::string text;
-    std::vector<char> chunk(std::size_t{1} << 16);
-    while (text.size() <= MachineFileLimits::kFileBytes &&
-           (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0))
-        text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) {
-        result.errors.push_back(file.string() + ": cannot read the machine file");
-        return result;
-    }
-    return LoadText(text, file.string(), world, parent, makeSymbol);
+    const auto text = Platform::ReadDataFile(file, "machine file", MachineFileLimits::kFileBytes, result.errors);
+    if (!text) return result;
+    return LoadText(*text, file.string(), world, parent, makeSymbol);
 }
 
 }  // namespace RavvelFramework

@@ -4,13 +4,23 @@
 #include <set>
 #include <type_traits>
 
-#include "engine/data/json_reader.h"
+#include "platform/data/data_file.h"
+#include "platform/data/json_lists.h"
+#include "platform/data/json_reader.h"
 #include "engine/data/machine_file.h"
 #include "engine/util/util.h"
 
 namespace RavvelFramework {
 
 using nlohmann::json;
+using Platform::DescribeLimits;
+using Platform::FormatNumber;
+using Platform::JsonReader;
+using Platform::kAnyWholeNumber;
+using Platform::Limits;
+using Platform::ParseJson;
+using Platform::ReadList;
+using Platform::Quote;
 using Object = JsonReader::Object;
 using Limit = MachineFileLimits;
 
@@ -42,24 +52,6 @@ auto Modes(File& parsed) {
     using Entry = std::conditional_t<std::is_const_v<File>, const MachineFile::ModeEntry, MachineFile::ModeEntry>;
     return std::array<std::pair<const char*, Entry*>, 3>{
         {{"default", &parsed.defaultMode}, {"freeSpin", &parsed.freeSpinMode}, {"bonus", &parsed.bonusMode}}};
-}
-
-// Reads an array member of at most `most` entries; each element goes to `each(element, path)`.
-template <class Each>
-void ReadArray(JsonReader& reader, Object& parent, std::string_view key, bool required, const std::string& what,
-               std::size_t most, Each&& each) {
-    const json* list = parent.Get(key, required);
-    if (!list) return;
-    const std::string path = parent.PathOf(key);
-    if (!list->is_array()) {
-        reader.Expected(path, what, *list);
-        return;
-    }
-    if (list->size() > most) {
-        reader.Fail(path, "expected at most " + std::to_string(most) + " entries, got " + std::to_string(list->size()));
-        return;
-    }
-    for (std::size_t i = 0; i < list->size(); ++i) each((*list)[i], path + "/" + std::to_string(i));
 }
 
 // A comma list of whole numbers, each within `limits`, at most kListEntries of them.
@@ -169,7 +161,7 @@ void ReadMode(JsonReader& reader, const json& value, const std::string& path, Ma
     o.Read("reelStopTime", m.reelStopTime, kSecondsAboveZero);
     o.Read("reelStopDistance", m.reelStopDistance, kVisibleRows);
     o.ReadEase("reelStopEase", m.reelStopEase);
-    ReadArray(reader, o, "symbolSwaps", false, "a list of {\"from\", \"to\"} swaps", Limit::kListEntries,
+    ReadList(reader, o, "symbolSwaps", false, {"a list of {\"from\", \"to\"} swaps", 0, Limit::kListEntries},
               [&](const json& item, const std::string& p) {
                   Object swap(reader, item, p);
                   std::string from, to;
@@ -233,7 +225,7 @@ void ReadEffects(JsonReader& reader, const json& value, const std::string& path,
         l.ReadEase("iconColorEase", hit.iconColorEase);
         l.ReadEase("pathColorEase", hit.pathColorEase);
     }
-    ReadArray(reader, o, "symbolHitEffects", false, "a list of symbol hit effects", Limit::kListEntries,
+    ReadList(reader, o, "symbolHitEffects", false, {"a list of symbol hit effects", 0, Limit::kListEntries},
               [&](const json& item, const std::string& p) {
                   Object h(reader, item, p);
                   MachineFile::HitEffectEntry effect;
@@ -377,12 +369,12 @@ void ReadFile(JsonReader& reader, const json& document, MachineFile& parsed) {
         Object manager(reader, *v, "/symbolManager");
         manager.ReadEnum("sortMode", parsed.sortMode, kSortModeNames);
     }
-    ReadArray(reader, root, "symbols", true, "a list of symbols", Limit::kSymbols,
+    ReadList(reader, root, "symbols", true, {"a list of symbols", 0, Limit::kSymbols},
               [&](const json& item, const std::string& path) {
                   parsed.symbols.emplace_back();
                   ReadSymbol(reader, item, path, parsed.symbols.back());
               });
-    ReadArray(reader, root, "reels", true, "a list of strips, one list of symbol names per reel", Limit::kReels,
+    ReadList(reader, root, "reels", true, {"a list of strips, one list of symbol names per reel", 0, Limit::kReels},
               [&](const json& strip, const std::string& path) {
                   parsed.strips.emplace_back();
                   if (!strip.is_array()) {
@@ -402,14 +394,14 @@ void ReadFile(JsonReader& reader, const json& document, MachineFile& parsed) {
                       }
                   }
               });
-    ReadArray(reader, root, "lines", true, "a list of lines", Limit::kLines,
+    ReadList(reader, root, "lines", true, {"a list of lines", 0, Limit::kLines},
               [&](const json& item, const std::string& path) {
                   parsed.lines.emplace_back();
                   ReadLine(reader, item, path, parsed.lines.back());
               });
     if (const json* v = root.Get("lineManager")) {
         Object manager(reader, *v, "/lineManager");
-        ReadArray(reader, manager, "gradient", false, "a list of {\"time\", \"color\"} keys", Limit::kListEntries,
+        ReadList(reader, manager, "gradient", false, {"a list of {\"time\", \"color\"} keys", 0, Limit::kListEntries},
                   [&](const json& item, const std::string& path) {
                       Object key(reader, item, path);
                       ColorGradient::Key k;
@@ -433,8 +425,8 @@ void ReadFile(JsonReader& reader, const json& document, MachineFile& parsed) {
 MachineFile ParseMachineFile(std::string_view text, const std::string& source, std::vector<std::string>& errors) {
     MachineFile parsed;
     if (text.size() > Limit::kFileBytes) {
-        errors.push_back(source + ": expected a machine file of at most " + std::to_string(Limit::kFileBytes >> 20) +
-                         " MiB, got " + std::to_string(text.size()) + " bytes");
+        errors.push_back(source + ": expected a machine file of at most " + Platform::DescribeBytes(Limit::kFileBytes) +
+                         ", got " + std::to_string(text.size()) + " bytes");
         return parsed;
     }
     const std::optional<json> document = ParseJson(text, source, errors);

@@ -2,26 +2,23 @@
 
 #include <fstream>
 #include <ostream>
-#include <sstream>
+#include <string>
+#include <vector>
 
-#include "engine/data/json_writer.h"
+#include "platform/data/data_file.h"
+#include "platform/data/json_reader.h"
+#include "platform/data/json_writer.h"
+#include "engine/data/machine_file.h"
 
 namespace RavvelFramework::Tools {
 
 std::optional<nlohmann::ordered_json> ReadMachineDocument(const std::filesystem::path& file, std::ostream& err) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        err << file.string() << ": cannot read the machine file\n";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    try {
-        return nlohmann::ordered_json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        err << file.string() << ": not valid JSON: " << e.what() << "\n";
-        return std::nullopt;
-    }
+    std::vector<std::string> errors;
+    const auto text = Platform::ReadDataFile(file, "machine file", MachineFileLimits::kFileBytes, errors);
+    std::optional<nlohmann::ordered_json> document;
+    if (text) document = Platform::ParseOrderedJson(*text, file.string(), errors);
+    for (const std::string& line : errors) err << line << "\n";
+    return document;
 }
 
 bool WriteMachineDocument(const nlohmann::ordered_json& document, const std::filesystem::path& file,
@@ -30,7 +27,7 @@ bool WriteMachineDocument(const nlohmann::ordered_json& document, const std::fil
     const std::filesystem::path temporary = target.string() + ".tmp";
     {
         std::ofstream written(temporary, std::ios::binary | std::ios::trunc);
-        written << WriteJson(document);
+        written << Platform::WriteJson(document);
         if (!written) {
             err << target.string() << ": cannot write the machine file\n";
             std::error_code ignored;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 
+#include "platform/data/data_file.h"
 #include "platform/time/local_clock.h"
 
 namespace Platform {
@@ -117,25 +117,13 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot read the input script";
+    std::vector<std::string> errors;
+    const auto text = ReadDataFile(file, "input script", kMaxBytes, errors);
+    if (!text) {
+        error = errors.front();
         return std::nullopt;
     }
-    // One byte more than allowed tells a longer script from one at the limit.
-    std::string text(kMaxBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        error = file.string() + ": cannot read the input script";
-        return std::nullopt;
-    }
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxBytes) {
-        error = file.string() + ": an input script of more than " + std::to_string(kMaxBytes) +
-                " bytes; expected a shorter one";
-        return std::nullopt;
-    }
-    return Parse(text, file.string(), error);
+    return Parse(*text, file.string(), error);
 }
 
 std::vector<std::string> InputScript::Feed(std::int64_t frame, InputState& input, const Locate& locate,

@@ -1,18 +1,17 @@
 #include "shell/shop/coin_catalogue.h"
 
 #include <climits>
-#include <fstream>
-#include <map>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/data/json_reader.h"
+#include "platform/data/data_file.h"
+#include "platform/data/json_lists.h"
+#include "platform/data/json_reader.h"
 
 namespace {
 
 using nlohmann::json;
-using RavvelFramework::JsonReader;
+using Platform::JsonReader;
 
 // A picture's name as the sprite library knows it: a file stem, or its path below the assets folder.
 bool IsPictureName(std::string_view text) {
@@ -50,66 +49,30 @@ void ReadProduct(JsonReader& reader, const json& value, const std::string& path,
 }
 
 void ReadCatalogue(const json& document, const std::string& source, CoinCatalogue& catalogue) {
-    JsonReader top(source, catalogue.errors);
-    JsonReader::Object root(top, document, "");
+    JsonReader reader(source, catalogue.errors);
+    JsonReader::Object root(reader, document, "");
     if (!root.valid()) return;
-    const json* list = root.Get("products", true);
-    if (!list) return;
-    const std::string listPath = root.PathOf("products");
-    if (!list->is_array() || list->empty() || list->size() > CoinCatalogue::kMaxProducts) {
-        top.Expected(listPath, "a list of 1 to " + std::to_string(CoinCatalogue::kMaxProducts) + " products", *list);
-        return;
-    }
-    // Where each id was first given.
-    std::map<std::string, std::string, std::less<>> seen;
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        const json& value = (*list)[i];
-        const std::string path = listPath + "/" + std::to_string(i);
-        const auto id = value.is_object() ? value.find("id") : value.end();
-        const bool named = id != value.end() && id->is_string() && !id->get_ref<const std::string&>().empty();
-        std::vector<std::string> faults;
-        JsonReader reader(named ? source + ": product " + RavvelFramework::Quote(id->get<std::string>()) : source,
-                          faults);
-        Platform::CoinProduct product;
-        ReadProduct(reader, value, path, product);
-        if (faults.empty()) {
-            const auto [first, fresh] = seen.emplace(product.id, path);
-            if (!fresh)
-                reader.Fail(path + "/id", "expected an id no other product has, got " +
-                                              RavvelFramework::Quote(product.id) + " again (first at " + first->second +
-                                              ")");
-        }
-        if (faults.empty())
-            catalogue.products.push_back(std::move(product));
-        else
-            catalogue.errors.insert(catalogue.errors.end(), faults.begin(), faults.end());
-    }
+    const std::size_t most = CoinCatalogue::kMaxProducts;
+    const Platform::NamedList products{
+        "products", {"a list of 1 to " + std::to_string(most) + " products", 1, most}, "product", "id"};
+    Platform::ReadNamedList<Platform::CoinProduct>(reader, root, products, ReadProduct,
+                                                   [&](Platform::CoinProduct&& product) {
+                                                       catalogue.products.push_back(std::move(product));
+                                                   });
 }
 
 }  // namespace
 
 CoinCatalogue CoinCatalogue::Load(const std::filesystem::path& file) {
-    const std::string source = file.string();
-    const auto fault = [&](const std::string& what) {
-        CoinCatalogue catalogue;
-        catalogue.errors.push_back(source + ": " + what);
-        return catalogue;
-    };
-    std::error_code error;
-    std::ifstream in(file, std::ios::binary);
-    if (std::filesystem::is_directory(file, error) || !in) return fault("cannot read the coin catalogue");
-    std::string text(kFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kFileBytes)
-        return fault("expected a coin catalogue of at most " + std::to_string(kFileBytes) +
-                     " bytes, got a larger file");
-    return Parse(text, source);
+    CoinCatalogue catalogue;
+    if (const auto text = Platform::ReadDataFile(file, "coin catalogue", kFileBytes, catalogue.errors))
+        return Parse(*text, file.string());
+    return catalogue;
 }
 
 CoinCatalogue CoinCatalogue::Parse(std::string_view text, const std::string& source) {
     CoinCatalogue catalogue;
-    if (const std::optional<json> document = RavvelFramework::ParseJson(text, source, catalogue.errors))
+    if (const std::optional<json> document = Platform::ParseJson(text, source, catalogue.errors))
         ReadCatalogue(*document, source, catalogue);
     return catalogue;
 }

@@ -45,7 +45,7 @@ void SkinBuilder::ApplyFont() {
             const std::string& name = text->gameObject().name();
             Platform::Log::Info(kTextLogPrefix + name);
             // "IG" in a name keeps the scene's own font.
-            if (name.find("IG") == std::string::npos) text->font = MACHINE_SELECTED::SkinFont;
+            if (name.find("IG") == std::string::npos) text->font = MACHINE_SELECTED::Skin.SkinFont;
         }
 }
 
@@ -53,15 +53,15 @@ void SkinBuilder::Start() {
     if (!MACHINE_SELECTED::held()) return;
     if (!isTv) DropFocusForTouch(gameObject());
     if (BGM) {
-        BGM->clip = MACHINE_SELECTED::BGM;
+        BGM->clip = MACHINE_SELECTED::Skin.BGM;
         BGM->Play();
     }
-    SetSprite(LevelLogo, MACHINE_SELECTED::LevelLogo);
-    SetSprite(MainBG, MACHINE_SELECTED::MainBG);
-    SetSprite(SmallBG, MACHINE_SELECTED::SmallBG);
+    SetSprite(LevelLogo, MACHINE_SELECTED::Skin.LevelLogo);
+    SetSprite(MainBG, MACHINE_SELECTED::Skin.MainBG);
+    SetSprite(SmallBG, MACHINE_SELECTED::Skin.SmallBG);
     ApplyFont();
     if (betlist) {
-        betlist->betList = MACHINE_SELECTED::BetList;
+        betlist->betList = MACHINE_SELECTED::Skin.BetList;
         // A resumed bet keeps its place in the skin's list.
         betlist->FollowLedgerBet();
     }
@@ -71,23 +71,23 @@ void SkinBuilder::Start() {
         Platform::Weak<Platform::Image>& payTable;
         const std::string& sprite;
     };
-    const SymbolPicture pictures[] = {{Symbol1, PTSymbol1, MACHINE_SELECTED::Symbol1},
-                                      {Symbol2, PTSymbol2, MACHINE_SELECTED::Symbol2},
-                                      {Symbol3, PTSymbol3, MACHINE_SELECTED::Symbol3},
-                                      {Symbol4, PTSymbol4, MACHINE_SELECTED::Symbol4},
-                                      {Symbol5, PTSymbol5, MACHINE_SELECTED::Symbol5},
-                                      {Symbol6, PTSymbol6, MACHINE_SELECTED::Symbol6},
-                                      {SymbolWild, PTSymbolWild, MACHINE_SELECTED::SymbolWild},
-                                      {SymbolBonus, PTSymbolBonus, MACHINE_SELECTED::SymbolBonus},
-                                      {SymbolFreeSpin, PTSymbolFreeSpin, MACHINE_SELECTED::SymbolFreeSpin}};
+    const SymbolPicture pictures[] = {{Symbol1, PTSymbol1, MACHINE_SELECTED::Skin.Symbol1},
+                                      {Symbol2, PTSymbol2, MACHINE_SELECTED::Skin.Symbol2},
+                                      {Symbol3, PTSymbol3, MACHINE_SELECTED::Skin.Symbol3},
+                                      {Symbol4, PTSymbol4, MACHINE_SELECTED::Skin.Symbol4},
+                                      {Symbol5, PTSymbol5, MACHINE_SELECTED::Skin.Symbol5},
+                                      {Symbol6, PTSymbol6, MACHINE_SELECTED::Skin.Symbol6},
+                                      {SymbolWild, PTSymbolWild, MACHINE_SELECTED::Skin.SymbolWild},
+                                      {SymbolBonus, PTSymbolBonus, MACHINE_SELECTED::Skin.SymbolBonus},
+                                      {SymbolFreeSpin, PTSymbolFreeSpin, MACHINE_SELECTED::Skin.SymbolFreeSpin}};
     for (const SymbolPicture& p : pictures)
         if (p.symbol) p.symbol->sprite = p.sprite;
     for (const SymbolPicture& p : pictures) SetSprite(p.payTable, p.sprite);
     for (const auto& reel : ReelHolder)
         if (reel) reel->RefreshHolders();
 
-    SetSprite(SymbolBoarder, MACHINE_SELECTED::SymbolHighlights);
-    SetSprite(SymbolHolder, MACHINE_SELECTED::SymbolHighlights);
-    SetSprite(FreeSpinBG, MACHINE_SELECTED::BetBG1);
-    for (const auto& badge : LineNumberHighlights) SetSprite(badge, MACHINE_SELECTED::LineNumberHighlights);
+    SetSprite(SymbolBoarder, MACHINE_SELECTED::Skin.SymbolHighlights);
+    SetSprite(SymbolHolder, MACHINE_SELECTED::Skin.SymbolHighlights);
+    SetSprite(FreeSpinBG, MACHINE_SELECTED::Skin.BetBG1);
+    for (const auto& badge : LineNumberHighlights) SetSprite(badge, MACHINE_SELECTED::Skin.LineNumberHighlights);
 }

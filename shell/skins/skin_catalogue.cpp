@@ -2,21 +2,20 @@
 
 #include <charconv>
 #include <climits>
-#include <fstream>
-#include <map>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/data_file.h"
+#include "platform/data/json_lists.h"
+#include "platform/data/json_reader.h"
 #include "platform/ui/font_families.h"
 #include "platform/ui/picture_files.h"
-#include "engine/data/json_reader.h"
 #include "themed/sounds/tesk_sounds.h"
 
 namespace {
 
 using nlohmann::json;
-using RavvelFramework::JsonReader;
+using Platform::JsonReader;
 using Names = std::set<std::string, std::less<>>;
 
 std::string Join(const Names& names) {
@@ -40,23 +39,15 @@ void ReadName(JsonReader& reader, JsonReader::Object& skin, std::string_view key
 
 // At least one bet, each above 0 and above the one before.
 void ReadBets(JsonReader& reader, JsonReader::Object& skin, std::vector<int>& out) {
-    const json* v = skin.Get("BetList", true);
-    if (!v) return;
-    if (!v->is_array() || v->empty()) {
-        reader.Expected(skin.PathOf("BetList"), "a list of at least one bet", *v);
-        return;
-    }
-    const std::string path = skin.PathOf("BetList");
-    for (std::size_t i = 0; i < v->size(); ++i) {
-        const std::string at = path + "/" + std::to_string(i);
-        const std::optional<int> bet = RavvelFramework::AsInt((*v)[i], {1, INT_MAX});
+    Platform::ReadList(reader, skin, "BetList", true, {"a list of at least one bet", 1}, [&](const json& value, const std::string& path) {
+        const std::optional<int> bet = Platform::AsInt(value, {1, INT_MAX});
         if (!bet) {
-            reader.Expected(at, "a bet: a whole number above 0", (*v)[i]);
+            reader.Expected(path, "a bet: a whole number above 0", value);
         } else if (!out.empty() && *bet <= out.back()) {
-            reader.Expected(at, "a bet above the one before it (" + std::to_string(out.back()) + ")", (*v)[i]);
+            reader.Expected(path, "a bet above the one before it (" + std::to_string(out.back()) + ")", value);
         }
         out.push_back(bet.value_or(0));
-    }
+    });
 }
 
 // One skin's fields: reads them into `entry` and reports each fault through `reader`.
@@ -65,7 +56,7 @@ void ReadSkin(JsonReader& reader, const json& value, const std::string& path, co
     JsonReader::Object o(reader, value, path);
     if (!o.valid()) return;
     SkinSetup& s = entry.skin;
-    o.Read("name", entry.name, true);
+    ReadName(reader, o, "name", entry.name, {}, "a skin name", true);
     o.Read("UNLOCKED", s.UNLOCKED);
     o.Read("Cost", s.Cost, {0, INT_MAX});
     o.Read("Level", s.Level, {1, INT_MAX});
@@ -106,40 +97,16 @@ void ReadSkin(JsonReader& reader, const json& value, const std::string& path, co
 
 // The catalogue's skins into `catalogue`: the good ones, and the faults of the others.
 void ReadCatalogue(const json& document, const std::string& source, const SkinNames& names, SkinCatalogue& catalogue) {
-    JsonReader top(source, catalogue.errors);
-    JsonReader::Object root(top, document, "");
-    const json* list = root.Get("skins", true);
-    if (!list) return;
-    if (!list->is_array() || list->empty()) {
-        top.Expected(root.PathOf("skins"), "a list of at least one skin", *list);
-        return;
-    }
-    // Where each name was first given.
-    std::map<std::string, std::string, std::less<>> named;
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        const json& value = (*list)[i];
-        const std::string path = root.PathOf("skins") + "/" + std::to_string(i);
-        const json* name = value.is_object() && value.contains("name") ? &value["name"] : nullptr;
-        const bool hasName = name && name->is_string() && !name->get_ref<const std::string&>().empty();
-        std::vector<std::string> faults;
-        JsonReader reader(hasName ? source + ": skin " + RavvelFramework::Quote(name->get<std::string>()) : source,
-                          faults);
-        CatalogueSkin entry;
-        ReadSkin(reader, value, path, names, entry);
-        if (name && name->is_string() && !hasName) reader.Expected(path + "/name", "a skin name", *name);
-        if (hasName) {
-            const auto [first, fresh] = named.emplace(entry.name, path);
-            if (!fresh)
-                reader.Fail(path + "/name", "expected a name no other skin has, got " +
-                                                RavvelFramework::Quote(entry.name) + " again (first at " +
-                                                first->second + ")");
-        }
-        if (faults.empty()) {
-            catalogue.skins.push_back(std::move(entry));
-        } else {
-            catalogue.errors.insert(catalogue.errors.end(), faults.begin(), faults.end());
-        }
-    }
+    JsonReader reader(source, catalogue.errors);
+    JsonReader::Object root(reader, document, "");
+    if (!root.valid()) return;
+    const Platform::NamedList skins{"skins", {"a list of at least one skin", 1}, "skin", "name"};
+    Platform::ReadNamedList<CatalogueSkin>(
+        reader, root, skins,
+        [&](JsonReader& entryReader, const json& value, const std::string& path, CatalogueSkin& entry) {
+            ReadSkin(entryReader, value, path, names, entry);
+        },
+        [&](CatalogueSkin&& entry) { catalogue.skins.push_back(std::move(entry)); });
 }
 
 }  // namespace
@@ -154,29 +121,15 @@ SkinNames SkinNames::Game(const std::filesystem::path& assets) {
 }
 
 SkinCatalogue SkinCatalogue::Load(const std::filesystem::path& file, const SkinNames& names) {
-    const std::string source = file.string();
-    std::error_code error;
-    std::ifstream in(file, std::ios::binary);
-    if (std::filesystem::is_directory(file, error) || !in) {
-        SkinCatalogue catalogue;
-        catalogue.errors.push_back(source + ": cannot read the skin catalogue");
-        return catalogue;
-    }
-    std::string text(kFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kFileBytes) {
-        SkinCatalogue catalogue;
-        catalogue.errors.push_back(source + ": expected a skin catalogue of at most " + std::to_string(kFileBytes) +
-                                   " bytes, got a larger file");
-        return catalogue;
-    }
-    return Parse(text, source, names);
+    SkinCatalogue catalogue;
+    if (const auto text = Platform::ReadDataFile(file, "skin catalogue", kFileBytes, catalogue.errors))
+        return Parse(*text, file.string(), names);
+    return catalogue;
 }
 
 SkinCatalogue SkinCatalogue::Parse(std::string_view text, const std::string& source, const SkinNames& names) {
     SkinCatalogue catalogue;
-    if (const std::optional<json> document = RavvelFramework::ParseJson(text, source, catalogue.errors))
+    if (const std::optional<json> document = Platform::ParseJson(text, source, catalogue.errors))
         ReadCatalogue(*document, source, names, catalogue);
     return catalogue;
 }
@@ -194,6 +147,6 @@ const CatalogueSkin* SkinCatalogue::Find(std::string_view nameOrNumber) const {
 std::string SkinCatalogue::Choices() const {
     std::string choices;
     for (std::size_t i = 0; i < skins.size(); ++i)
-        choices += (i ? ", " : "") + std::to_string(i + 1) + " " + RavvelFramework::Quote(skins[i].name);
+        choices += (i ? ", " : "") + std::to_string(i + 1) + " " + Platform::Quote(skins[i].name);
     return choices;
 }

@@ -49,36 +49,12 @@ struct SkinSetup {
 struct MACHINE_SELECTED {
     // The skin's name in the catalogue: what the machine's owed rounds are kept under.
     static inline std::string Name;
-    static inline std::string BGM;
-    static inline std::vector<int> BetList;
-    static inline std::string Symbol1;
-    static inline std::string Symbol2;
-    static inline std::string Symbol3;
-    static inline std::string Symbol4;
-    static inline std::string Symbol5;
-    static inline std::string Symbol6;
-    static inline std::string SymbolWild;
-    static inline std::string SymbolBonus;
-    static inline std::string SymbolFreeSpin;
-    static inline std::string LevelLogo;
-    static inline std::string MainBG;
-    static inline std::string SmallBG;
-    static inline std::string SpinButton;
-    static inline std::string Paytable;
-    static inline std::string BetBG1;
-    static inline std::string BetBG1UpArrow;
-    static inline std::string BetBG1DownArrow;
-    static inline std::string BetBG2;
-    static inline std::string BetBG2UpArrow;
-    static inline std::string BetBG2DownArrow;
-    static inline std::string LineNumberHighlights;
-    static inline std::string SymbolHighlights;
-    static inline std::string SkinFont;
+    static inline SkinSetup Skin;
 
-    // Holds `skin`, field by field, and makes its first bet the starting bet
+    // Holds a copy of `skin` and makes its first bet the starting bet
     // of the next machine ledger; call it before the "Machine" scene loads.
     // A skin without bets empties the holder: no machine chosen, bet 1.
     static void Select(const SkinSetup& skin, std::string_view name = {});
     // A machine was chosen: the holder has a bet list.
-    static bool held() { return !BetList.empty(); }
+    static bool held() { return !Skin.BetList.empty(); }
 };

@@ -1,11 +1,11 @@
 #include "themed/shop/shop_catalogue.h"
 
 #include <climits>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
-#include "engine/data/json_reader.h"
+#include "platform/data/data_file.h"
+#include "platform/data/json_lists.h"
+#include "platform/data/json_reader.h"
 #include "themed/save/saved_state.h"
 
 namespace Corvala::Slot {
@@ -13,12 +13,12 @@ namespace Corvala::Slot {
 namespace {
 
 using nlohmann::json;
-using RavvelFramework::JsonReader;
+using Platform::JsonReader;
 using Object = JsonReader::Object;
 
-constexpr RavvelFramework::Limits kCost{1, INT_MAX};
+constexpr Platform::Limits kCost{1, INT_MAX};
 // Larger files are no catalogue; refused before they are read whole.
-constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+constexpr std::size_t kMaxFileBytes = 1 << 20;
 
 // A text that must say something.
 void ReadText(JsonReader& reader, Object& object, std::string_view key, std::string& out) {
@@ -30,28 +30,9 @@ void ReadText(JsonReader& reader, Object& object, std::string_view key, std::str
         out = value->get<std::string>();
 }
 
-// Reads the list under `key`, handing each entry and its path to `each`.
-template <class Each>
-void ReadList(JsonReader& reader, Object& parent, std::string_view key, bool required, std::size_t most, Each&& each) {
-    const json* list = parent.Get(key, required);
-    if (!list) return;
-    const std::string path = parent.PathOf(key);
-    if (!list->is_array()) {
-        reader.Expected(path, "a list", *list);
-        return;
-    }
-    if (list->size() > most) {
-        reader.Fail(path, "expected at most " + std::to_string(most) + " entries, got " + std::to_string(list->size()));
-        return;
-    }
-    for (std::size_t i = 0; i < list->size(); ++i) each((*list)[i], path + "/" + std::to_string(i));
-}
-
-std::optional<ShopCatalogueItem> ReadItem(JsonReader& reader, const json& value, const std::string& path) {
+void ReadItem(JsonReader& reader, const json& value, const std::string& path, ShopCatalogueItem& item) {
     Object object(reader, value, path);
-    if (!object.valid()) return std::nullopt;
-    const std::size_t before = reader.errorCount();
-    ShopCatalogueItem item;
+    if (!object.valid()) return;
     if (const json* id = object.Get("id", true)) {
         if (id->is_string() && IsItemId(id->get<std::string>()))
             item.id = id->get<std::string>();
@@ -61,8 +42,6 @@ std::optional<ShopCatalogueItem> ReadItem(JsonReader& reader, const json& value,
     ReadText(reader, object, "name", item.name);
     object.Read("hint", item.hint, true);
     object.Read("cost", item.cost, kCost, true);
-    if (reader.errorCount() != before) return std::nullopt;
-    return item;
 }
 
 void ReadTalks(JsonReader& reader, Object& root, ShopCatalogue& catalogue) {
@@ -81,7 +60,7 @@ void ReadSymbolTalks(JsonReader& reader, Object& root, ShopCatalogue& catalogue)
     if (!symbols.valid()) return;
     for (const auto& [name, lines] : value->items()) {
         std::vector<std::string>& talks = catalogue.symbolTalks[name];
-        ReadList(reader, symbols, name, false, 100, [&](const json& line, const std::string& path) {
+        Platform::ReadList(reader, symbols, name, false, {"a list", 0, 100}, [&](const json& line, const std::string& path) {
             if (line.is_string() && !line.get<std::string>().empty())
                 talks.push_back(line.get<std::string>());
             else
@@ -100,31 +79,16 @@ const std::vector<std::string>& ShopCatalogue::TalksOf(std::string_view symbol) 
 
 ShopCatalogueLoad ParseShopCatalogue(std::string_view text, const std::string& source) {
     ShopCatalogueLoad load;
-    const std::optional<json> document = RavvelFramework::ParseJson(text, source, load.errors);
+    const std::optional<json> document = Platform::ParseJson(text, source, load.errors);
     if (!document) return load;
     JsonReader reader(source, load.errors);
     {
         Object root(reader, *document, "");
         if (!root.valid()) return load;
-        ReadList(reader, root, "items", true, ShopCatalogue::kMaxItems,
-                 [&](const json& value, const std::string& path) {
-                     const std::size_t before = load.errors.size();
-                     std::optional<ShopCatalogueItem> item = ReadItem(reader, value, path);
-                     // Each fault of an item names it too, where it has a readable id.
-                     const auto id = value.is_object() ? value.find("id") : value.end();
-                     if (id != value.end() && id->is_string())
-                         for (std::size_t i = before; i < load.errors.size(); ++i)
-                             load.errors[i] += " (item " + RavvelFramework::Quote(id->get<std::string>()) + ")";
-                     if (!item) return;
-                     for (std::size_t i = 0; i < load.catalogue.items.size(); ++i)
-                         if (load.catalogue.items[i].id == item->id) {
-                             reader.Fail(path + "/id", "expected an id no other item has, got " +
-                                                           RavvelFramework::Quote(item->id) +
-                                                           " again (first at /items/" + std::to_string(i) + ")");
-                             return;
-                         }
-                     load.catalogue.items.push_back(std::move(*item));
-                 });
+        const Platform::NamedList items{"items", {"a list", 0, ShopCatalogue::kMaxItems}, "item", "id"};
+        Platform::ReadNamedList<ShopCatalogueItem>(
+            reader, root, items, ReadItem,
+            [&](ShopCatalogueItem&& item) { load.catalogue.items.push_back(std::move(item)); });
         ReadTalks(reader, root, load.catalogue);
         ReadSymbolTalks(reader, root, load.catalogue);
     }
@@ -133,22 +97,10 @@ ShopCatalogueLoad ParseShopCatalogue(std::string_view text, const std::string& s
 }
 
 ShopCatalogueLoad LoadShopCatalogue(const std::filesystem::path& file) {
-    const auto fault = [&](const std::string& what) {
-        ShopCatalogueLoad load;
-        load.errors.push_back(file.string() + ": " + what);
-        return load;
-    };
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error) return fault("cannot read the shop catalogue");
-    if (size > kMaxFileBytes)
-        return fault("expected a shop catalogue of at most " + std::to_string(kMaxFileBytes) + " bytes, got " +
-                     std::to_string(size));
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open()) return fault("cannot read the shop catalogue");
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return fault("cannot read the shop catalogue");
-    return ParseShopCatalogue(text, file.string());
+    ShopCatalogueLoad load;
+    if (const auto text = Platform::ReadDataFile(file, "shop catalogue", kMaxFileBytes, load.errors))
+        return ParseShopCatalogue(*text, file.string());
+    return load;
 }
 
 }  // namespace Corvala::Slot

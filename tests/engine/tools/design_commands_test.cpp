@@ -3,14 +3,17 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/data/json_writer.h"
+#include "platform/data/json_writer.h"
 #include "engine/generator/strip_generation.h"
 #include "engine/paytable/pay_table_cells.h"
 #include "engine/symbols/symbol_manager.h"
+#include "engine/data/machine_file.h"
 #include "engine/tools/design_commands.h"
+#include "engine/tools/machine_file_edit.h"
 #include "harness/machine_harness.h"
 #include "fixtures/small_machine.h"
 
@@ -34,7 +37,7 @@ const std::filesystem::path kMachines = std::filesystem::path(TESK_SOURCE_DIR) /
 TEST(JsonWriter, ShippedMachinesRoundTripUnchanged) {
     for (const char* name : {"tesk.json", "bonus.json", "ways.json"}) {
         const std::string text = Read(kMachines / name);
-        EXPECT_EQ(WriteJson(nlohmann::ordered_json::parse(text)), text) << name;
+        EXPECT_EQ(Platform::WriteJson(nlohmann::ordered_json::parse(text)), text) << name;
     }
 }
 
@@ -112,6 +115,28 @@ TEST(DesignCommands, PayTableOneSymbolALine) {
     std::ostringstream bad;
     EXPECT_EQ(Tools::PrintPayTable("/nonexistent.json", out, bad), 1);
     EXPECT_NE(bad.str().find("/nonexistent.json: cannot read"), std::string::npos);
+}
+
+// The commands that rewrite a machine file read it as the game does: a file
+// past the limit (valid JSON with spaces after it) or an endless device is
+// refused with one line, not read whole, and text that is not JSON is one
+// line with its place.
+TEST(DesignCommands, AMachineFileTheyCannotTakeIsOneLineAsTheGameWordsIt) {
+    const auto large = Scratch("large.json");
+    std::ofstream(large, std::ios::binary) << "{}" << std::string(MachineFileLimits::kFileBytes, ' ');
+    const auto broken = Scratch("broken.json");
+    std::ofstream(broken, std::ios::binary) << "{\n  \"name\": }";
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {large, ": expected a machine file of at most 16 MiB, got a larger file\n"},
+        {"/dev/zero", ": expected a machine file of at most 16 MiB, got a larger file\n"},
+        {broken, ":2:11: not valid JSON: syntax error while parsing value - unexpected '}'; expected '[', '{', or "
+                 "a literal\n"},
+    };
+    for (const auto& [file, line] : cases) {
+        std::ostringstream err;
+        EXPECT_FALSE(Tools::ReadMachineDocument(file, err)) << file;
+        EXPECT_EQ(err.str(), file.string() + line);
+    }
 }
 
 }  // namespace

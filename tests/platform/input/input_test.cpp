@@ -211,6 +211,6 @@ TEST(InputScript, AScriptLongerThanTheLimitIsRefused) {
     for (const std::filesystem::path& file : {dir / "at_limit.txt", std::filesystem::path("/dev/zero")}) {
         SCOPED_TRACE(file.string());
         EXPECT_FALSE(InputScript::Load(file, error));
-        EXPECT_EQ(error, file.string() + ": an input script of more than 16777216 bytes; expected a shorter one");
+        EXPECT_EQ(error, file.string() + ": expected an input script of at most 16 MiB, got a larger file");
     }
 }

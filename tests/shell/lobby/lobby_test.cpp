@@ -249,7 +249,7 @@ TEST(CarouselUnlock, ByCoinsOnlyWithTheWholeCost) {
         run.lobby().Select();
         run.Frames(1);
         EXPECT_TRUE(run.runtime.scenes.IsLoaded("Machine"));
-        EXPECT_EQ(MACHINE_SELECTED::BetList, (std::vector<int>{2, 100}));
+        EXPECT_EQ(MACHINE_SELECTED::Skin.BetList, (std::vector<int>{2, 100}));
     }
 }
 
@@ -326,7 +326,7 @@ TEST(LobbySelect, OpensTheMachineInItsSkinAndComesBackWithItInFront) {
     run.Key(Platform::Key::Enter);
     EXPECT_TRUE(run.runtime.scenes.IsLoaded("Machine"));
     EXPECT_FALSE(run.runtime.scenes.IsLoaded("Lobby"));
-    EXPECT_EQ(MACHINE_SELECTED::BetList, (std::vector<int>{4, 100}));
+    EXPECT_EQ(MACHINE_SELECTED::Skin.BetList, (std::vector<int>{4, 100}));
     run.runtime.scenes.Load("Lobby");
     run.Frames(2);
     EXPECT_EQ(run.carousel().ChosenObject, 3);

@@ -85,7 +85,7 @@ TEST(CoinCatalogue, AFileThatIsNoCatalogueSellsNothingWithOneLine) {
         {"", "coins.json:1:1: "},
         {R"({"products": []})", "coins.json: /products: expected a list of 1 to 8 products, got []"},
         {R"({"products": {}})", "coins.json: /products: expected a list of 1 to 8 products"},
-        {NineProducts(), "coins.json: /products: expected a list of 1 to 8 products"},
+        {NineProducts(), "coins.json: /products: expected at most 8 entries, got 9"},
         {R"({})", "coins.json: /products: "},
         {R"([])", "coins.json: /: expected an object, got []"},
     };
@@ -96,9 +96,13 @@ TEST(CoinCatalogue, AFileThatIsNoCatalogueSellsNothingWithOneLine) {
         ASSERT_FALSE(catalogue.errors.empty());
         EXPECT_NE(catalogue.errors[0].find(c.error), std::string::npos) << catalogue.errors[0];
     }
-    const CoinCatalogue missing = CoinCatalogue::Load("/nonexistent/coins.json");
-    ASSERT_EQ(missing.errors.size(), 1u);
-    EXPECT_EQ(missing.errors[0], "/nonexistent/coins.json: cannot read the coin catalogue");
+    const std::pair<std::filesystem::path, std::string> unread[] = {
+        {"/nonexistent/coins.json", ": cannot read the coin catalogue"},
+        {TESK_SOURCE_DIR, ": is a folder; expected a coin catalogue"},
+        {"/dev/zero", ": expected a coin catalogue of at most 64 KiB, got a larger file"},
+    };
+    for (const auto& [file, line] : unread)
+        EXPECT_EQ(CoinCatalogue::Load(file).errors, std::vector<std::string>{file.string() + line});
 }
 
 }  // namespace

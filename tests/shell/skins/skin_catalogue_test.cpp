@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -232,10 +233,15 @@ TEST(SkinCatalogue, TextThatIsNotJsonIsOneLineWithItsPlace) {
 }
 
 TEST(SkinCatalogue, AFileThatCannotBeReadIsOneLine) {
-    for (const fs::path& file : {fs::path("/nonexistent/skins.json"), fs::path(TESK_SOURCE_DIR)}) {
+    const std::pair<fs::path, std::string> cases[] = {
+        {"/nonexistent/skins.json", ": cannot read the skin catalogue"},
+        {TESK_SOURCE_DIR, ": is a folder; expected a skin catalogue"},
+        {"/dev/zero", ": expected a skin catalogue of at most 1 MiB, got a larger file"},
+    };
+    for (const auto& [file, line] : cases) {
         const SkinCatalogue catalogue = SkinCatalogue::Load(file, kNames);
         EXPECT_TRUE(catalogue.skins.empty());
-        EXPECT_EQ(catalogue.errors, std::vector<std::string>{file.string() + ": cannot read the skin catalogue"});
+        EXPECT_EQ(catalogue.errors, std::vector<std::string>{file.string() + line});
     }
 }
 
@@ -252,24 +258,18 @@ TEST(SkinCatalogue, FindsASkinByNameOrNumberFromOne) {
     EXPECT_EQ(catalogue.Choices(), "1 \"A\", 2 \"B\"");
 }
 
-// The shipped catalogue against the game's names and the art its later skins
-// are drawn in, which may land after the catalogue.
+// The shipped catalogue against the game's names. Its skins, their pictures
+// and music come from the catalogue itself (the game opens a skin whatever
+// art has landed), so a new skin needs no edit here.
 TEST(SkinCatalogue, TheShippedCatalogueOpensTeskClassicFirstAndRisesInCostAndLevel) {
     const fs::path file = fs::path(TESK_SOURCE_DIR) / "data" / "skins.json";
     const SkinNames game = SkinNames::Game(fs::path(TESK_SOURCE_DIR) / "assets");
-    SkinNames names = game;
-    for (const std::string prefix : {"ocean", "candy", "cosmic", "pharaoh"}) {
-        for (const char* picture :
-             {"symbol1", "symbol2", "symbol3", "symbol4", "symbol5", "symbol6", "wild", "bonus", "freespin", "logo",
-              "background", "reel_back", "freespin_badge", "line_badge", "symbol_border"})
-            names.pictures.insert(prefix + "_" + picture);
-        names.music.insert("bgm_" + prefix);
-    }
-    const SkinCatalogue catalogue = SkinCatalogue::Load(file, names);
+    SkinNames lenient = game;
+    lenient.requireArt = false;
+    const SkinCatalogue catalogue = SkinCatalogue::Load(file, lenient);
     EXPECT_EQ(catalogue.errors, std::vector<std::string>{});
-    EXPECT_EQ(Names(catalogue), (std::vector<std::string>{"Tesk Classic", "Ocean Treasure", "Candy Land",
-                                                          "Cosmic Spins", "Pharaoh's Gold"}));
     ASSERT_FALSE(catalogue.skins.empty());
+    EXPECT_EQ(catalogue.skins[0].name, "Tesk Classic");
     const SkinSetup& classic = catalogue.skins[0].skin;
     EXPECT_TRUE(classic.UNLOCKED);
     EXPECT_EQ(classic.Cost, 0);
@@ -282,7 +282,9 @@ TEST(SkinCatalogue, TheShippedCatalogueOpensTeskClassicFirstAndRisesInCostAndLev
         EXPECT_GT(skin.Cost, before.Cost) << catalogue.skins[i].name;
         EXPECT_GT(skin.Level, before.Level) << catalogue.skins[i].name;
     }
-    // A skin's art lands whole: once one of its pictures is in the assets, all are.
+    // A skin's art lands whole: once one of its pictures is in the assets, all
+    // are, and a skin whose art and music have landed opens with the art required.
+    std::vector<std::string> drawn;
     for (const CatalogueSkin& entry : catalogue.skins) {
         const SkinSetup& s = entry.skin;
         int present = 0;
@@ -291,15 +293,11 @@ TEST(SkinCatalogue, TheShippedCatalogueOpensTeskClassicFirstAndRisesInCostAndLev
                                            &s.MainBG, &s.SmallBG, &s.LineNumberHighlights, &s.SymbolHighlights})
             present += static_cast<int>(game.pictures.count(*picture));
         EXPECT_TRUE(present == 0 || present == 15) << entry.name << ": " << present << " of 15 pictures";
+        if (present == 15 && game.music.count(s.BGM) && game.pictures.count(entry.cabinet)) drawn.push_back(entry.name);
     }
-    // Tesk Classic is drawn in what the game has.
-    const SkinCatalogue strict = SkinCatalogue::Load(file, game);
-    ASSERT_FALSE(strict.skins.empty());
-    EXPECT_EQ(strict.skins[0].name, "Tesk Classic");
-    // The game opens every skin, whatever art has landed.
-    SkinNames lenient = game;
-    lenient.requireArt = false;
-    EXPECT_EQ(Names(SkinCatalogue::Load(file, lenient)), Names(catalogue));
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn[0], "Tesk Classic") << "drawn in what the game has";
+    EXPECT_EQ(Names(SkinCatalogue::Load(file, game)), drawn);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -50,8 +51,8 @@ TEST(ShopCatalogue, TheShippedOneSellsEightItemsAndTalksAboutEverySymbol) {
     EXPECT_TRUE(load.catalogue.TalksOf("Nobody").empty());
 }
 
-// Each fault is one line naming the file, the JSON path (with the item's id
-// where it has one) and what was expected; a catalogue with any fault gives
+// Each fault is one line naming the file, the item (by its id where it has
+// one), the JSON path and what was expected; a catalogue with any fault gives
 // no items.
 TEST(ShopCatalogue, EveryFaultIsOneLineNamingFileItemAndField) {
     const std::string talks = R"("talks": {"welcome": "Hi", "bought": "Thanks"})";
@@ -68,19 +69,20 @@ TEST(ShopCatalogue, EveryFaultIsOneLineNamingFileItemAndField) {
           "expected '[', '{', or a literal"}},
         {"{" + talks + "}", {"shop.json: /items: missing; this key is required"}},
         {withItems(R"({"id": "yarn", "name": "Yarn", "hint": "", "cost": 0})"),
-         {"shop.json: /items/0/cost: expected a whole number from 1 to 2147483647, got 0 (item \"yarn\")"}},
+         {"shop.json: item \"yarn\": /items/0/cost: expected a whole number from 1 to 2147483647, got 0"}},
         {withItems(R"({"id": "yarn", "name": "Yarn", "hint": "", "cost": 2.5})"),
-         {"shop.json: /items/0/cost: expected a whole number from 1 to 2147483647, got 2.5 (item \"yarn\")"}},
+         {"shop.json: item \"yarn\": /items/0/cost: expected a whole number from 1 to 2147483647, got 2.5"}},
         {withItems(R"({"id": "Big Yarn", "name": "Yarn", "hint": "", "cost": 3})"),
-         {"shop.json: /items/0/id: expected an id of a-z, 0-9 and _, got \"Big Yarn\" (item \"Big Yarn\")"}},
+         {"shop.json: item \"Big Yarn\": /items/0/id: expected an id of a-z, 0-9 and _, got \"Big Yarn\""}},
         {withItems(yarn + R"(, {"name": "Fish", "hint": "", "cost": 3})"),
          {"shop.json: /items/1/id: missing; this key is required"}},
         {withItems(R"({"id": "yarn", "name": "", "hint": 4, "cost": 3, "price": 3})"),
-         {"shop.json: /items/0/name: expected a text that is not empty, got \"\" (item \"yarn\")",
-          "shop.json: /items/0/hint: expected a string, got 4 (item \"yarn\")",
-          "shop.json: /items/0/price: unknown key; expected id, name, hint or cost (item \"yarn\")"}},
+         {"shop.json: item \"yarn\": /items/0/name: expected a text that is not empty, got \"\"",
+          "shop.json: item \"yarn\": /items/0/hint: expected a string, got 4",
+          "shop.json: item \"yarn\": /items/0/price: unknown key; expected id, name, hint or cost"}},
         {withItems(yarn + ", " + yarn),
-         {"shop.json: /items/1/id: expected an id no other item has, got \"yarn\" again (first at /items/0)"}},
+         {"shop.json: item \"yarn\": /items/1/id: expected an id no other item has, got \"yarn\" again (first at "
+          "/items/0)"}},
         {withItems("7"), {"shop.json: /items/0: expected an object, got 7"}},
         {R"({"items": [], "talks": {"welcome": "Hi"}})", {"shop.json: /talks/bought: missing; this key is required"}},
         {R"({"items": [], "talks": {"welcome": "Hi", "bought": "Ok"}, "symbolTalks": {"Cherry": ["a", 3], "Bell": "b"}})",
@@ -97,10 +99,14 @@ TEST(ShopCatalogue, EveryFaultIsOneLineNamingFileItemAndField) {
 }
 
 TEST(ShopCatalogue, AFileThatCannotBeReadIsOneLine) {
-    const fs::path missing = fs::path(TESK_SOURCE_DIR) / "data" / "no-such-shop.json";
-    for (const fs::path& file : {missing, fs::path(TESK_SOURCE_DIR) / "data"}) {
+    const std::pair<fs::path, std::string> cases[] = {
+        {fs::path(TESK_SOURCE_DIR) / "data" / "no-such-shop.json", ": cannot read the shop catalogue"},
+        {fs::path(TESK_SOURCE_DIR) / "data", ": is a folder; expected a shop catalogue"},
+        {"/dev/zero", ": expected a shop catalogue of at most 1 MiB, got a larger file"},
+    };
+    for (const auto& [file, line] : cases) {
         const ShopCatalogueLoad load = LoadShopCatalogue(file);
-        EXPECT_EQ(load.errors, std::vector<std::string>{file.string() + ": cannot read the shop catalogue"});
+        EXPECT_EQ(load.errors, std::vector<std::string>{file.string() + line});
     }
 }
 

@@ -1,6 +1,6 @@
-#include "engine/data/json_writer.h"
+#include "platform/data/json_writer.h"
 
-namespace RavvelFramework {
+namespace Platform {
 
 namespace {
 
@@ -83,4 +83,4 @@ std::string WriteJson(const Json& value, int width) {
     return out + "\n";
 }
 
-}  // namespace RavvelFramework
+}  // namespace Platform

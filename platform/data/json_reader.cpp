@@ -1,4 +1,4 @@
-#include "engine/data/json_reader.h"
+#include "platform/data/json_reader.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,7 +9,7 @@
 
 #include "platform/tween/ease_name.h"
 
-namespace RavvelFramework {
+namespace Platform {
 
 using nlohmann::json;
 
@@ -115,9 +115,10 @@ std::optional<std::size_t> TooDeep(std::string_view text) {
 // The library's document builder, with its faults kept instead of thrown:
 // a parse error and a number beyond a double's range alike, each with the
 // byte where it was found.
-class DocumentBuilder : public nlohmann::detail::json_sax_dom_parser<json> {
+template <class Json>
+class DocumentBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
 public:
-    explicit DocumentBuilder(json& root) : json_sax_dom_parser(root, false) {}
+    explicit DocumentBuilder(Json& root) : nlohmann::detail::json_sax_dom_parser<Json>(root, false) {}
 
     template <class Exception>
     bool parse_error(std::size_t position, const std::string&, const Exception& e) {
@@ -161,18 +162,21 @@ std::optional<int> AsInt(const json& v, const Limits& limits) {
     return static_cast<int>(n);
 }
 
-std::optional<json> ParseJson(std::string_view text, const std::string& source, std::vector<std::string>& errors) {
+namespace {
+
+template <class Json>
+std::optional<Json> Parse(std::string_view text, const std::string& source, std::vector<std::string>& errors) {
     if (const auto deep = TooDeep(text)) {
         errors.push_back(source + ":" + LineAndColumn(text, *deep) + ": expected JSON nested at most " +
                          std::to_string(kMaxJsonDepth) + " levels deep, got a deeper list or object here");
         return std::nullopt;
     }
-    json document;
-    DocumentBuilder builder(document);
+    Json document;
+    DocumentBuilder<Json> builder(document);
     bool parsed = false;
     try {
-        parsed = json::sax_parse(text, &builder, json::input_format_t::json, true);
-    } catch (const json::exception& e) {
+        parsed = Json::sax_parse(text, &builder, Json::input_format_t::json, true);
+    } catch (const typename Json::exception& e) {
         builder.what = e.what();
     }
     if (parsed && builder.what.empty()) return document;
@@ -180,6 +184,17 @@ std::optional<json> ParseJson(std::string_view text, const std::string& source, 
     errors.push_back(source + ":" + LineAndColumn(text, builder.byte ? builder.byte - 1 : 0) +
                      ": not valid JSON: " + LibraryMessage(builder.what));
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<json> ParseJson(std::string_view text, const std::string& source, std::vector<std::string>& errors) {
+    return Parse<json>(text, source, errors);
+}
+
+std::optional<nlohmann::ordered_json> ParseOrderedJson(std::string_view text, const std::string& source,
+                                                       std::vector<std::string>& errors) {
+    return Parse<nlohmann::ordered_json>(text, source, errors);
 }
 
 std::string FormatNumber(double x) {
@@ -332,14 +347,14 @@ void JsonReader::Object::ReadColor(std::string_view key, glm::vec4& out, bool re
     }
 }
 
-void JsonReader::Object::ReadEase(std::string_view key, Platform::Ease& out) {
+void JsonReader::Object::ReadEase(std::string_view key, Ease& out) {
     const json* v = Get(key);
     if (!v) return;
     if (v->is_string() && v->get<std::string>().empty()) {
-        out = Platform::Ease::Unset;
+        out = Ease::Unset;
         return;
     }
-    std::optional<Platform::Ease> ease = v->is_string() ? Platform::EaseFromName(v->get<std::string>()) : std::nullopt;
+    std::optional<Ease> ease = v->is_string() ? EaseFromName(v->get<std::string>()) : std::nullopt;
     if (ease) {
         out = *ease;
     } else {
@@ -377,4 +392,4 @@ std::optional<glm::vec4> ParseColor(std::string_view text) {
     return color;
 }
 
-}  // namespace RavvelFramework
+}  // namespace Platform

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace RavvelFramework {
+namespace Platform {
 
 // Writes a machine file the way people lay them out: a value stays on one
 // line when it fits in the width, objects otherwise take a key per line and
@@ -12,4 +12,4 @@ namespace RavvelFramework {
 // was written this way changes only what was changed.
 std::string WriteJson(const nlohmann::ordered_json& value, int width = 120);
 
-}  // namespace RavvelFramework
+}  // namespace Platform

@@ -15,7 +15,7 @@
 
 #include "platform/tween/ease.h"
 
-namespace RavvelFramework {
+namespace Platform {
 
 // Deeper nesting is refused before parsing: error texts and the library's
 // own writer walk a document recursively.
@@ -25,6 +25,9 @@ inline constexpr int kMaxJsonDepth = 32;
 // library, becomes one line "<source>:<line>:<column>: <what>" in `errors`.
 std::optional<nlohmann::json> ParseJson(std::string_view text, const std::string& source,
                                         std::vector<std::string>& errors);
+// The same, keeping the keys in file order: for a file that is written back.
+std::optional<nlohmann::ordered_json> ParseOrderedJson(std::string_view text, const std::string& source,
+                                                       std::vector<std::string>& errors);
 
 // The values a number key accepts, from `least` to `most`; with
 // `aboveLeast`, `least` itself is refused. A value is checked in the type
@@ -60,6 +63,8 @@ public:
     void Expected(const std::string& path, const std::string& what, const nlohmann::json& got);
     bool ok() const { return errors_.empty(); }
     std::size_t errorCount() const { return errors_.size(); }
+    const std::string& source() const { return source_; }
+    std::vector<std::string>& errors() { return errors_; }
 
     // One JSON object: every key must be read (or known) before the object
     // closes, so a misspelt key is reported instead of silently ignored.
@@ -84,7 +89,7 @@ public:
         void Read(std::string_view key, glm::vec2& out, const Limits& limits);
         void Read(std::string_view key, glm::vec3& out, const Limits& limits);
         void ReadColor(std::string_view key, glm::vec4& out, bool required = false);
-        void ReadEase(std::string_view key, Platform::Ease& out);
+        void ReadEase(std::string_view key, Ease& out);
         // An enumeration by name: `names[i]` is the text of value i.
         template <class Enum>
         void ReadEnum(std::string_view key, Enum& out, std::span<const std::string_view> names) {
@@ -111,4 +116,4 @@ private:
 // "#RRGGBB" or "#RRGGBBAA" as a colour with components 0..1.
 std::optional<glm::vec4> ParseColor(std::string_view text);
 
-}  // namespace RavvelFramework
+}  // namespace Platform
