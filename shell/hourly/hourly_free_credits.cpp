@@ -13,7 +13,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "themed/save/saved_state.h"
-#include "shell/shop/shop.h"
+#include "shell/coin_shop/coin_shop.h"
 
 namespace {
 

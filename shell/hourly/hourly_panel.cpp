@@ -12,10 +12,10 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "themed/sounds/tesk_sounds.h"
-#include "themed/view/view_parts.h"
+#include "platform/ui/view_parts.h"
 #include "shell/focus/focus_handling.h"
 #include "shell/hourly/hourly_free_credits.h"
-#include "shell/shop/shop.h"
+#include "shell/coin_shop/coin_shop.h"
 
 namespace {
 

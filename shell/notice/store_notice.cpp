@@ -9,7 +9,7 @@
 #include "platform/ui/canvas_root.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "themed/view/view_parts.h"
+#include "platform/ui/view_parts.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/ui/canvas_view.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "themed/view/view_parts.h"
+#include "platform/ui/view_parts.h"
 #include "shell/settings/settings.h"
 
 namespace {

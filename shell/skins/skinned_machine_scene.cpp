@@ -18,7 +18,7 @@
 #include "themed/game/tesk.h"
 #include "themed/sounds/tesk_sounds.h"
 #include "themed/view/tesk_ui.h"
-#include "themed/view/view_parts.h"
+#include "platform/ui/view_parts.h"
 #include "shell/focus/focus_frame.h"
 #include "shell/focus/focus_handling.h"
 #include "shell/skins/skin_builder.h"

@@ -27,7 +27,7 @@
 #include "engine/util/util.h"
 #include "themed/game/tesk.h"
 #include "themed/popups/tween_sprite.h"
-#include "themed/view/view_parts.h"
+#include "platform/ui/view_parts.h"
 
 namespace Corvala::Slot {
 

@@ -9,7 +9,7 @@
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
 #include "platform/ui/canvas_view.h"
-#include "themed/view/view_parts.h"
+#include "platform/ui/view_parts.h"
 
 namespace Corvala::Slot {
 

@@ -22,7 +22,7 @@
 #include "themed/sounds/tesk_sounds.h"
 #include "themed/game/tesk_assets.h"
 #include "themed/view/tesk_ui.h"
-#include "themed/view/view_parts.h"
+#include "platform/ui/view_parts.h"
 
 namespace Corvala::Slot {
 

@@ -26,11 +26,11 @@
 #include "themed/view/tesk_ui.h"
 #include "themed/view/panel_layout.h"
 #include "themed/view/pay_table_page.h"
-#include "themed/view/view_parts.h"
+#include "platform/ui/view_parts.h"
 #include "themed/bonus/tesk_bonus_game.h"
 #include "themed/game/tesk_assets.h"
-#include "themed/shop/shop_layout.h"
-#include "themed/shop/tesk_shop.h"
+#include "themed/item_shop/item_shop_layout.h"
+#include "themed/item_shop/tesk_shop.h"
 
 namespace Corvala::Slot {
 

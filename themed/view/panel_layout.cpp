@@ -8,7 +8,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "themed/view/tesk_ui.h"
-#include "themed/view/view_parts.h"
+#include "platform/ui/view_parts.h"
 
 namespace Corvala::Slot {
 

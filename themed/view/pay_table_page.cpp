@@ -12,7 +12,7 @@
 #include "engine/paytable/pay_table_gen.h"
 #include "engine/paytable/pay_table_item.h"
 #include "themed/view/tesk_ui.h"
-#include "themed/view/view_parts.h"
+#include "platform/ui/view_parts.h"
 
 namespace Corvala::Slot {
 

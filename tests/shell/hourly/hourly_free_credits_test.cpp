@@ -18,7 +18,7 @@
 #include "themed/sounds/tesk_sounds.h"
 #include "shell/hourly/hourly_free_credits.h"
 #include "shell/hourly/hourly_panel.h"
-#include "shell/shop/shop.h"
+#include "shell/coin_shop/coin_shop.h"
 #include "shell_run.h"
 
 namespace {

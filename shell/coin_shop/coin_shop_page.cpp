@@ -1,4 +1,4 @@
-#include "shell/shop/coin_shop_page.h"
+#include "shell/coin_shop/coin_shop_page.h"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@
 #include "platform/ui/text.h"
 #include "shell/focus/focus_handling.h"
 #include "shell/notice/store_notice.h"
-#include "shell/shop/shop.h"
+#include "shell/coin_shop/coin_shop.h"
 
 namespace {
 

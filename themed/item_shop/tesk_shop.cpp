@@ -1,4 +1,4 @@
-#include "themed/shop/tesk_shop.h"
+#include "themed/item_shop/tesk_shop.h"
 
 #include <algorithm>
 
@@ -25,7 +25,7 @@
 #include "themed/game/tesk.h"
 #include "themed/popups/popup_effects.h"
 #include "themed/save/saved_state.h"
-#include "themed/shop/tesk_symbol.h"
+#include "themed/item_shop/tesk_symbol.h"
 #include "themed/view/tesk_ui.h"
 
 namespace Corvala::Slot {

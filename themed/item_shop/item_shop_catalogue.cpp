@@ -1,4 +1,4 @@
-#include "themed/shop/shop_catalogue.h"
+#include "themed/item_shop/item_shop_catalogue.h"
 
 #include <climits>
 #include <fstream>

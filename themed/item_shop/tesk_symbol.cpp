@@ -1,4 +1,4 @@
-#include "themed/shop/tesk_symbol.h"
+#include "themed/item_shop/tesk_symbol.h"
 
 #include "platform/runtime/runtime.h"
 

@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
-#include "themed/shop/shop_catalogue.h"
-#include "themed/shop/shop_layout.h"
+#include "themed/item_shop/item_shop_catalogue.h"
+#include "themed/item_shop/item_shop_layout.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/shop/coin_catalogue.h"
+#include "shell/coin_shop/coin_catalogue.h"
 
 #include <gtest/gtest.h>
 

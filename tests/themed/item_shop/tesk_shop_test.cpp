@@ -29,8 +29,8 @@
 #include "themed/game/tesk.h"
 #include "themed/popups/popup_effects.h"
 #include "themed/save/saved_state.h"
-#include "themed/shop/tesk_shop.h"
-#include "themed/shop/tesk_symbol.h"
+#include "themed/item_shop/tesk_shop.h"
+#include "themed/item_shop/tesk_symbol.h"
 #include "themed/view/tesk_ui.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/shop/coin_shop_layout.h"
+#include "shell/coin_shop/coin_shop_layout.h"
 
 #include <algorithm>
 #include <string>
@@ -13,9 +13,9 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "themed/sounds/tesk_sounds.h"
-#include "themed/view/view_parts.h"
-#include "shell/shop/coin_shop_page.h"
-#include "shell/shop/shop.h"
+#include "platform/ui/view_parts.h"
+#include "shell/coin_shop/coin_shop_page.h"
+#include "shell/coin_shop/coin_shop.h"
 
 namespace {
 

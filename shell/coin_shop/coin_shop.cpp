@@ -1,4 +1,4 @@
-#include "shell/shop/shop.h"
+#include "shell/coin_shop/coin_shop.h"
 
 #include <string>
 

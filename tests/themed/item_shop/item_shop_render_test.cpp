@@ -14,7 +14,7 @@
 #include "platform/sdl/game_loop.h"
 #include "platform/ui/ui_rect.h"
 #include "themed/game/tesk.h"
-#include "themed/shop/tesk_shop.h"
+#include "themed/item_shop/tesk_shop.h"
 #include "themed/view/tesk_ui.h"
 #include "fixtures/render_support.h"
 

@@ -13,7 +13,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
-#include "shell/shop/shop_scene.h"
+#include "shell/coin_shop/coin_shop_scene.h"
 #include "shell_run.h"
 #include "themed/save/saved_state.h"
 

@@ -1,4 +1,4 @@
-#include "themed/view/view_parts.h"
+#include "platform/ui/view_parts.h"
 
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"

@@ -1,4 +1,4 @@
-#include "themed/shop/shop_layout.h"
+#include "themed/item_shop/item_shop_layout.h"
 
 #include "platform/core/log.h"
 #include "platform/render3d/camera_shake.h"
@@ -11,10 +11,10 @@
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "themed/shop/tesk_shop.h"
-#include "themed/shop/tesk_symbol.h"
+#include "themed/item_shop/tesk_shop.h"
+#include "themed/item_shop/tesk_symbol.h"
 #include "themed/view/tesk_ui.h"
-#include "themed/view/view_parts.h"
+#include "platform/ui/view_parts.h"
 
 namespace Corvala::Slot {
 

@@ -1,10 +1,10 @@
-#include "shell/shop/shop_scene.h"
+#include "shell/coin_shop/coin_shop_scene.h"
 
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/world.h"
-#include "shell/shop/coin_shop_layout.h"
+#include "shell/coin_shop/coin_shop_layout.h"
 
 void RegisterShopScene(Platform::SceneManager& scenes) {
     scenes.Register("Shop", [](Platform::Scene& scene) {

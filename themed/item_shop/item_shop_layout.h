@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/data/machine_loader.h"
-#include "themed/shop/shop_catalogue.h"
+#include "themed/item_shop/item_shop_catalogue.h"
 
 namespace Platform {
 class Transform;

@@ -1,4 +1,4 @@
-#include "shell/shop/coin_purchases.h"
+#include "shell/coin_shop/coin_purchases.h"
 
 #include <memory>
 #include <string>
@@ -8,8 +8,8 @@
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
-#include "shell/shop/coin_catalogue.h"
-#include "shell/shop/shop.h"
+#include "shell/coin_shop/coin_catalogue.h"
+#include "shell/coin_shop/coin_shop.h"
 
 void InstallSandboxPurchases(Platform::Runtime& runtime, const std::filesystem::path& catalogueFile) {
     CoinCatalogue catalogue = CoinCatalogue::Load(catalogueFile);
