@@ -8,7 +8,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
-namespace Corvala::Slot::ViewParts {
+namespace Platform::ViewParts {
 
 Platform::SceneObject& Place(Platform::World& world, const std::string& name, Platform::Transform& parent,
                              glm::vec2 centre, glm::vec2 size) {
@@ -73,4 +73,4 @@ Platform::Slider& AddProgressBar(Platform::World& world, const std::string& name
     return bar;
 }
 
-}  // namespace Corvala::Slot::ViewParts
+}  // namespace Platform::ViewParts

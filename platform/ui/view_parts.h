@@ -15,8 +15,9 @@ class Transform;
 class World;
 }  // namespace Platform
 
-// The pieces the machine scene's builders make its objects of.
-namespace Corvala::Slot::ViewParts {
+// The pieces the game's screens build their objects of: placed rects, pictures,
+// one-line texts, captioned buttons and the progress bar.
+namespace Platform::ViewParts {
 
 inline constexpr glm::vec4 kGold{1.f, 0.93f, 0.70f, 1.f};
 inline constexpr glm::vec4 kCaptionGold{0.96f, 0.80f, 0.45f, 1.f};
@@ -43,4 +44,4 @@ Platform::Button& AddButton(Platform::World& world, const std::string& name, Pla
 Platform::Slider& AddProgressBar(Platform::World& world, const std::string& name, Platform::Transform& parent,
                                  glm::vec2 centre, glm::vec2 size);
 
-}  // namespace Corvala::Slot::ViewParts
+}  // namespace Platform::ViewParts

@@ -19,7 +19,7 @@
 
 namespace {
 
-using namespace Corvala::Slot::ViewParts;
+using namespace Platform::ViewParts;
 using Platform::SceneObject;
 using Platform::Transform;
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-using namespace Corvala::Slot::ViewParts;
+using namespace Platform::ViewParts;
 
 constexpr glm::vec2 kSize{420.f, 170.f};
 constexpr float kBreath = 1.05f, kBreathSeconds = 0.9f;

@@ -29,7 +29,7 @@
 
 namespace {
 
-using namespace Corvala::Slot::ViewParts;
+using namespace Platform::ViewParts;
 using Platform::SceneObject;
 using Platform::Transform;
 using Platform::World;

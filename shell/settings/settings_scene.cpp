@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace Corvala::Slot::ViewParts;
+using namespace Platform::ViewParts;
 
 constexpr glm::vec2 kPanel{900.f, 720.f};
 constexpr glm::vec2 kToggle{180.f, 180.f};

@@ -17,6 +17,7 @@
 #include "engine/symbols/symbol_manager.h"
 #include "themed/game/tesk.h"
 #include "themed/sounds/tesk_sounds.h"
+#include "themed/view/machine_scene.h"
 #include "themed/view/tesk_ui.h"
 #include "platform/ui/view_parts.h"
 #include "shell/focus/focus_frame.h"
@@ -71,7 +72,7 @@ void AddSkinBuilder(Platform::World& world, TeskUI& view, const MachinePictures&
 
     // Beside the panel's lobby button, and like it off while the pay table is open.
     Platform::Transform& buttons = view.panelButtons ? view.panelButtons->transform() : view.transform();
-    builder.shopButton = &Corvala::Slot::ViewParts::AddButton(world, "Button Shop", buttons, {1290.f, 1010.f},
+    builder.shopButton = &Platform::ViewParts::AddButton(world, "Button Shop", buttons, {1290.f, 1010.f},
                                                               {160.f, 64.f}, "button", "SHOP", 36);
 }
 

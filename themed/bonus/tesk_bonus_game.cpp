@@ -141,7 +141,7 @@ std::filesystem::path FindBonusMachine(const std::filesystem::path& machineFile,
 
 TeskBonusGame* BuildBonusRound(Platform::World& world, Platform::Transform& canvas, Tesk& tesk,
                                const std::filesystem::path& machineFile, glm::vec2 centre) {
-    using namespace ViewParts;
+    using namespace Platform::ViewParts;
     Platform::SceneObject& overlay =
         Place(world, "Bonus Round", canvas, Platform::CanvasView::kDesign * 0.5f, Platform::CanvasView::kDesign);
     // Takes every click meant for the main machine beneath.

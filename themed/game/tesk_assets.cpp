@@ -15,7 +15,7 @@ namespace Corvala::Slot {
 
 namespace {
 
-using namespace ViewParts;
+using namespace Platform::ViewParts;
 using Platform::ParticleSettings;
 
 // Music sits under the effects; so do a few effects heard every round. The rest play at full volume.

@@ -20,7 +20,7 @@ namespace Corvala::Slot {
 
 namespace {
 
-using namespace ViewParts;
+using namespace Platform::ViewParts;
 using Platform::SceneObject;
 using Platform::Transform;
 

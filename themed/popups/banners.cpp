@@ -16,7 +16,7 @@ namespace Corvala::Slot {
 namespace {
 
 using Platform::Ease;
-using namespace ViewParts;
+using namespace Platform::ViewParts;
 
 // Grows out of nothing with a little overshoot while it fades in.
 TSTween PopIn(float seconds = 0.35f) {

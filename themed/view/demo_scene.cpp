@@ -21,6 +21,7 @@
 #include "engine/machine/ravvel.h"
 #include "themed/sounds/tesk_sounds.h"
 #include "themed/game/tesk_assets.h"
+#include "themed/view/machine_scene.h"
 #include "themed/view/tesk_ui.h"
 #include "platform/ui/view_parts.h"
 
@@ -28,7 +29,7 @@ namespace Corvala::Slot {
 
 namespace {
 
-using namespace ViewParts;
+using namespace Platform::ViewParts;
 using Platform::SceneObject;
 using Platform::Transform;
 

@@ -1,3 +1,5 @@
+#include "themed/view/machine_scene.h"
+
 #include "platform/audio/audio_output.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
@@ -36,7 +38,7 @@ namespace Corvala::Slot {
 
 namespace {
 
-using namespace ViewParts;
+using namespace Platform::ViewParts;
 using Platform::SceneObject;
 using Platform::Transform;
 

@@ -15,6 +15,7 @@
 #include "platform/ui/ui_rect.h"
 #include "themed/game/tesk.h"
 #include "themed/item_shop/tesk_shop.h"
+#include "themed/view/machine_scene.h"
 #include "themed/view/tesk_ui.h"
 #include "fixtures/render_support.h"
 

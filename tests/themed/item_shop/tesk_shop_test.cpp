@@ -31,6 +31,7 @@
 #include "themed/save/saved_state.h"
 #include "themed/item_shop/tesk_shop.h"
 #include "themed/item_shop/tesk_symbol.h"
+#include "themed/view/machine_scene.h"
 #include "themed/view/tesk_ui.h"
 
 namespace {
