@@ -1,7 +1,5 @@
 #include "shell/skins/skin_setup.h"
 
-#include "engine/ledger/game_info.h"
-
 void MACHINE_SELECTED::Select(const SkinSetup& skin, std::string_view name) {
     Name = name;
     BGM = skin.BGM;
@@ -29,6 +27,4 @@ void MACHINE_SELECTED::Select(const SkinSetup& skin, std::string_view name) {
     LineNumberHighlights = skin.LineNumberHighlights;
     SymbolHighlights = skin.SymbolHighlights;
     SkinFont = skin.SkinFont;
-    // The ledger is made as the scene wakes and takes its first bet from here.
-    RavvelFramework::GameInfo::StartingBet() = BetList.empty() ? 1 : BetList.front();
 }

@@ -34,7 +34,6 @@ using Corvala::Slot::TeskUI;
 void AddSkinBuilder(Platform::World& world, TeskUI& view, const MachinePictures& pictures) {
     RavvelFramework::Ravvel& machine = *view.slot;
     SkinBuilder& builder = *view.gameObject().AddComponent<SkinBuilder>();
-    builder.betlist = &view;
     builder.isTv = KeepsFocus();
     if (view.tesk) builder.BGM = view.tesk->assets[Corvala::Slot::TeskSound::Bgm];
     for (RavvelFramework::Reel* reel : machine.reels) builder.ReelHolder.emplace_back(reel);
@@ -82,7 +81,7 @@ void RegisterSkinnedMachineScene(Platform::SceneManager& scenes, const std::file
                                  const std::filesystem::path& shippedBonus) {
     scenes.Register("Machine", [machineFile, shippedBonus](Platform::Scene& scene) {
         MachinePictures pictures;
-        TeskUI* view = Corvala::Slot::BuildMachineScene(scene.world(), machineFile, &pictures, shippedBonus);
+        TeskUI* view = Corvala::Slot::BuildMachineScene(scene.world(), machineFile, &pictures, shippedBonus, MACHINE_SELECTED::BetList);
         if (!view) {
             Platform::Runtime::Current().Quit(1);
             return;

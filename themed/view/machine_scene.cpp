@@ -92,7 +92,7 @@ void RegisterTeskSounds(Platform::AudioOutput& audio) {
 }
 
 TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& machineFile, MachinePictures* pictures,
-                          const std::filesystem::path& shippedBonus) {
+                          const std::filesystem::path& shippedBonus, const std::vector<int>& bets) {
     Platform::World::BuildScope build(world);
     SceneObject& canvas = Platform::CreateCanvasRoot(world);
     Transform& c = canvas.transform();
@@ -132,7 +132,8 @@ TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& m
     tesk.transitionTime = 0.6f;
     view.slot = &machine;
     view.tesk = &tesk;
-    view.betList = TeskUI::kBets;
+    view.betList = bets.empty() ? TeskUI::kBets : bets;
+    machine.config.startingBet = view.betList.front();
     view.BGs = backgrounds;
     view.backgroundSlot = &backing;
     view.colors.freeSpinBGSlot = FreeSpinTint({0.74f, 0.88f, 1.f, 1.f});

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -47,9 +48,11 @@ struct MachinePictures {
 // named "Ravvel for Tesk", its Tesk game and panel, and tells `pictures` where
 // its repaintable pictures are. Null, with the faults logged, when the file
 // does not load. Its bonus round plays bonus.json beside the file, else
-// `shippedBonus` (FindBonusMachine).
+// `shippedBonus` (FindBonusMachine). The panel offers `bets` (a machine skin's),
+// else TeskUI::kBets, and a fresh ledger starts at the first of them.
 TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& machineFile,
-                          MachinePictures* pictures = nullptr, const std::filesystem::path& shippedBonus = {});
+                          MachinePictures* pictures = nullptr, const std::filesystem::path& shippedBonus = {},
+                          const std::vector<int>& bets = {});
 
 // Registers the "Machine" scene: the game of `machineFile`. A file that does
 // not load ends the game with status 1 (its faults are logged).
