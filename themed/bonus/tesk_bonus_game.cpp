@@ -17,6 +17,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/text.h"
+#include "platform/ui/view_parts.h"
 #include "engine/data/machine_loader.h"
 #include "engine/hits/hit_info.h"
 #include "engine/ledger/game_info.h"
@@ -27,7 +28,6 @@
 #include "engine/util/util.h"
 #include "themed/game/tesk.h"
 #include "themed/popups/tween_sprite.h"
-#include "platform/ui/view_parts.h"
 
 namespace Corvala::Slot {
 

@@ -11,10 +11,10 @@
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/view_parts.h"
 #include "themed/item_shop/tesk_shop.h"
 #include "themed/item_shop/tesk_symbol.h"
-#include "themed/view/tesk_ui.h"
-#include "platform/ui/view_parts.h"
+#include "themed/game/tesk.h"
 
 namespace Corvala::Slot {
 
@@ -160,11 +160,12 @@ RavvelFramework::MachineLoader::SymbolFactory TeskSymbols(const ShopCatalogue& c
     };
 }
 
-TeskShop& BuildItemShop(Platform::World& world, Transform& canvas, TeskUI& view, const ShopCatalogue& catalogue) {
+TeskShop& BuildItemShop(Platform::World& world, Transform& canvas, Tesk* game, Transform& panelButtons,
+                        Platform::Button* spin, const ShopCatalogue& catalogue) {
     const glm::vec2 design = Platform::CanvasView::kDesign;
     SceneObject& root = Place(world, "Item Shop", canvas, design * 0.5f, design);
     TeskShop& shop = *root.AddComponent<TeskShop>();
-    shop.tesk = view.tesk;
+    shop.tesk = game;
     // Over the machine, it takes every click meant for what lies beneath.
     shop.background = &AddImage(Place(world, "Backdrop", root.transform(), design * 0.5f, design), "page_dim");
     shop.background->color = {0.f, 0.f, 0.f, 0.f};
@@ -177,7 +178,6 @@ TeskShop& BuildItemShop(Platform::World& world, Transform& canvas, TeskUI& view,
     shop.shake = canvas.gameObject().GetComponent<Platform::CameraShake>();
     if (!shop.shake) shop.shake = canvas.gameObject().AddComponent<Platform::CameraShake>();
 
-    Transform& panelButtons = view.panelButtons ? view.panelButtons->transform() : canvas;
     Platform::Button& open =
         AddButton(world, "Button Item Shop", panelButtons, kOpenButtonAt, kOpenButtonSize, "shop_button", "", 0);
     Platform::Weak<TeskShop> owner = &shop;
@@ -185,7 +185,8 @@ TeskShop& BuildItemShop(Platform::World& world, Transform& canvas, TeskUI& view,
         if (owner) owner->Activate();
     });
     shop.openButton = &open;
-    if (view.tesk) view.tesk->shop = &shop;
+    shop.spinButton = spin;
+    if (game) game->shop = &shop;
     root.SetActive(false);
     return shop;
 }

@@ -4,14 +4,15 @@
 #include "themed/item_shop/item_shop_catalogue.h"
 
 namespace Platform {
+class Button;
 class Transform;
 class World;
 }  // namespace Platform
 
 namespace Corvala::Slot {
 
+class Tesk;
 class TeskShop;
-class TeskUI;
 
 // The game's catalogue for a machine file: "shop.json" in the data folder
 // that holds the machines' folder (data/machines/tesk.json: data/shop.json).
@@ -29,9 +30,10 @@ RavvelFramework::MachineLoader::SymbolFactory TeskSymbols(const ShopCatalogue& c
 // The item shop over the whole canvas, hidden: the backdrop, the window with
 // a card per catalogue item ("Button Item 1" ... in catalogue order) and
 // "Button Close", the mascot with its shelf of owned items; and the
-// "Button Item Shop" that opens it, among the panel's buttons. Wired into
-// `view`'s game, which then closes the shop on the back key.
-TeskShop& BuildItemShop(Platform::World& world, Platform::Transform& canvas, TeskUI& view,
-                        const ShopCatalogue& catalogue);
+// "Button Item Shop" that opens it, among `panelButtons`. Wired into `game`
+// (when given), which then closes the shop on the back key; closing gives
+// the focus to `spin`, the machine's spin button, when there is one.
+TeskShop& BuildItemShop(Platform::World& world, Platform::Transform& canvas, Tesk* game,
+                        Platform::Transform& panelButtons, Platform::Button* spin, const ShopCatalogue& catalogue);
 
 }  // namespace Corvala::Slot

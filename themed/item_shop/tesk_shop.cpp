@@ -26,7 +26,6 @@
 #include "themed/popups/popup_effects.h"
 #include "themed/save/saved_state.h"
 #include "themed/item_shop/tesk_symbol.h"
-#include "themed/view/tesk_ui.h"
 
 namespace Corvala::Slot {
 
@@ -134,8 +133,7 @@ void TeskShop::Deactivate() {
         _Deactivate();
     if (window) Platform::LocalMoveY(window->transform(), -kDropHeight, kCloseTime).SetEase(Ease::InBack);
     // Back to spinning: the next Space spins, it does not reopen the shop.
-    Platform::Button* spin = tesk && tesk->ui ? tesk->ui->buttonPlay.Get() : nullptr;
-    Select(spin ? spin : openButton.Get());
+    Select(spinButton ? spinButton.Get() : openButton.Get());
 }
 
 void TeskShop::_Deactivate() { gameObject().SetActive(false); }

@@ -77,11 +77,13 @@ public:
     std::vector<ShopItemData> items;
 
     // Wired by the scene too: the close button; the button that opens the
-    // shop, which has the focus back after closing; the mascot's picture,
+    // shop, and the machine's spin button, which has the focus back after
+    // closing (else the opening button); the mascot's picture,
     // which changes with its pose; the balance in the window's header; the
     // shelf of owned items beside the mascot; what the landing shakes.
     Platform::Weak<Platform::Button> closeButton;
     Platform::Weak<Platform::Button> openButton;
+    Platform::Weak<Platform::Button> spinButton;
     Platform::Weak<Platform::Image> mascotPicture;
     Platform::Weak<Platform::Text> textBalance;
     Platform::Weak<Platform::SceneObject> shelf;

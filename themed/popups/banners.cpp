@@ -8,8 +8,8 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "themed/popups/popup_effects.h"
 #include "platform/ui/view_parts.h"
+#include "themed/popups/popup_effects.h"
 
 namespace Corvala::Slot {
 

@@ -18,6 +18,7 @@
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/ui/view_parts.h"
 #include "engine/data/machine_loader.h"
 #include "engine/lines/line.h"
 #include "engine/lines/line_manager.h"
@@ -28,7 +29,6 @@
 #include "themed/view/tesk_ui.h"
 #include "themed/view/panel_layout.h"
 #include "themed/view/pay_table_page.h"
-#include "platform/ui/view_parts.h"
 #include "themed/bonus/tesk_bonus_game.h"
 #include "themed/game/tesk_assets.h"
 #include "themed/item_shop/item_shop_layout.h"
@@ -149,7 +149,8 @@ TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& m
     // Over everything else: the bursts, the coins and the banners.
     tesk.assets = BuildTeskAssets(world, c, {{465.f, 100.f}, kMachineCentre});
     // The item shop covers the bursts, not the banners and popups.
-    Transform& shop = BuildItemShop(world, c, view, catalogue).transform();
+    Transform& panelButtons = view.panelButtons ? view.panelButtons->transform() : c;
+    Transform& shop = BuildItemShop(world, c, &tesk, panelButtons, view.buttonPlay.Get(), catalogue).transform();
     if (Transform* popups = c.Find("Popups")) shop.SetSiblingIndex(popups->GetSiblingIndex());
 
     if (pictures) {

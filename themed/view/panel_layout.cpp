@@ -7,8 +7,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
-#include "themed/view/tesk_ui.h"
 #include "platform/ui/view_parts.h"
+#include "themed/view/tesk_ui.h"
 
 namespace Corvala::Slot {
 
