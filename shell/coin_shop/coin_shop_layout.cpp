@@ -12,8 +12,8 @@
 #include "platform/ui/canvas_view.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "themed/sounds/tesk_sounds.h"
 #include "platform/ui/view_parts.h"
+#include "themed/sounds/tesk_sounds.h"
 #include "shell/coin_shop/coin_shop_page.h"
 #include "shell/coin_shop/coin_shop.h"
 
