@@ -17,7 +17,7 @@ struct ShopCatalogueItem {
     int cost = 0;
 };
 
-// The item shop's data (docs/shop.md): the items in display order, the
+// The item shop's data (docs/item-shop.md): the items in display order, the
 // mascot's lines, and the chat lines of each machine symbol by its name.
 struct ShopCatalogue {
     static constexpr std::size_t kMaxItems = 64;
