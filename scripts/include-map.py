@@ -174,9 +174,10 @@ def main():
         layer = layer_of(group[0])
         print(f"  {layer}: {', '.join(r[len(layer) + 1:] or layer for r in group)}")
         if layer in args.no_circles:
-            pairs = [f"{s} -> {t} ({lines[0][0]} includes {lines[0][1]})"
-                     for (s, t), lines in sorted(within.items()) if s in group and t in group]
-            faults.append(f"a circle between the rooms of {layer}: " + "; ".join(pairs))
+            # The fewest arrows that close it: the ones to take out.
+            _, _, closing = back_arrows(set(group), within)
+            pairs = [f"{s} -> {t} ({within[(s, t)][0][0]} includes {within[(s, t)][0][1]})" for s, t in closing]
+            faults.append(f"a circle between the rooms {', '.join(group)}, closed by " + "; ".join(pairs))
 
     ceilings = {}
     for item in args.most_back:
