@@ -20,6 +20,7 @@
 #include "shell/lobby/create_carousel.h"
 #include "shell/lobby/lobby.h"
 #include "shell/lobby/lobby_controls.h"
+#include "shell/save/shell_saved_keys.h"
 
 namespace Corvala::Slot {
 
@@ -33,7 +34,7 @@ nlohmann::ordered_json DescribeSaved(const Platform::PreferenceStore& store) {
         saved[std::string(key->name.substr(1))] =
             store.HasKey(name) ? nlohmann::ordered_json(store.GetInt(name)) : nlohmann::ordered_json();
     }
-    saved["unlocked"] = UnlockedMachines(store);
+    saved["unlocked"] = ::UnlockedMachines(store);
     // Each machine's owed rounds, by machine name.
     nlohmann::ordered_json owed = nlohmann::ordered_json::object();
     const std::string prefix = ProgressKey(kSaveId, SavedKeys::Owed);
@@ -44,7 +45,7 @@ nlohmann::ordered_json DescribeSaved(const Platform::PreferenceStore& store) {
                                            {"lines", rounds.lines}};
     }
     saved["owed"] = std::move(owed);
-    for (const SavedKey* key : {&SavedKeys::PlayDate, &SavedKeys::Bgm, &SavedKeys::Sfx}) {
+    for (const SavedKey* key : {&ShellKeys::PlayDate, &SavedKeys::Bgm, &SavedKeys::Sfx}) {
         const std::string name(key->name);
         saved[name] = store.HasKey(name) ? nlohmann::ordered_json(store.GetString(name)) : nlohmann::ordered_json();
     }

@@ -25,12 +25,14 @@
 #include "shell/lobby/lobby_scene.h"
 #include "shell/notice/store_notice.h"
 #include "shell/settings/settings_scene.h"
-#include "shell/shop/coin_purchases.h"
-#include "shell/shop/shop_scene.h"
+#include "shell/coin_shop/coin_purchases.h"
+#include "shell/coin_shop/coin_shop_scene.h"
 #include "shell/skins/skin_catalogue.h"
 #include "shell/skins/skinned_machine_scene.h"
+#include "shell/save/shell_saved_keys.h"
 #include "themed/save/saved_state.h"
 #include "themed/view/demo_scene.h"
+#include "themed/view/machine_scene.h"
 #include "themed/view/tesk_ui.h"
 #include "app/run_report.h"
 
@@ -171,12 +173,12 @@ int main(int argc, char** argv) {
         ->check(CLI::Validator(
             // The hourly reward writes this time back as its PlayDate: only a time it reads back is taken.
             [](std::string& value) {
-                const auto time = Corvala::Slot::ParsePlayDate(value);
-                return time && Corvala::Slot::FormatPlayDate(*time) == value
+                const auto time = ParsePlayDate(value);
+                return time && FormatPlayDate(*time) == value
                            ? std::string()
                            : fmt::format("expected a local time as \"YYYY-MM-DD HH:MM:SS\" in the years {} to {}, "
                                          "got \"{}\"",
-                                         Corvala::Slot::kFirstPlayYear, Corvala::Slot::kLastPlayYear, value);
+                                         kFirstPlayYear, kLastPlayYear, value);
             },
             "TIME"));
     cli.add_option("--size", options.size, "render or window size WxH (default 1920x1080 headless, 1280x720 windowed)");
@@ -265,7 +267,7 @@ int main(int argc, char** argv) {
     Platform::Runtime runtime(seed);
     const auto prefsPath = options.prefs.empty() ? Platform::DefaultPrefPath() : std::filesystem::path(options.prefs);
     runtime.OpenPrefs(prefsPath);
-    if (!options.clock.empty()) runtime.localClock.Set(*Corvala::Slot::ParsePlayDate(options.clock));
+    if (!options.clock.empty()) runtime.localClock.Set(*ParsePlayDate(options.clock));
     if (!InstallStoreFaults(*runtime.prefs, seed)) return 2;
     InstallSandboxPurchases(runtime, dataDir / "coins.json");
     AddStoreNotice(runtime);

@@ -8,6 +8,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/sdl/game_loop.h"
 #include "engine/machine/ravvel.h"
+#include "themed/view/machine_scene.h"
 #include "themed/view/tesk_ui.h"
 
 namespace {

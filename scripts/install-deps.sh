@@ -10,6 +10,8 @@ packages=(
   fonts-dejavu-core fonts-lobster fonts-bebas-neue fonts-comfortaa fonts-league-spartan fonts-urw-base35 xvfb xauth
   # scripts/kill-check.sh reads the store and the run report with these.
   sqlite3 jq
+  # scripts/include-map.py draws the include map; a test runs it.
+  python3
 )
 
 missing=()

@@ -1,12 +1,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <type_traits>
 
 #include "platform/data/data_file.h"
 #include "platform/data/json_lists.h"
 #include "platform/data/json_reader.h"
+#include "platform/tween/ease_name.h"
 #include "engine/data/machine_file.h"
 #include "engine/util/util.h"
 
@@ -25,6 +27,24 @@ using Object = JsonReader::Object;
 using Limit = MachineFileLimits;
 
 namespace {
+
+// An easing by name; "" for the default.
+void ReadEase(Platform::JsonReader::Object& o, std::string_view key, Platform::Ease& out) {
+    const nlohmann::json* v = o.Get(key);
+    if (!v) return;
+    if (v->is_string() && v->get<std::string>().empty()) {
+        out = Platform::Ease::Unset;
+        return;
+    }
+    std::optional<Platform::Ease> ease = v->is_string() ? Platform::EaseFromName(v->get<std::string>()) : std::nullopt;
+    if (ease) {
+        out = *ease;
+    } else {
+        o.reader().Expected(o.PathOf(key),
+                            "an easing name such as Linear, OutBack, InOutSine or Flash (\"\" for the default)", *v);
+    }
+}
+
 
 // The ranges of docs/machine-format.md. Sizes are checked again against
 // each other once the whole file is read.
@@ -157,10 +177,10 @@ void ReadMode(JsonReader& reader, const json& value, const std::string& path, Ma
     o.Read("spinStopDelay", m.spinStopDelay, kSeconds);
     o.Read("reelMaxSpeed", m.reelMaxSpeed, kReelSpeed);
     o.Read("reelAccelerateTime", m.reelAccelerateTime, kSeconds);
-    o.ReadEase("reelAccelerateEase", m.reelAccelerateEase);
+    ReadEase(o, "reelAccelerateEase", m.reelAccelerateEase);
     o.Read("reelStopTime", m.reelStopTime, kSecondsAboveZero);
     o.Read("reelStopDistance", m.reelStopDistance, kVisibleRows);
-    o.ReadEase("reelStopEase", m.reelStopEase);
+    ReadEase(o, "reelStopEase", m.reelStopEase);
     ReadList(reader, o, "symbolSwaps", false, {"a list of {\"from\", \"to\"} swaps", 0, Limit::kListEntries},
               [&](const json& item, const std::string& p) {
                   Object swap(reader, item, p);
@@ -182,11 +202,11 @@ void ReadTransition(JsonReader& reader, Object& parent, std::string_view key, Ef
     o.Read("duration", t.duration, kSeconds);
     o.Read("wait", t.wait, kSeconds);
     o.Read("fade", t.fade, kFraction);
-    o.ReadEase("fadeEase", t.fadeEase);
+    ReadEase(o, "fadeEase", t.fadeEase);
     o.Read("scale", t.scale, kScale);
-    o.ReadEase("scaleEase", t.scaleEase);
+    ReadEase(o, "scaleEase", t.scaleEase);
     o.Read("rotation", t.rotation, kDegrees);
-    o.ReadEase("rotationEase", t.rotationEase);
+    ReadEase(o, "rotationEase", t.rotationEase);
 }
 
 void ReadEffects(JsonReader& reader, const json& value, const std::string& path, MachineFile& parsed) {
@@ -204,16 +224,16 @@ void ReadEffects(JsonReader& reader, const json& value, const std::string& path,
         i.Read("duration", intro.duration, kSeconds);
         i.Read("delay", intro.delay, kSeconds);
         i.Read("rotation", intro.rotation, kDegrees);
-        i.ReadEase("rotationEase", intro.rotationEase);
+        ReadEase(i, "rotationEase", intro.rotationEase);
         i.Read("vibrato", intro.vibrato, {0, 100});
         i.Read("elasticity", intro.elasticity, {0, 100});
     }
     if (const json* v = o.Get("lineSwitchEffect")) {
         Object l(reader, *v, o.PathOf("lineSwitchEffect"));
         l.Read("iconDuration", e.lineSwitchEffect.iconDuration, kSeconds);
-        l.ReadEase("iconColorEase", e.lineSwitchEffect.iconColorEase);
+        ReadEase(l, "iconColorEase", e.lineSwitchEffect.iconColorEase);
         l.Read("pathDuration", e.lineSwitchEffect.pathDuration, kSeconds);
-        l.ReadEase("pathColorEase", e.lineSwitchEffect.pathColorEase);
+        ReadEase(l, "pathColorEase", e.lineSwitchEffect.pathColorEase);
     }
     if (const json* v = o.Get("lineHitEffect")) {
         Object l(reader, *v, o.PathOf("lineHitEffect"));
@@ -221,9 +241,9 @@ void ReadEffects(JsonReader& reader, const json& value, const std::string& path,
         l.Read("displayAsPlayback", hit.displayAsPlayback);
         l.Read("drawLine", hit.drawLine);
         l.Read("iconScale", hit.iconScale, kScale);
-        l.ReadEase("iconScaleEase", hit.iconScaleEase);
-        l.ReadEase("iconColorEase", hit.iconColorEase);
-        l.ReadEase("pathColorEase", hit.pathColorEase);
+        ReadEase(l, "iconScaleEase", hit.iconScaleEase);
+        ReadEase(l, "iconColorEase", hit.iconColorEase);
+        ReadEase(l, "pathColorEase", hit.pathColorEase);
     }
     ReadList(reader, o, "symbolHitEffects", false, {"a list of symbol hit effects", 0, Limit::kListEntries},
               [&](const json& item, const std::string& p) {
@@ -236,9 +256,9 @@ void ReadEffects(JsonReader& reader, const json& value, const std::string& path,
                   h.Read("duration", s.duration, kSeconds);
                   h.Read("delay", s.delay, kSeconds);
                   h.Read("scale", s.scale, kScale);
-                  h.ReadEase("scaleEase", s.scaleEase);
+                  ReadEase(h, "scaleEase", s.scaleEase);
                   h.Read("rotation", s.rotation, kDegrees);
-                  h.ReadEase("rotationEase", s.rotationEase);
+                  ReadEase(h, "rotationEase", s.rotationEase);
                   parsed.symbolHitEffects.push_back(effect);
               });
 }

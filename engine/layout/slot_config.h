@@ -28,6 +28,9 @@ struct SlotConfig {
     int hiddenBottomRows = 1;
     float magrinBottomRow = 60.f;
     HolderSortMode sortSymbolTransform = HolderSortMode::DoNotSort;
+    // The first bet of a fresh ledger: whoever builds the machine scene sets
+    // it to the first of the bets its panel offers.
+    int startingBet = 1;
     AdvancedConfig advanced;
 
     int totalRows() const { return rows + hiddenTopRows + hiddenBottomRows; }

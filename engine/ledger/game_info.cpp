@@ -14,12 +14,7 @@ namespace {
 int Wrap(std::int64_t value) { return static_cast<int>(static_cast<std::uint32_t>(value)); }
 }  // namespace
 
-int& GameInfo::StartingBet() {
-    static int bet = 1;
-    return bet;
-}
-
-GameInfo::GameInfo(Ravvel* machine) : bet(StartingBet()), slot_(machine) {}
+GameInfo::GameInfo(Ravvel* machine) : bet(machine ? machine->config.startingBet : 1), slot_(machine) {}
 
 int GameInfo::roundCost() const {
     const std::int64_t perLine = static_cast<std::int64_t>(slot_->currentMode()->costPerLine) * bet;

@@ -37,10 +37,6 @@ public:
     void OnStartRound();
     void OnRoundComplete();
 
-    // The first bet a fresh ledger takes: the chosen machine's first bet,
-    // 1 when none was chosen. The app shell sets it before a machine opens.
-    static int& StartingBet();
-
 private:
     Ravvel* slot_;
 };

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <limits>
 
-#include "platform/tween/ease_name.h"
 
 namespace Platform {
 
@@ -344,22 +343,6 @@ void JsonReader::Object::ReadColor(std::string_view key, glm::vec4& out, bool re
         } else {
             reader_.Expected(PathOf(key), "a colour \"#RRGGBB\" or \"#RRGGBBAA\"", *v);
         }
-    }
-}
-
-void JsonReader::Object::ReadEase(std::string_view key, Ease& out) {
-    const json* v = Get(key);
-    if (!v) return;
-    if (v->is_string() && v->get<std::string>().empty()) {
-        out = Ease::Unset;
-        return;
-    }
-    std::optional<Ease> ease = v->is_string() ? EaseFromName(v->get<std::string>()) : std::nullopt;
-    if (ease) {
-        out = *ease;
-    } else {
-        reader_.Expected(PathOf(key),
-                         "an easing name such as Linear, OutBack, InOutSine or Flash (\"\" for the default)", *v);
     }
 }
 

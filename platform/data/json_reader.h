@@ -13,7 +13,6 @@
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
-#include "platform/tween/ease.h"
 
 namespace Platform {
 
@@ -77,6 +76,7 @@ public:
 
         bool valid() const { return value_ != nullptr; }
         const std::string& path() const { return path_; }
+        JsonReader& reader() { return reader_; }
         std::string PathOf(std::string_view key) const;
         // The raw value of a key (marked as known), or null when absent.
         const nlohmann::json* Get(std::string_view key, bool required = false);
@@ -89,7 +89,6 @@ public:
         void Read(std::string_view key, glm::vec2& out, const Limits& limits);
         void Read(std::string_view key, glm::vec3& out, const Limits& limits);
         void ReadColor(std::string_view key, glm::vec4& out, bool required = false);
-        void ReadEase(std::string_view key, Ease& out);
         // An enumeration by name: `names[i]` is the text of value i.
         template <class Enum>
         void ReadEnum(std::string_view key, Enum& out, std::span<const std::string_view> names) {

@@ -5,7 +5,6 @@
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
-#include "shell/lobby/lobby.h"
 
 namespace {
 
@@ -16,7 +15,7 @@ Platform::EventSystem* Events() {
 
 }  // namespace
 
-bool KeepsFocus() { return Lobby::isTv() || Platform::Device().keysOrPad; }
+bool KeepsFocus() { return Platform::Device().IsTelevision() || Platform::Device().keysOrPad; }
 
 void Focus(Platform::Selectable* selectable) {
     if (Platform::EventSystem* events = Events()) events->SetSelectedGameObject(selectable);

@@ -13,13 +13,12 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "themed/save/saved_state.h"
-#include "shell/shop/shop.h"
+#include "shell/coin_shop/coin_shop.h"
+#include "shell/save/shell_saved_keys.h"
 
 namespace {
 
-using Corvala::Slot::FormatPlayDate;
-using Corvala::Slot::ParsePlayDate;
-const std::string kPlayDate(Corvala::Slot::SavedKeys::PlayDate.name);
+const std::string kPlayDate(ShellKeys::PlayDate.name);
 
 }  // namespace
 

@@ -11,15 +11,15 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/view_parts.h"
 #include "themed/sounds/tesk_sounds.h"
-#include "themed/view/view_parts.h"
 #include "shell/focus/focus_handling.h"
 #include "shell/hourly/hourly_free_credits.h"
-#include "shell/shop/shop.h"
+#include "shell/coin_shop/coin_shop.h"
 
 namespace {
 
-using namespace Corvala::Slot::ViewParts;
+using namespace Platform::ViewParts;
 
 constexpr glm::vec2 kSize{420.f, 170.f};
 constexpr float kBreath = 1.05f, kBreathSeconds = 0.9f;

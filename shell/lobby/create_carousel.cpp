@@ -15,6 +15,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "themed/save/saved_state.h"
+#include "shell/save/shell_saved_keys.h"
 
 namespace {
 
@@ -167,9 +168,9 @@ void CreateCarousel::CheckforUnlocked() {
     CarouselMachine* m = chosen();
     if (m && !m->skin.UNLOCKED) {
         Platform::PreferenceStore& store = Platform::Prefs();
-        if (Corvala::Slot::IsUnlocked(store, ChosenObject)) m->skin.UNLOCKED = true;
+        if (IsUnlocked(store, ChosenObject)) m->skin.UNLOCKED = true;
         if (StoredLevel() >= m->skin.Level) {
-            Corvala::Slot::MarkUnlocked(store, ChosenObject);
+            MarkUnlocked(store, ChosenObject);
             m->skin.UNLOCKED = true;
         }
     }

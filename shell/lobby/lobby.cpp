@@ -14,6 +14,7 @@
 #include "shell/focus/focus_handling.h"
 #include "shell/lobby/create_carousel.h"
 #include "shell/skins/skin_setup.h"
+#include "shell/save/shell_saved_keys.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void Lobby::Start() {
 
     if (c) {
         for (int i = 0; i < c->count(); ++i)
-            if (Save::IsUnlocked(store, i))
+            if (IsUnlocked(store, i))
                 if (CarouselMachine* m = c->machine(i)) m->skin.UNLOCKED = true;
         // Whichever of the two starts first, the padlocks and the button show the stored unlocks.
         c->CheckforUnlocked();
@@ -95,7 +96,7 @@ void Lobby::Select() {
         const int balance = CurrentBalance - m->skin.Cost;
         const bool kept = store.Transaction([&] {
             Save::StoreBalance(store, balance);
-            Save::MarkUnlocked(store, c->ChosenObject);
+            MarkUnlocked(store, c->ChosenObject);
         });
         if (kept) {
             m->skin.UNLOCKED = true;

@@ -19,17 +19,17 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
-#include "themed/view/view_parts.h"
+#include "platform/ui/view_parts.h"
 #include "shell/lobby/create_carousel.h"
 #include "shell/lobby/lobby.h"
 #include "shell/lobby/lobby_controls.h"
 #include "shell/focus/focus_frame.h"
 #include "shell/hourly/hourly_panel.h"
-#include "shell/shop/shop.h"
+#include "shell/coin_shop/coin_shop.h"
 
 namespace {
 
-using namespace Corvala::Slot::ViewParts;
+using namespace Platform::ViewParts;
 using Platform::SceneObject;
 using Platform::Transform;
 using Platform::World;

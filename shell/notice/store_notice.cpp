@@ -9,7 +9,7 @@
 #include "platform/ui/canvas_root.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "themed/view/view_parts.h"
+#include "platform/ui/view_parts.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ void AddStoreNotice(Platform::Runtime& runtime) {
             Platform::World::BuildScope build(world);
             // Its own canvas, made after the scene's: drawn over it.
             Platform::SceneObject& canvas = Platform::CreateCanvasRoot(world, "Store Notice");
-            namespace Parts = Corvala::Slot::ViewParts;
+            namespace Parts = Platform::ViewParts;
             // Along the bottom edge, below the lobby's buttons and the machine's panel, on a dark plate.
             Platform::SceneObject& plate = Parts::Place(world, "Store Notice Plate", canvas.transform(), {960.f, 24.f},
                                                         {1000.f, 48.f});

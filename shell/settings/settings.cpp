@@ -19,7 +19,7 @@ Platform::Button* ButtonOf(Platform::SceneObject* object) {
 }
 
 // On unless the stored text says otherwise: absent means on, any text but "NO_MUTE" off.
-bool IsOn(const Corvala::Slot::SavedKey& key) {
+bool IsOn(const Platform::SavedKey& key) {
     return !Corvala::Slot::StoredMute(Platform::Prefs(), key).value_or(false);
 }
 

@@ -5,12 +5,9 @@
 #include "platform/core/lifetime.h"
 #include "platform/scene/component.h"
 
-namespace Corvala::Slot {
-struct SavedKey;
-}
-
 namespace Platform {
 class SceneObject;
+struct SavedKey;
 }  // namespace Platform
 
 // The settings screen, loaded on top of the lobby: two toggles that switch
@@ -47,7 +44,7 @@ protected:
 
 private:
     struct Switch {
-        const Corvala::Slot::SavedKey& key;
+        const Platform::SavedKey& key;
         Platform::SceneObject* button;
         const std::string& muteDefault;
         const std::string& muteHighlight;

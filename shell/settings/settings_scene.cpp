@@ -11,12 +11,12 @@
 #include "platform/ui/canvas_view.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "themed/view/view_parts.h"
+#include "platform/ui/view_parts.h"
 #include "shell/settings/settings.h"
 
 namespace {
 
-using namespace Corvala::Slot::ViewParts;
+using namespace Platform::ViewParts;
 
 constexpr glm::vec2 kPanel{900.f, 720.f};
 constexpr glm::vec2 kToggle{180.f, 180.f};

@@ -60,11 +60,6 @@ void SkinBuilder::Start() {
     SetSprite(MainBG, MACHINE_SELECTED::Skin.MainBG);
     SetSprite(SmallBG, MACHINE_SELECTED::Skin.SmallBG);
     ApplyFont();
-    if (betlist) {
-        betlist->betList = MACHINE_SELECTED::Skin.BetList;
-        // A resumed bet keeps its place in the skin's list.
-        betlist->FollowLedgerBet();
-    }
 
     struct SymbolPicture {
         Platform::Weak<RavvelFramework::Symbol>& symbol;

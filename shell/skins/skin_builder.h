@@ -17,19 +17,14 @@ class Reel;
 class Symbol;
 }  // namespace RavvelFramework
 
-namespace Corvala::Slot {
-class TeskUI;
-}
-
 // Puts the held skin (MACHINE_SELECTED) on the machine scene on its first
 // frame, after every component of the scene has woken: music, logo and
-// backgrounds, the font of the texts, the bets, the symbol pictures on the
+// backgrounds, the font of the texts, the symbol pictures on the
 // reels and in the pay table, the border, the free-spin background and the
 // line badges. A field the scene leaves empty is skipped; with nothing held
 // the scene keeps its own pictures. It also offers the ways out of the machine.
 class SkinBuilder : public Platform::Component {
 public:
-    Platform::Weak<Corvala::Slot::TeskUI> betlist;
     Platform::Weak<Platform::AudioSource> BGM;
     std::vector<Platform::Weak<RavvelFramework::Reel>> ReelHolder;
     Platform::Weak<Platform::Image> LevelLogo;

@@ -9,6 +9,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/view_parts.h"
 #include "engine/layout/skin_manager.h"
 #include "engine/lines/line.h"
 #include "engine/lines/line_manager.h"
@@ -17,8 +18,8 @@
 #include "engine/symbols/symbol_manager.h"
 #include "themed/game/tesk.h"
 #include "themed/sounds/tesk_sounds.h"
+#include "themed/view/machine_scene.h"
 #include "themed/view/tesk_ui.h"
-#include "themed/view/view_parts.h"
 #include "shell/focus/focus_frame.h"
 #include "shell/focus/focus_handling.h"
 #include "shell/skins/skin_builder.h"
@@ -33,7 +34,6 @@ using Corvala::Slot::TeskUI;
 void AddSkinBuilder(Platform::World& world, TeskUI& view, const MachinePictures& pictures) {
     RavvelFramework::Ravvel& machine = *view.slot;
     SkinBuilder& builder = *view.gameObject().AddComponent<SkinBuilder>();
-    builder.betlist = &view;
     builder.isTv = KeepsFocus();
     if (view.tesk) builder.BGM = view.tesk->assets[Corvala::Slot::TeskSound::Bgm];
     for (RavvelFramework::Reel* reel : machine.reels) builder.ReelHolder.emplace_back(reel);
@@ -71,7 +71,7 @@ void AddSkinBuilder(Platform::World& world, TeskUI& view, const MachinePictures&
 
     // Beside the panel's lobby button, and like it off while the pay table is open.
     Platform::Transform& buttons = view.panelButtons ? view.panelButtons->transform() : view.transform();
-    builder.shopButton = &Corvala::Slot::ViewParts::AddButton(world, "Button Shop", buttons, {1290.f, 1010.f},
+    builder.shopButton = &Platform::ViewParts::AddButton(world, "Button Shop", buttons, {1290.f, 1010.f},
                                                               {160.f, 64.f}, "button", "SHOP", 36);
 }
 
@@ -81,7 +81,7 @@ void RegisterSkinnedMachineScene(Platform::SceneManager& scenes, const std::file
                                  const std::filesystem::path& shippedBonus) {
     scenes.Register("Machine", [machineFile, shippedBonus](Platform::Scene& scene) {
         MachinePictures pictures;
-        TeskUI* view = Corvala::Slot::BuildMachineScene(scene.world(), machineFile, &pictures, shippedBonus);
+        TeskUI* view = Corvala::Slot::BuildMachineScene(scene.world(), machineFile, &pictures, shippedBonus, MACHINE_SELECTED::Skin.BetList);
         if (!view) {
             Platform::Runtime::Current().Quit(1);
             return;

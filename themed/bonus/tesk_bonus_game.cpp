@@ -17,6 +17,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/text.h"
+#include "platform/ui/view_parts.h"
 #include "engine/data/machine_loader.h"
 #include "engine/hits/hit_info.h"
 #include "engine/ledger/game_info.h"
@@ -27,7 +28,6 @@
 #include "engine/util/util.h"
 #include "themed/game/tesk.h"
 #include "themed/popups/tween_sprite.h"
-#include "themed/view/view_parts.h"
 
 namespace Corvala::Slot {
 
@@ -141,7 +141,7 @@ std::filesystem::path FindBonusMachine(const std::filesystem::path& machineFile,
 
 TeskBonusGame* BuildBonusRound(Platform::World& world, Platform::Transform& canvas, Tesk& tesk,
                                const std::filesystem::path& machineFile, glm::vec2 centre) {
-    using namespace ViewParts;
+    using namespace Platform::ViewParts;
     Platform::SceneObject& overlay =
         Place(world, "Bonus Round", canvas, Platform::CanvasView::kDesign * 0.5f, Platform::CanvasView::kDesign);
     // Takes every click meant for the main machine beneath.

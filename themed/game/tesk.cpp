@@ -20,7 +20,7 @@
 #include "engine/util/util.h"
 #include "themed/bonus/tesk_bonus_game.h"
 #include "themed/popups/tween_sprite.h"
-#include "themed/shop/tesk_shop.h"
+#include "themed/item_shop/tesk_shop.h"
 #include "themed/view/tesk_ui.h"
 
 namespace Corvala::Slot {

@@ -8,15 +8,15 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/view_parts.h"
 #include "themed/popups/popup_effects.h"
-#include "themed/view/view_parts.h"
 
 namespace Corvala::Slot {
 
 namespace {
 
 using Platform::Ease;
-using namespace ViewParts;
+using namespace Platform::ViewParts;
 
 // Grows out of nothing with a little overshoot while it fades in.
 TSTween PopIn(float seconds = 0.35f) {

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/purchase/purchase_service.h"
-#include "platform/purchase/sandbox_purchase_service.h"
+#include "platform/store/saved_key.h"
 
 namespace Platform {
 class AudioMixer;
@@ -16,37 +14,20 @@ class PreferenceStore;
 
 namespace Corvala::Slot {
 
-// Every key the game keeps between launches (docs/saved-state.md). Values are
-// 32-bit ints, floats or texts; each reader takes the default given here when
-// the key is absent.
-enum class StoredAs { Int, Float, String };
+using Platform::SavedKey;
+using Platform::StoredAs;
 
-struct SavedKey {
-    // The whole key; for the progress keys, the suffix after the save id.
-    std::string_view name;
-    StoredAs storedAs;
-    int intDefault = 0;
-    std::string_view textDefault{};
-};
-
+// The keys of the machine's game: its progress, mute switches, item shop and
+// owed rounds (docs/saved-state.md lists every layer's keys).
 inline constexpr SavedKey kSavedKeys[] = {
     {"_balance", StoredAs::Int, 0},
     {"_lv", StoredAs::Int, 1},
     {"_exp", StoredAs::Int, 0},
     {"_expNext", StoredAs::Int, 100},
-    // "skin" + carousel index + "_unlocked": present means unlocked; its value is never read.
-    {"_unlocked", StoredAs::Float},
-    // Local time of the last hourly reward, as FormatPlayDate writes it.
-    {"PlayDate", StoredAs::String, 0, ""},
     {"BGM", StoredAs::String, 0, "NO_MUTE"},
     {"SFX", StoredAs::String, 0, "NO_MUTE"},
     // The item shop's purchases: item ids separated by commas, in the order bought.
     {"items_owned", StoredAs::String, 0, ""},
-    // "purchase_" + transaction id: a completed coin purchase, "pending" or
-    // "credited", with its product and coins (docs/coin-shop.md).
-    {Platform::PurchaseService::kRecordPrefix, StoredAs::String, 0, ""},
-    // How many purchases the sandbox store has made, for the next transaction id.
-    {Platform::SandboxPurchaseService::kCountKey, StoredAs::Int, 0},
     // "_owed_" + machine (skin) name, after the save id: the rounds that
     // machine owes, "freeSpins,bonuses,bonusRounds,bet,lines"; absent: none.
     {"_owed_", StoredAs::String, 0, ""},
@@ -57,14 +38,10 @@ inline constexpr const SavedKey& Balance = kSavedKeys[0];
 inline constexpr const SavedKey& Level = kSavedKeys[1];
 inline constexpr const SavedKey& Exp = kSavedKeys[2];
 inline constexpr const SavedKey& ExpNext = kSavedKeys[3];
-inline constexpr const SavedKey& Unlocked = kSavedKeys[4];
-inline constexpr const SavedKey& PlayDate = kSavedKeys[5];
-inline constexpr const SavedKey& Bgm = kSavedKeys[6];
-inline constexpr const SavedKey& Sfx = kSavedKeys[7];
-inline constexpr const SavedKey& ItemsOwned = kSavedKeys[8];
-inline constexpr const SavedKey& Purchase = kSavedKeys[9];
-inline constexpr const SavedKey& SandboxPurchases = kSavedKeys[10];
-inline constexpr const SavedKey& Owed = kSavedKeys[11];
+inline constexpr const SavedKey& Bgm = kSavedKeys[4];
+inline constexpr const SavedKey& Sfx = kSavedKeys[5];
+inline constexpr const SavedKey& ItemsOwned = kSavedKeys[6];
+inline constexpr const SavedKey& Owed = kSavedKeys[7];
 }  // namespace SavedKeys
 
 // The only save id in use.
@@ -144,13 +121,6 @@ bool StoreBalance(Platform::PreferenceStore& store, int balance);
 // Deletes the progress keys and then every other key: the next start is a first run.
 void DeleteSave(Platform::PreferenceStore& store, std::string_view id = kSaveId);
 
-// "skin" + index + "_unlocked", the index in plain decimal.
-std::string UnlockKey(int carouselIndex);
-bool IsUnlocked(const Platform::PreferenceStore& store, int carouselIndex);
-void MarkUnlocked(Platform::PreferenceStore& store, int carouselIndex);
-// The carousel indexes with a stored marker, lowest first.
-std::vector<int> UnlockedMachines(const Platform::PreferenceStore& store);
-
 // "BGM" or "SFX": none when the key is absent (the machine then leaves the
 // mixer alone); any text but "NO_MUTE" counts as muted.
 std::optional<bool> StoredMute(const Platform::PreferenceStore& store, const SavedKey& key);
@@ -167,16 +137,6 @@ bool IsItemId(std::string_view text);
 // around an id are fine.
 std::vector<std::string> StoredItems(const Platform::PreferenceStore& store);
 void StoreItems(Platform::PreferenceStore& store, const std::vector<std::string>& ids);
-
-// "PlayDate" text: local time as "YYYY-MM-DD HH:MM:SS", 24-hour clock, the
-// same in every locale. Parsing takes exactly that form and a real date in
-// the years below, which every time zone writes back as it was read;
-// anything else (an older or edited text, a time a clock change skips) gives
-// none.
-inline constexpr int kFirstPlayYear = 1971;
-inline constexpr int kLastPlayYear = 9999;
-std::string FormatPlayDate(std::time_t time);
-std::optional<std::time_t> ParsePlayDate(std::string_view text);
 
 // The next level's requirement: twice `expNext`, held at the largest int
 // instead of wrapping negative.

@@ -17,18 +17,19 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/view_parts.h"
 #include "engine/data/machine_loader.h"
 #include "engine/machine/ravvel.h"
 #include "themed/sounds/tesk_sounds.h"
 #include "themed/game/tesk_assets.h"
+#include "themed/view/machine_scene.h"
 #include "themed/view/tesk_ui.h"
-#include "themed/view/view_parts.h"
 
 namespace Corvala::Slot {
 
 namespace {
 
-using namespace ViewParts;
+using namespace Platform::ViewParts;
 using Platform::SceneObject;
 using Platform::Transform;
 

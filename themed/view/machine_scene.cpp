@@ -1,3 +1,5 @@
+#include "themed/view/machine_scene.h"
+
 #include "platform/audio/audio_output.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/ui/view_parts.h"
 #include "engine/data/machine_loader.h"
 #include "engine/lines/line.h"
 #include "engine/lines/line_manager.h"
@@ -26,17 +29,16 @@
 #include "themed/view/tesk_ui.h"
 #include "themed/view/panel_layout.h"
 #include "themed/view/pay_table_page.h"
-#include "themed/view/view_parts.h"
 #include "themed/bonus/tesk_bonus_game.h"
 #include "themed/game/tesk_assets.h"
-#include "themed/shop/shop_layout.h"
-#include "themed/shop/tesk_shop.h"
+#include "themed/item_shop/item_shop_layout.h"
+#include "themed/item_shop/tesk_shop.h"
 
 namespace Corvala::Slot {
 
 namespace {
 
-using namespace ViewParts;
+using namespace Platform::ViewParts;
 using Platform::SceneObject;
 using Platform::Transform;
 
@@ -90,7 +92,7 @@ void RegisterTeskSounds(Platform::AudioOutput& audio) {
 }
 
 TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& machineFile, MachinePictures* pictures,
-                          const std::filesystem::path& shippedBonus) {
+                          const std::filesystem::path& shippedBonus, const std::vector<int>& bets) {
     Platform::World::BuildScope build(world);
     SceneObject& canvas = Platform::CreateCanvasRoot(world);
     Transform& c = canvas.transform();
@@ -130,7 +132,8 @@ TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& m
     tesk.transitionTime = 0.6f;
     view.slot = &machine;
     view.tesk = &tesk;
-    view.betList = TeskUI::kBets;
+    view.betList = bets.empty() ? TeskUI::kBets : bets;
+    machine.config.startingBet = view.betList.front();
     view.BGs = backgrounds;
     view.backgroundSlot = &backing;
     view.colors.freeSpinBGSlot = FreeSpinTint({0.74f, 0.88f, 1.f, 1.f});
@@ -146,7 +149,8 @@ TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& m
     // Over everything else: the bursts, the coins and the banners.
     tesk.assets = BuildTeskAssets(world, c, {{465.f, 100.f}, kMachineCentre});
     // The item shop covers the bursts, not the banners and popups.
-    Transform& shop = BuildItemShop(world, c, view, catalogue).transform();
+    Transform& panelButtons = view.panelButtons ? view.panelButtons->transform() : c;
+    Transform& shop = BuildItemShop(world, c, &tesk, panelButtons, view.buttonPlay.Get(), catalogue).transform();
     if (Transform* popups = c.Find("Popups")) shop.SetSiblingIndex(popups->GetSiblingIndex());
 
     if (pictures) {

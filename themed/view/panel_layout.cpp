@@ -7,14 +7,14 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/view_parts.h"
 #include "themed/view/tesk_ui.h"
-#include "themed/view/view_parts.h"
 
 namespace Corvala::Slot {
 
 namespace {
 
-using namespace ViewParts;
+using namespace Platform::ViewParts;
 using Platform::SceneObject;
 using Platform::Transform;
 

@@ -7,18 +7,18 @@
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/view_parts.h"
 #include "engine/layout/skin_manager.h"
 #include "engine/machine/ravvel.h"
 #include "engine/paytable/pay_table_gen.h"
 #include "engine/paytable/pay_table_item.h"
 #include "themed/view/tesk_ui.h"
-#include "themed/view/view_parts.h"
 
 namespace Corvala::Slot {
 
 namespace {
 
-using namespace ViewParts;
+using namespace Platform::ViewParts;
 using Platform::SceneObject;
 using Platform::Transform;
 

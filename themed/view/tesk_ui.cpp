@@ -36,7 +36,7 @@
 #include "themed/bonus/tesk_bonus_game.h"
 #include "themed/popups/banners.h"
 #include "themed/popups/popup_effects.h"
-#include "themed/shop/tesk_shop.h"
+#include "themed/item_shop/tesk_shop.h"
 
 namespace Corvala::Slot {
 

@@ -1,12 +1,8 @@
 #pragma once
 
-#include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "platform/core/channel.h"
 #include "platform/core/lifetime.h"
@@ -17,21 +13,16 @@
 
 namespace Platform {
 class AudioMixer;
-class AudioOutput;
 class Button;
 class CanvasGroup;
 class Image;
-class SceneManager;
 class SceneObject;
 class Slider;
 class Text;
-class Transform;
-class World;
 }  // namespace Platform
 
 namespace RavvelFramework {
 class HitInfo;
-class Ravvel;
 class SymbolHolder;
 struct BalanceInfo;
 }  // namespace RavvelFramework
@@ -162,38 +153,5 @@ private:
     // On the buttons' channels and the ledger's balance channel.
     Platform::Connections connections_;
 };
-
-// Puts the machine's window at `centre` of `parent`, scaled by `scale`, over
-// the reels' backing and under the frame; returns the backing.
-Platform::Image& PlaceMachine(Platform::World& world, Platform::Transform& parent, RavvelFramework::Ravvel& machine,
-                              glm::vec2 centre, float scale);
-
-// The pictures of the machine scene that a machine skin repaints besides the
-// machine's own (symbols, reels, border, line badges) and the panel's.
-struct MachinePictures {
-    Platform::Weak<Platform::Image> levelLogo;
-    // The first of the panel's BGs, shown at start.
-    Platform::Weak<Platform::Image> mainBackground;
-    Platform::Weak<Platform::Image> reelBacking;
-    Platform::Weak<Platform::Image> freeSpinBadge;
-    // Each pay table item's picture, by its symbol's name.
-    std::map<std::string, Platform::Weak<Platform::Image>, std::less<>> payTable;
-};
-
-// Builds the game of `machineFile` into the world's active scene: the machine,
-// named "Ravvel for Tesk", its Tesk game and panel, and tells `pictures` where
-// its repaintable pictures are. Null, with the faults logged, when the file
-// does not load. Its bonus round plays bonus.json beside the file, else
-// `shippedBonus` (FindBonusMachine).
-TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& machineFile,
-                          MachinePictures* pictures = nullptr, const std::filesystem::path& shippedBonus = {});
-
-// Registers the "Machine" scene: the game of `machineFile`. A file that does
-// not load ends the game with status 1 (its faults are logged).
-void RegisterMachineScene(Platform::SceneManager& scenes, const std::filesystem::path& machineFile,
-                          const std::filesystem::path& shippedBonus = {});
-
-// Synthesizes the machine's sounds into `audio` under their names.
-void RegisterTeskSounds(Platform::AudioOutput& audio);
 
 }  // namespace Corvala::Slot

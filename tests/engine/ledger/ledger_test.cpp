@@ -52,7 +52,7 @@ TEST(GameInfo, FreshLedgerAndRoundCost) {
     SmallMachine small;
     GameInfo& ledger = *small.machine->gameInfo();
     EXPECT_EQ(ledger.balance, 1000);
-    EXPECT_EQ(ledger.bet, GameInfo::StartingBet());
+    EXPECT_EQ(ledger.bet, small.machine->config.startingBet);
     small.machine->SetBet(2);
     small.Frames(5);
     small.machine->lineManager->EnableAllLines();  // one line in the small machine

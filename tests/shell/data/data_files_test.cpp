@@ -7,8 +7,8 @@
 
 #include "platform/runtime/runtime.h"
 #include "engine/data/machine_loader.h"
-#include "themed/shop/shop_catalogue.h"
-#include "shell/shop/coin_catalogue.h"
+#include "themed/item_shop/item_shop_catalogue.h"
+#include "shell/coin_shop/coin_catalogue.h"
 #include "shell/skins/skin_catalogue.h"
 
 namespace {

@@ -18,7 +18,8 @@
 #include "themed/sounds/tesk_sounds.h"
 #include "shell/hourly/hourly_free_credits.h"
 #include "shell/hourly/hourly_panel.h"
-#include "shell/shop/shop.h"
+#include "shell/coin_shop/coin_shop.h"
+#include "shell/save/shell_saved_keys.h"
 #include "shell_run.h"
 
 namespace {
@@ -29,7 +30,7 @@ namespace Save = Corvala::Slot;
 constexpr double kFrame = 1.0 / 16.0;
 const std::string kBalanceKey = Save::ProgressKey(Save::kSaveId, Save::SavedKeys::Balance);
 
-std::time_t At(const char* text) { return *Save::ParsePlayDate(text); }
+std::time_t At(const char* text) { return *ParsePlayDate(text); }
 const std::time_t kNow = At("2026-06-10 12:00:00");
 
 // A lobby with its balance text and the hourly panel, the clock at kNow.
@@ -48,7 +49,7 @@ struct Lobby {
     }
     // The stamp `seconds` before now (negative: ahead of it).
     Lobby& Stamped(long long seconds) {
-        runtime.prefs->SetString("PlayDate", Save::FormatPlayDate(kNow - seconds));
+        runtime.prefs->SetString("PlayDate", FormatPlayDate(kNow - seconds));
         return *this;
     }
     Lobby& Open() {
@@ -113,7 +114,7 @@ TEST(HourlyPanel, ShowsAndPaysWhatTheStampAllows) {
         lobby.Press();
         EXPECT_EQ(lobby.Balance(), 250 + c.paid);
         EXPECT_EQ(lobby.Text("Text Balance"), c.paid ? "350" : "") << "the lobby's balance text follows a payment";
-        EXPECT_EQ(lobby.Stamp(), c.paid ? Save::FormatPlayDate(kNow) : stamp);
+        EXPECT_EQ(lobby.Stamp(), c.paid ? FormatPlayDate(kNow) : stamp);
         // A collection shows the new hour at once, the picture too.
         if (c.paid) EXPECT_EQ(lobby.Shown(), "COLLECT IN / 60 Minutes");
         if (c.paid) EXPECT_EQ(lobby.Picture(), "hourly_default");
@@ -156,7 +157,7 @@ TEST(HourlyPanel, AStampAheadOfTheClockRestartsTheHourFromNow) {
     Platform::Log::Capture log;
     lobby.Stamped(-2 * 3600).Open();
     EXPECT_EQ(lobby.Shown(), "COLLECT IN / 60 Minutes");
-    EXPECT_EQ(lobby.Stamp(), Save::FormatPlayDate(kNow)) << "not two hours more of waiting";
+    EXPECT_EQ(lobby.Stamp(), FormatPlayDate(kNow)) << "not two hours more of waiting";
     EXPECT_TRUE(log.Contains("is ahead of the clock"));
     lobby.Press();
     EXPECT_EQ(lobby.Balance(), 0);
@@ -173,7 +174,7 @@ TEST(HourlyPanel, ADamagedStampIsReplacedByNow) {
         lobby.runtime.prefs->SetString("PlayDate", damaged);
         lobby.Open();
         EXPECT_EQ(lobby.Shown(), "COLLECT IN / 60 Minutes");
-        EXPECT_EQ(lobby.Stamp(), Save::FormatPlayDate(kNow));
+        EXPECT_EQ(lobby.Stamp(), FormatPlayDate(kNow));
         EXPECT_TRUE(log.Contains("expected a local time as YYYY-MM-DD HH:MM:SS"));
         lobby.Press();
         EXPECT_EQ(lobby.Balance(), 0);
@@ -192,7 +193,7 @@ TEST(HourlyPanel, RefreshesEveryThirtySecondsOfGameClock) {
     EXPECT_EQ(lobby.Picture(), "hourly_gold");
 
     // The game clock stands still with the time scale at 0.
-    lobby.runtime.prefs->SetString("PlayDate", Save::FormatPlayDate(lobby.runtime.localClock.Now()));
+    lobby.runtime.prefs->SetString("PlayDate", FormatPlayDate(lobby.runtime.localClock.Now()));
     lobby.runtime.time.SetTimeScale(0.f);
     lobby.Frames(60 * 16);
     EXPECT_EQ(lobby.Shown(), "COLLECT / 100 Coins");
@@ -236,7 +237,7 @@ TEST(HourlyPanel, WithNoShopToPayThroughTheRewardWaits) {
     Platform::Log::Capture log;
     lobby.Press();
     EXPECT_EQ(lobby.Balance(), 0);
-    EXPECT_EQ(lobby.Stamp(), Save::FormatPlayDate(kNow - 3600)) << "still to be collected";
+    EXPECT_EQ(lobby.Stamp(), FormatPlayDate(kNow - 3600)) << "still to be collected";
     EXPECT_TRUE(log.Contains("no shop on the collect object"));
 }
 
@@ -253,7 +254,7 @@ TEST(HourlyPanel, ACoinWriteThatFailsKeepsTheRewardToCollect) {
     lobby.Stamped(3600).Open();
     lobby.Press();
     EXPECT_EQ(lobby.Balance(), 500);
-    EXPECT_EQ(lobby.Stamp(), Save::FormatPlayDate(kNow - 3600)) << "the stamp goes with the coins, or stays";
+    EXPECT_EQ(lobby.Stamp(), FormatPlayDate(kNow - 3600)) << "the stamp goes with the coins, or stays";
     // What the player sees agrees with the store: no coins shown, the reward still to collect.
     EXPECT_EQ(lobby.Text("Text Balance"), "500");
     EXPECT_EQ(lobby.Text("Text Hourly Title"), "COLLECT");

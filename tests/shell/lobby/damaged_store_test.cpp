@@ -21,8 +21,8 @@
 #include "shell/lobby/lobby.h"
 #include "shell/lobby/lobby_scene.h"
 #include "shell/notice/store_notice.h"
-#include "shell/shop/coin_purchases.h"
-#include "shell/shop/shop.h"
+#include "shell/coin_shop/coin_purchases.h"
+#include "shell/coin_shop/coin_shop.h"
 #include "shell/skins/skin_setup.h"
 #include "shell_run.h"
 

@@ -26,6 +26,7 @@
 #include "shell/lobby/lobby_controls.h"
 #include "shell/lobby/lobby_scene.h"
 #include "shell/skins/skin_setup.h"
+#include "shell/save/shell_saved_keys.h"
 #include "shell_run.h"
 
 namespace {
@@ -89,7 +90,7 @@ TEST(LobbyStart, AFirstRunWritesTheStartingCoinsAndShowsTheFirstLevel) {
 TEST(LobbyStart, ShowsTheStoredProgressAndTheMarkedMachinesAsOpen) {
     LobbyRun run(Machines(3));
     Save::Save(run.store(), {4321, 7, 30, 120});
-    Save::MarkUnlocked(run.store(), 2);
+    MarkUnlocked(run.store(), 2);
     run.Open();
     EXPECT_EQ(run.Text("Text Balance"), "4321");
     EXPECT_EQ(run.Text("Text Level"), "7");
@@ -210,14 +211,14 @@ TEST(CarouselUnlock, ByLevelWhenTheMachineFirstComesToTheFront) {
     LobbyRun run(Machines(3, {1, 5, 6}));
     run.StoreLevel(5);
     run.Open();
-    EXPECT_TRUE(Save::IsUnlocked(run.store(), 0));
-    EXPECT_FALSE(Save::IsUnlocked(run.store(), 1));
+    EXPECT_TRUE(IsUnlocked(run.store(), 0));
+    EXPECT_FALSE(IsUnlocked(run.store(), 1));
     run.carousel().rotateTheCarouselRight();
-    EXPECT_TRUE(Save::IsUnlocked(run.store(), 1));
+    EXPECT_TRUE(IsUnlocked(run.store(), 1));
     EXPECT_EQ(run.Text("Text Unlock"), "");
     EXPECT_EQ(run.Text("Caption IG"), "PLAY");
     run.carousel().rotateTheCarouselRight();
-    EXPECT_FALSE(Save::IsUnlocked(run.store(), 2));
+    EXPECT_FALSE(IsUnlocked(run.store(), 2));
     EXPECT_EQ(run.Text("Text Unlock"), "Unlock for 10000 coins or reach level 6");
     EXPECT_EQ(run.Text("Caption IG"), "UNLOCK");
     run.Frames(1);
@@ -241,7 +242,7 @@ TEST(CarouselUnlock, ByCoinsOnlyWithTheWholeCost) {
         EXPECT_FALSE(run.runtime.scenes.IsLoaded("Machine"));
         EXPECT_EQ(run.StoredBalance(), c.buys ? 0 : 9999);
         EXPECT_EQ(run.Text("Text Balance"), c.buys ? "0" : "9999");
-        EXPECT_EQ(Save::IsUnlocked(run.store(), 1), c.buys);
+        EXPECT_EQ(IsUnlocked(run.store(), 1), c.buys);
         EXPECT_EQ(run.Text("Caption IG"), c.buys ? "PLAY" : "UNLOCK");
         if (!c.buys) continue;
         EXPECT_EQ(run.carousel().Play->targetGraphic->sprite, "play_unlocked_highlighted");
@@ -259,7 +260,7 @@ TEST(CarouselUnlock, AMarkerThatCannotBeWrittenTakesNoCoins) {
         // The store takes everything but machine 1's marker.
         auto store = Platform::PreferenceStore::Open(file);
         store->SetInt(Save::ProgressKey(Save::kSaveId, Save::SavedKeys::Balance), 10000);
-        RefuseWritesOf(file, Save::UnlockKey(1));
+        RefuseWritesOf(file, UnlockKey(1));
     }
     LobbyRun run(Machines(2));
     run.runtime.OpenPrefs(file);

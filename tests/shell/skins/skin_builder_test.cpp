@@ -27,6 +27,7 @@
 #include "engine/reels/symbol_holder.h"
 #include "engine/symbols/symbol.h"
 #include "engine/symbols/symbol_manager.h"
+#include "themed/view/machine_scene.h"
 #include "themed/view/tesk_ui.h"
 #include "shell/skins/skin_builder.h"
 #include "shell/skins/skin_setup.h"
@@ -295,6 +296,23 @@ TEST_F(SkinnedMachine, WithNothingHeldTheMachineKeepsItsOwnPictures) {
     EXPECT_EQ(game.view().betList, TeskUI::kBets);
     EXPECT_EQ(game.machine().symbolManager->GetSymbol("Cherry")->sprite, "cherry");
     EXPECT_EQ(game.runtime.world.Find("Level Logo")->GetComponent<Platform::Image>()->sprite, "tesk_logo");
+}
+
+// The skin's bets go to the machine it opens, and nowhere else: a machine
+// scene built without them afterwards starts at its own first bet.
+TEST_F(SkinnedMachine, ASkinsBetsStayWithTheMachineItOpened) {
+    {
+        Machine game;
+        game.Open(Skin("a_", {5, 10, 50}, "Lobster"));
+        ASSERT_EQ(game.ledger().bet, 5);
+    }
+    Platform::Runtime runtime{5};
+    Corvala::Slot::RegisterMachineScene(runtime.scenes, kMachineFile);
+    runtime.scenes.Load("Machine");
+    for (int i = 0; i < 2; ++i) runtime.RunFrame(1.0 / 60.0);
+    TeskUI& view = *runtime.world.FindComponent<TeskUI>();
+    EXPECT_EQ(view.betList, TeskUI::kBets);
+    EXPECT_EQ(view.slot->gameInfo()->bet, TeskUI::kBets.front());
 }
 
 TEST_F(SkinnedMachine, ItsShopButtonOpensTheShopOnTopAndLobbyLeavesForTheLobby) {

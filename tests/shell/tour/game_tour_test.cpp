@@ -15,14 +15,15 @@
 #include "platform/core/channel.h"
 #include "themed/bonus/tesk_bonus_game.h"
 #include "themed/save/saved_state.h"
-#include "themed/shop/tesk_shop.h"
+#include "themed/item_shop/tesk_shop.h"
 #include "shell/lobby/lobby_scene.h"
 #include "shell/settings/settings_scene.h"
-#include "shell/shop/coin_purchases.h"
-#include "shell/shop/shop_scene.h"
+#include "shell/coin_shop/coin_purchases.h"
+#include "shell/coin_shop/coin_shop_scene.h"
 #include "shell/skins/skin_catalogue.h"
 #include "shell/skins/skin_setup.h"
 #include "shell/skins/skinned_machine_scene.h"
+#include "shell/save/shell_saved_keys.h"
 #include "shell_run.h"
 
 namespace {
@@ -54,11 +55,11 @@ struct Tour : ShellRun {
           skins(SkinCatalogue::Load(kSource / "data" / "skins.json", SkinNames::Game(kSource / "assets"))) {
         MACHINE_SELECTED::Select({});
         // The hourly coins follow the clock: a still one keeps the tour the same on every run.
-        runtime.localClock.Set(*Corvala::Slot::ParsePlayDate("2027-01-03 12:00:00"));
+        runtime.localClock.Set(*ParsePlayDate("2027-01-03 12:00:00"));
         runtime.OpenPrefs(TestStoreFile());
         Platform::PreferenceStore& store = *runtime.prefs;
         store.SetInt(BalanceKey(), 1000000);
-        for (int i = 0; i < static_cast<int>(skins.skins.size()); ++i) Corvala::Slot::MarkUnlocked(store, i);
+        for (int i = 0; i < static_cast<int>(skins.skins.size()); ++i) MarkUnlocked(store, i);
         InstallSandboxPurchases(runtime, kSource / "data" / "coins.json");
         RegisterLobbyScene(runtime.scenes, skins.skins);
         RegisterShopScene(runtime.scenes);

@@ -27,6 +27,7 @@
 #include "themed/game/tesk.h"
 #include "themed/popups/tween_sprite.h"
 #include "themed/save/saved_state.h"
+#include "themed/view/machine_scene.h"
 #include "themed/view/tesk_ui.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/ui/canvas_root.h"
 #include "themed/popups/banners.h"
 #include "themed/popups/popup_effects.h"
+#include "themed/view/machine_scene.h"
 #include "themed/view/tesk_ui.h"
 #include "fixtures/render_support.h"
 

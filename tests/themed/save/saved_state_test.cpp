@@ -157,9 +157,6 @@ TEST(SavedState, AbsentKeysGiveTheTableDefaults) {
 
     EXPECT_FALSE(StoredMute(*store, SavedKeys::Bgm));
     EXPECT_FALSE(StoredMute(*store, SavedKeys::Sfx));
-    EXPECT_FALSE(IsUnlocked(*store, 0));
-    EXPECT_EQ(store->GetString(SavedKeys::PlayDate.name, SavedKeys::PlayDate.textDefault), "");
-    EXPECT_FALSE(ParsePlayDate(SavedKeys::PlayDate.textDefault));
 }
 
 TEST(SavedState, DamagedLevelRecordFallsBackToTheFirstRunWithOneLine) {
@@ -196,33 +193,17 @@ TEST(SavedState, DamagedLevelRecordFallsBackToTheFirstRunWithOneLine) {
 TEST(SavedState, DeleteSaveLeavesTheStoreEmpty) {
     auto store = PreferenceStore::OpenInMemory();
     Save(*store, {1, 2, 3, 4});
-    MarkUnlocked(*store, 3);
+    store->SetFloat("skin3_unlocked", 0.f);
     StoreMute(*store, SavedKeys::Bgm, true);
-    store->SetString(SavedKeys::PlayDate.name, FormatPlayDate(0));
+    store->SetString("PlayDate", "2027-01-03 12:00:00");
     DeleteSave(*store);
     for (const char* key :
          {"game1_balance", "game1_lv", "game1_exp", "game1_expNext", "skin3_unlocked", "BGM", "PlayDate"})
         EXPECT_FALSE(store->HasKey(key)) << key;
 }
 
-TEST(SavedState, UnlockMarkersAndMuteSwitchesUseTheirKeys) {
+TEST(SavedState, MuteSwitchesUseTheirKeys) {
     auto store = PreferenceStore::OpenInMemory();
-    EXPECT_EQ(UnlockKey(0), "skin0_unlocked");
-    EXPECT_EQ(UnlockKey(12), "skin12_unlocked");
-    MarkUnlocked(*store, 3);
-    EXPECT_TRUE(IsUnlocked(*store, 3));
-    EXPECT_FALSE(IsUnlocked(*store, 2));
-    EXPECT_FALSE(IsUnlocked(*store, 30));
-    EXPECT_EQ(store->GetFloat("skin3_unlocked", -1.f), 0.f);
-    // Only presence counts.
-    store->SetFloat("skin5_unlocked", 2.5f);
-    EXPECT_TRUE(IsUnlocked(*store, 5));
-    MarkUnlocked(*store, 300);
-    // Keys that only look like markers are none.
-    for (const char* other : {"skin05_unlocked", "skin-1_unlocked", "skin2_unlockedx", "skins"})
-        store->SetInt(other, 1);
-    EXPECT_EQ(UnlockedMachines(*store), (std::vector<int>{3, 5, 300}));
-
     StoreMute(*store, SavedKeys::Bgm, true);
     StoreMute(*store, SavedKeys::Sfx, false);
     EXPECT_EQ(store->GetString("BGM"), "MUTE");
@@ -234,22 +215,6 @@ TEST(SavedState, UnlockMarkersAndMuteSwitchesUseTheirKeys) {
     EXPECT_EQ(StoredMute(*store, SavedKeys::Sfx), true);
 }
 
-TEST(SavedState, PlayDateKeepsTheSecondsInOneFixedForm) {
-    const std::time_t now = std::time(nullptr);
-    const std::string text = FormatPlayDate(now);
-    ASSERT_EQ(text.size(), 19u) << text;
-    EXPECT_EQ(text[4], '-');
-    EXPECT_EQ(text[10], ' ');
-    EXPECT_EQ(text[13], ':');
-    EXPECT_EQ(ParsePlayDate(text), now);
-    EXPECT_TRUE(ParsePlayDate("2024-02-29 23:59:59"));
-    for (const char* bad :
-         {"", "2024-02-30 10:00:00", "2023-02-29 10:00:00", "2024-13-01 10:00:00", "2024-01-01 24:00:00",
-          "2024-01-01 10:60:00", "2024-01-01 10:00:60", "2024-01-01 10:00", "2024-01-01T10:00:00",
-          "2024-01-01 10:00:00 ", "+024-01-01 10:00:00", "1/2/2024 10:00:00 AM", "Mon Jan  1 10:00:00 2024"})
-        EXPECT_FALSE(ParsePlayDate(bad)) << bad;
-}
-
 TEST(SavedState, RequirementDoublesAndSaturatesInsteadOfWrapping) {
     constexpr int kMost = std::numeric_limits<int>::max();
     EXPECT_EQ(DoubledRequirement(100), 200);
@@ -259,36 +224,6 @@ TEST(SavedState, RequirementDoublesAndSaturatesInsteadOfWrapping) {
     EXPECT_EQ(DoubledRequirement(kMost / 2), kMost - 1);
     EXPECT_EQ(DoubledRequirement(kMost / 2 + 1), kMost);
     EXPECT_EQ(DoubledRequirement(kMost), kMost);
-}
-
-
-// One range of years, read and written alike: every time taken is written
-// back as it was read, and a time outside the years, or one the clock skips
-// (summer time in Berlin leaps from 02:00 to 03:00), is not taken.
-TEST(SavedState, PlayDatesAreTakenOnlyInTheirYearsAndWhenWrittenBackAlike) {
-    const char* old = std::getenv("TZ");
-    const std::string saved = old ? old : "";
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
-    struct Case {
-        const char* text;
-        bool taken;
-    };
-    const Case cases[] = {{"1971-01-01 00:00:00", true},  {"9999-12-31 23:59:59", true},
-                          {"2026-10-25 02:30:00", true},  {"1970-12-31 23:59:59", false},
-                          {"1969-07-20 20:17:00", false}, {"1900-01-01 12:00:00", false},
-                          {"0000-01-01 00:00:00", false}, {"2026-03-29 02:30:00", false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const auto time = ParsePlayDate(c.text);
-        EXPECT_EQ(time.has_value(), c.taken);
-        if (time) EXPECT_EQ(FormatPlayDate(*time), c.text);
-    }
-    if (old)
-        setenv("TZ", saved.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
 }
 
 }  // namespace

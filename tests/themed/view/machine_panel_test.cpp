@@ -15,6 +15,7 @@
 #include "engine/lines/line_manager.h"
 #include "engine/machine/ravvel.h"
 #include "engine/paytable/pay_table_item.h"
+#include "themed/view/machine_scene.h"
 #include "themed/view/tesk_ui.h"
 
 namespace {

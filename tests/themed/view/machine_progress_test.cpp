@@ -11,6 +11,7 @@
 #include "engine/machine/ravvel.h"
 #include "themed/save/saved_state.h"
 #include "themed/view/demo_scene.h"
+#include "themed/view/machine_scene.h"
 #include "themed/view/tesk_ui.h"
 
 namespace {

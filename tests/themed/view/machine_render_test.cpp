@@ -13,6 +13,7 @@
 #include "engine/symbols/symbol_manager.h"
 #include "platform/ui/ui_rect.h"
 #include "themed/save/saved_state.h"
+#include "themed/view/machine_scene.h"
 #include "themed/view/tesk_ui.h"
 #include "fixtures/render_support.h"
 

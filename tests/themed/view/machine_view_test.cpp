@@ -13,6 +13,7 @@
 #include "platform/ui/text.h"
 #include "engine/ledger/game_info.h"
 #include "engine/machine/ravvel.h"
+#include "themed/view/machine_scene.h"
 #include "themed/view/tesk_ui.h"
 
 namespace {

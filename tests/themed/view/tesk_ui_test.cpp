@@ -30,6 +30,7 @@
 #include "themed/popups/popup_effects.h"
 #include "themed/popups/tween_sprite.h"
 #include "themed/save/saved_state.h"
+#include "themed/view/machine_scene.h"
 #include "themed/view/tesk_ui.h"
 
 namespace {

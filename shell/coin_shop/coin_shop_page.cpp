@@ -1,0 +1,181 @@
+#include "shell/coin_shop/coin_shop_page.h"
+
+#include <algorithm>
+
+#include "platform/audio/audio_output.h"
+#include "platform/audio/audio_source.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/transform.h"
+#include "platform/tween/tween_manager.h"
+#include "platform/tween/tween_shortcuts.h"
+#include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "shell/focus/focus_handling.h"
+#include "shell/notice/store_notice.h"
+#include "shell/coin_shop/coin_shop.h"
+
+namespace {
+
+Platform::EventSystem* Events() { return Platform::CurrentWorld().FindComponent<Platform::EventSystem>(); }
+
+}  // namespace
+
+void CoinShopPage::Awake() {
+    for (std::size_t i = 0; i < products.size(); ++i)
+        if (Platform::Button* button = products[i].button.Get())
+            connections_.Listen(button->onClick, [this, i] { Choose(i); });
+    if (closeButton) connections_.Listen(closeButton->onClick, [this] { Close(); });
+    if (confirmButton) connections_.Listen(confirmButton->onClick, [this] { Confirm(); });
+    if (cancelButton) connections_.Listen(cancelButton->onClick, [this] { Cancel(); });
+    if (coinShop) connections_.Listen(coinShop->onCredited, [this](int coins) { ShowCredit(coins); });
+    if (dialog) dialog->SetActive(false);
+    if (Platform::SceneObject* credit = CreditObject()) {
+        creditRest_ = credit->transform().localPosition();
+        credit->SetActive(false);
+    }
+}
+
+void CoinShopPage::Start() {
+    // The shop's own start has put the focus on the first product, or left none on a touch screen.
+    if (backdrop) {
+        backdrop->color.a = 0.f;
+        Platform::Alpha(*backdrop, kBackdropAlpha, kOpenTime);
+    }
+    if (panel) {
+        panel->transform().SetLocalScale(glm::vec3(0.92f));
+        Platform::Scale(panel->transform(), 1.f, kOpenTime).SetEase(Platform::Ease::OutBack);
+    }
+    RefreshBalance();
+    LinkNavigation();
+}
+
+void CoinShopPage::OnDestroy() { connections_.DisconnectAll(); }
+
+bool CoinShopPage::confirming() const { return dialog && dialog->activeSelf(); }
+
+void CoinShopPage::Choose(std::size_t product) {
+    Platform::PurchaseService* purchases = Platform::Purchases();
+    const Platform::CoinProduct* sold =
+        purchases && product < products.size() ? purchases->FindProduct(products[product].id) : nullptr;
+    if (!sold) return;
+    if (!purchases->IsSandbox() || !dialog) {
+        // A purchase the store cannot record is not taken; the notice line says why.
+        if (StoreTakesPurchases()) purchases->Purchase(sold->id);
+        return;
+    }
+    chosen_ = product;
+    if (dialogText)
+        dialogText->text = sold->title + ": " + std::to_string(sold->coins) + " coins (" + sold->price + ")";
+    dialog->SetActive(true);
+    LinkNavigation();
+    Select(confirmButton.Get());
+}
+
+void CoinShopPage::Confirm() {
+    if (!confirming()) return;
+    dialog->SetActive(false);
+    LinkNavigation();
+    Select(chosen_ < products.size() ? products[chosen_].button.Get() : nullptr);
+    // A purchase the store cannot record is not taken; the notice line says why.
+    if (!StoreTakesPurchases()) return;
+    if (Platform::PurchaseService* purchases = Platform::Purchases(); purchases && chosen_ < products.size())
+        purchases->Purchase(products[chosen_].id);
+}
+
+void CoinShopPage::Cancel() {
+    if (!confirming()) return;
+    dialog->SetActive(false);
+    LinkNavigation();
+    Select(chosen_ < products.size() ? products[chosen_].button.Get() : nullptr);
+}
+
+void CoinShopPage::Close() {
+    closing_ = true;
+    if (coinShop) coinShop->Exit();
+}
+
+void CoinShopPage::Back() {
+    if (confirming())
+        Cancel();
+    else
+        Close();
+}
+
+void CoinShopPage::Update() {
+    const Platform::InputState& in = Platform::Input();
+    if (in.GetKeyDown(Platform::Key::Escape) || in.GetButtonDown(Platform::PadButton::B) ||
+        in.GetButtonDown(Platform::PadButton::Back)) {
+        Back();
+        return;
+    }
+    // Nothing beneath the shop may take the focus while it is open.
+    Platform::EventSystem* events = Events();
+    if (closing_ || !events || !events->currentSelected() || !KeepsFocus()) return;
+    const std::vector<Platform::Selectable*> reachable = Reachable();
+    if (std::find(reachable.begin(), reachable.end(), events->currentSelected()) == reachable.end() &&
+        !reachable.empty())
+        Select(reachable.front());
+}
+
+// The buttons the arrows move among: the confirmation's while it is open, else the products and the close button.
+std::vector<Platform::Selectable*> CoinShopPage::Reachable() const {
+    std::vector<Platform::Selectable*> buttons;
+    if (confirming()) {
+        for (Platform::Button* b : {confirmButton.Get(), cancelButton.Get()})
+            if (b) buttons.push_back(b);
+        return buttons;
+    }
+    for (const Product& product : products)
+        if (product.button) buttons.push_back(product.button.Get());
+    if (closeButton) buttons.push_back(closeButton.Get());
+    return buttons;
+}
+
+// Explicit links among the reachable buttons, so the arrows never leave them.
+void CoinShopPage::LinkNavigation() {
+    if (!KeepsFocus()) return;
+    Platform::EventSystem::KeepNavigationWithin(Reachable());
+}
+
+void CoinShopPage::Select(Platform::Selectable* selectable) {
+    if (!selectable || !KeepsFocus()) return;
+    if (Platform::EventSystem* events = Events()) events->SetSelectedGameObject(selectable);
+}
+
+void CoinShopPage::RefreshBalance() {
+    if (balanceText && coinShop) balanceText->text = std::to_string(coinShop->Balance());
+}
+
+void CoinShopPage::ShowCredit(int coins) {
+    RefreshBalance();
+    if (purchaseSound && Platform::Audio().HasClip(purchaseSound->clip)) purchaseSound->Play();
+    Platform::SceneObject* credit = CreditObject();
+    if (!credit) return;
+    Platform::Transform& t = credit->transform();
+    Platform::Tweens().KillAll(&t);
+    creditText->text = "+" + std::to_string(coins) + " coins";
+    credit->SetActive(true);
+    t.SetLocalPosition(creditRest_);
+    Platform::LocalMoveY(t, creditRest_.y + kCreditRise, kCreditShowTime).SetEase(Platform::Ease::OutCubic);
+    Platform::Weak<Platform::SceneObject> shown = credit;
+    for (Platform::Graphic* graphic :
+         {static_cast<Platform::Graphic*>(creditText.Get()), static_cast<Platform::Graphic*>(creditPlate.Get())}) {
+        if (!graphic) continue;
+        Platform::Tweens().KillAll(graphic);
+        graphic->color.a = 1.f;
+        Platform::Alpha(*graphic, 0.f, kCreditShowTime * 0.5f)
+            .SetDelay(kCreditShowTime * 0.5f)
+            .SetEase(Platform::Ease::InSine)
+            .OnComplete([shown] {
+                if (shown) shown->SetActive(false);
+            });
+    }
+}
+
+Platform::SceneObject* CoinShopPage::CreditObject() const {
+    if (Platform::Image* plate = creditPlate.Get()) return &plate->gameObject();
+    return creditText ? &creditText->gameObject() : nullptr;
+}
