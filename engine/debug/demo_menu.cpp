@@ -6,12 +6,20 @@
 
 #include "platform/core/log.h"
 #include "platform/runtime/runtime.h"
+#include "platform/scene/clone_map.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "engine/util/lang.h"
 
 namespace RavvelFramework {
+
+void DemoMenu::RemapReferences(const Platform::CloneMap& map) {
+    for (DemoCanvas& screen : list) map.Remap(screen.canvas);
+    map.Remap(menu);
+    map.Remap(imageLanguage);
+    map.Remap(textFPS);
+}
 
 void DemoMenu::Awake() {
     for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i)

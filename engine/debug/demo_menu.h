@@ -46,6 +46,7 @@ public:
 
 protected:
     void Awake() override;
+    void RemapReferences(const Platform::CloneMap& map) override;
 
 private:
     Platform::Routine FPS();

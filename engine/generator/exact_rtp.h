@@ -56,15 +56,15 @@ struct ModeFigures {
     double FreeSpinsPerSpin() const { return combinations ? double(freeSpinsAwarded) / double(combinations) : 0.0; }
     double BonusesPerSpin() const { return combinations ? double(bonusesAwarded) / double(combinations) : 0.0; }
 
-    // `k` combinations whose spins each paid `coins` and awarded `freeSpins` and `bonuses`.
-    void AddAwardProducts(std::int64_t coins, std::int64_t freeSpins, std::int64_t bonuses, std::uint64_t k) {
+    // `count` combinations whose spins each paid `coins` and awarded `freeSpins` and `bonuses`.
+    void AddAwardProducts(std::int64_t coins, std::int64_t freeSpins, std::int64_t bonuses, std::uint64_t count) {
         if (freeSpins == 0 && bonuses == 0) return;
-        const auto n = static_cast<RtpInt128>(k);
-        coinsTimesFreeSpins += n * coins * freeSpins;
-        coinsTimesBonuses += n * coins * bonuses;
-        freeSpinsSquared += n * freeSpins * freeSpins;
-        bonusesSquared += n * bonuses * bonuses;
-        freeSpinsTimesBonuses += n * freeSpins * bonuses;
+        const auto times = static_cast<RtpInt128>(count);
+        coinsTimesFreeSpins += times * coins * freeSpins;
+        coinsTimesBonuses += times * coins * bonuses;
+        freeSpinsSquared += times * freeSpins * freeSpins;
+        bonusesSquared += times * bonuses * bonuses;
+        freeSpinsTimesBonuses += times * freeSpins * bonuses;
     }
 };
 
@@ -111,10 +111,13 @@ CompiledMachine WithLiveWindow(const CompiledMachine& machine);
 // strips are counted once.
 RtpFigures ExactRtp(const CompiledMachine& machine, RtpWindow window = RtpWindow::Simulator);
 
-// Solves x_F = q_D + x_F q_F + x_B q_B, x_B = b_D + x_F b_F + x_B b_B for the
-// modes that can be reached; empty when the awards never run out.
-// (q: free spins and b: bonuses awarded per spin of each mode.)
-std::optional<std::array<double, 2>> SolveSpinMix(const std::array<double, 3>& q, const std::array<double, 3>& b);
+// The free spins and bonus spins one default spin brings, x_F and x_B:
+// solves x_F = q_D + x_F q_F + x_B q_B, x_B = b_D + x_F b_F + x_B b_B for the
+// modes that can be reached, where q are `freeSpinRates` and b `bonusRates`,
+// the free spins and bonuses awarded per spin of each mode (default, free
+// spin, bonus). Empty when the awards never run out.
+std::optional<std::array<double, 2>> SolveSpinMix(const std::array<double, 3>& freeSpinRates,
+                                                  const std::array<double, 3>& bonusRates);
 
 // The approximate 95% range [low, high] of the RTP measured over `spins`
 // simulated spins (normal approximation, from mixStdDevPerCost).

@@ -31,6 +31,7 @@ public:
 
 protected:
     void Awake() override { gameObject().SetActive(false); }
+    void RemapReferences(const Platform::CloneMap& map) override;
 };
 
 }  // namespace RavvelFramework

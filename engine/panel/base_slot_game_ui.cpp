@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "platform/runtime/runtime.h"
+#include "platform/scene/clone_map.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/text.h"
 #include "engine/hits/hit_info.h"
@@ -47,6 +48,15 @@ void BaseSlotGameUI::Awake() {
 }
 
 void BaseSlotGameUI::OnDestroy() { connections_.DisconnectAll(); }
+
+void BaseSlotGameUI::RemapReferences(const Platform::CloneMap& map) {
+    map.Remap(slot);
+    for (auto* text : {&textMoney, &textRoundCost, &textLines, &textRound, &textIncome, &textBet, &textFreeSpin,
+                       &textBonus, &debugText})
+        map.Remap(*text);
+    map.Remap(goFreeSpin);
+    map.Remap(goBonus);
+}
 
 void BaseSlotGameUI::Initialize() {
     Platform::Time().SetTargetFrameRate(targetFrameRate);

@@ -88,6 +88,7 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+    void RemapReferences(const Platform::CloneMap& map) override;
 
 private:
     int betIndex_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/paytable/pay_table_gen.h"
 
 #include "platform/core/log.h"
+#include "platform/scene/clone_map.h"
 #include "platform/scene/scene_object.h"
 #include "engine/layout/skin_manager.h"
 #include "engine/machine/ravvel.h"
@@ -25,6 +26,11 @@ void PayTableGen::Generate() {
     Util::DestroyChildren<PayTableItem>(*targetParent);
     for (const Symbol* symbol : machine.symbolManager->symbols)
         Util::InstantiateAt(*item, targetParent->transform()).Init(*symbol, machine, *this);
+}
+
+void PayTableGen::RemapReferences(const Platform::CloneMap& map) {
+    map.Remap(slot);
+    map.Remap(targetParent);
 }
 
 }  // namespace RavvelFramework

@@ -27,6 +27,9 @@ public:
     // with fresh ones in the order of the machine's symbols. Without a
     // target, or a machine with an item template, it logs why and changes nothing.
     void Generate();
+
+protected:
+    void RemapReferences(const Platform::CloneMap& map) override;
 };
 
 }  // namespace RavvelFramework

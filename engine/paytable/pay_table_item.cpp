@@ -32,6 +32,7 @@ void PayTableItem::Init(const Symbol& symbol, Ravvel& machine, const PayTableGen
 }
 
 void PayTableItem::RemapReferences(const Platform::CloneMap& map) {
+    map.Remap(slot);
     map.Remap(imageMain);
     map.Remap(textChain);
     map.Remap(textPayout);

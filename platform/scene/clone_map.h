@@ -43,6 +43,12 @@ public:
         if (reference) reference = Weak<T>(Find(reference.Get()));
     }
 
+    // Every reference of a list or an array.
+    template <class References>
+    void RemapEach(References& references) const {
+        for (auto& reference : references) Remap(reference);
+    }
+
 private:
     std::unordered_map<const SceneObject*, SceneObject*> objects_;
     std::unordered_map<const Component*, Component*> components_;

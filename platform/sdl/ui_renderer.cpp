@@ -182,8 +182,8 @@ void UIRenderer::DrawText(Text& text, float alpha) {
     }
     const UIRect rect = WorldRect(t);
     const glm::vec2 lo = view_.ToPixels({rect.min.x, rect.max.y}), hi = view_.ToPixels({rect.max.x, rect.min.y});
-    const int a = static_cast<int>(text.alignment);
-    const float fx = static_cast<float>(a % 3) * 0.5f, fy = static_cast<float>(a / 3) * 0.5f;
+    const glm::vec2 place = AlignmentFraction(text.alignment);
+    const float fx = place.x, fy = place.y;
     // Stretched across when scaled unevenly.
     const glm::vec2 size = r.size * glm::vec2(scale.x / scale.y, 1.f);
     const SDL_FRect dst{lo.x + (hi.x - lo.x - size.x) * fx, lo.y + (hi.y - lo.y - size.y) * fy, size.x, size.y};

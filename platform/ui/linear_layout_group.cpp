@@ -70,8 +70,7 @@ void LinearLayoutGroup::SetLayout() {
     if (reverseArrangement) std::reverse(children.begin(), children.end());
 
     const glm::vec2 size = rect.rectSize();
-    const int column = static_cast<int>(childAlignment) % 3, row = static_cast<int>(childAlignment) / 3;
-    const glm::vec2 alignment(static_cast<float>(column) * 0.5f, static_cast<float>(row) * 0.5f);  // 0 at left / top
+    const glm::vec2 alignment = AlignmentFraction(childAlignment);  // 0 at left / top
     const glm::vec2 padStart(static_cast<float>(padding.left), static_cast<float>(padding.top));
     const glm::vec2 padTotal(static_cast<float>(padding.left + padding.right),
                              static_cast<float>(padding.top + padding.bottom));

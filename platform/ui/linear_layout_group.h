@@ -1,21 +1,10 @@
 #pragma once
 
 #include "platform/scene/component.h"
+#include "platform/ui/alignment.h"
 #include "platform/ui/grid_layout_group.h"
 
 namespace Platform {
-
-enum class ChildAlignment {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
 
 // Arranges the active children of its rect in one line, across
 // (HorizontalLayoutGroup, left to right) or down (VerticalLayoutGroup, top to
@@ -31,7 +20,7 @@ class LinearLayoutGroup : public Component {
 public:
     RectOffset padding;
     float spacing = 0.f;
-    ChildAlignment childAlignment = ChildAlignment::UpperLeft;
+    Alignment childAlignment = Alignment::UpperLeft;
     bool childControlWidth = false;
     bool childControlHeight = false;
     bool childForceExpandWidth = true;

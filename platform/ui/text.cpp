@@ -15,8 +15,8 @@ std::array<glm::vec2, 2> Text::LayoutBox() const {
     const glm::vec2 lo = t.rectMin(), rect = t.rectSize();
     const glm::vec2 size = layoutSize_.value_or(rect);
     // Upper alignments hug the rect's top edge (y up), lower ones its bottom.
-    const int a = static_cast<int>(alignment);
-    const glm::vec2 f{static_cast<float>(a % 3) * 0.5f, 1.f - static_cast<float>(a / 3) * 0.5f};
+    const glm::vec2 down = AlignmentFraction(alignment);
+    const glm::vec2 f{down.x, 1.f - down.y};
     const glm::vec2 min = lo + (rect - size) * f;
     return {min, min + size};
 }

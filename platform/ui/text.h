@@ -6,21 +6,10 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/ui/alignment.h"
 #include "platform/ui/graphic.h"
 
 namespace Platform {
-
-enum class TextAlignment {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
 
 // A line or block of text; the font is found by name at draw time. It
 // follows its transform: scaled, it is laid out at the same size and drawn
@@ -35,7 +24,7 @@ public:
     std::string text;
     std::string font;
     int fontSize = 14;
-    TextAlignment alignment = TextAlignment::MiddleCenter;
+    Alignment alignment = Alignment::MiddleCenter;
     // Long lines break at spaces to fit the rect's width.
     bool wrap = true;
 

@@ -58,7 +58,7 @@ Platform::Button& Card(Platform::World& world, Transform& parent, glm::vec2 at, 
     AddImage(Place(world, "Coin", c, {82.f, 146.f}, {44.f, 44.f}), kCoinIcon).preserveAspect = true;
     Line(world, c, "Text Coins", {185.f, 146.f}, {180.f, 56.f}, "DejaVu Sans Bold", 40, kWhite,
          std::to_string(product.coins))
-        .alignment = Platform::TextAlignment::MiddleLeft;
+        .alignment = Platform::Alignment::MiddleLeft;
     Platform::Button& buy = AddButton(world, "Button Product " + std::to_string(number), c, {165.f, 60.f},
                                       {260.f, 84.f}, "button", product.price, 42);
     OnlyButtonsTakeThePointer(card);
@@ -109,7 +109,7 @@ CoinShopPage& BuildCoinShop(Platform::World& world, const std::vector<Platform::
     AddImage(Place(world, "Coin", p, {1230.f, kTitleY}, {52.f, 52.f}), kCoinIcon).preserveAspect = true;
     page.balanceText =
         &Line(world, p, "Text Shop Coins", {1380.f, kTitleY}, {240.f, 60.f}, "DejaVu Sans Bold", 40, kWhite);
-    page.balanceText->alignment = Platform::TextAlignment::MiddleLeft;
+    page.balanceText->alignment = Platform::Alignment::MiddleLeft;
 
     const std::size_t count = products.size();
     const std::size_t rows = (count + kCardsPerRow - 1) / kCardsPerRow;

@@ -5,6 +5,7 @@
 #include "platform/audio/audio_output.h"
 #include "platform/audio/audio_source.h"
 #include "platform/runtime/runtime.h"
+#include "platform/scene/clone_map.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "platform/tween/tween_manager.h"
@@ -53,6 +54,22 @@ void CoinShopPage::Start() {
 }
 
 void CoinShopPage::OnDestroy() { connections_.DisconnectAll(); }
+
+void CoinShopPage::RemapReferences(const Platform::CloneMap& map) {
+    map.Remap(coinShop);
+    for (Product& product : products) map.Remap(product.button);
+    map.Remap(closeButton);
+    map.Remap(backdrop);
+    map.Remap(panel);
+    map.Remap(balanceText);
+    map.Remap(creditText);
+    map.Remap(creditPlate);
+    map.Remap(purchaseSound);
+    map.Remap(dialog);
+    map.Remap(dialogText);
+    map.Remap(confirmButton);
+    map.Remap(cancelButton);
+}
 
 bool CoinShopPage::confirming() const { return dialog && dialog->activeSelf(); }
 

@@ -70,6 +70,7 @@ protected:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void RemapReferences(const Platform::CloneMap& map) override;
 
 private:
     void ShowCredit(int coins);

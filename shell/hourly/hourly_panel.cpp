@@ -3,6 +3,7 @@
 #include "platform/audio/audio_output.h"
 #include "platform/audio/audio_source.h"
 #include "platform/runtime/runtime.h"
+#include "platform/scene/clone_map.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
@@ -47,6 +48,14 @@ protected:
         connections_.Listen(hourly->onCollected, [this] {
             if (coins && Platform::Audio().HasClip(coins->clip)) coins->Play();
         });
+    }
+    void RemapReferences(const Platform::CloneMap& map) override {
+        map.Remap(hourly);
+        map.Remap(button);
+        map.Remap(glow);
+        map.Remap(coins);
+        map.Remap(title);
+        map.Remap(time);
     }
     void Update() override {
         if (!glow || pulsing_) return;

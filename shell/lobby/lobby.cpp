@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/runtime/runtime.h"
+#include "platform/scene/clone_map.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
 #include "platform/store/preference_store.h"
@@ -34,6 +35,15 @@ bool Lobby::IsCovered() {
 CreateCarousel* Lobby::carousel() const {
     Platform::SceneObject* centre = Carrosel.Get();
     return centre ? centre->GetComponent<CreateCarousel>() : nullptr;
+}
+
+void Lobby::RemapReferences(const Platform::CloneMap& map) {
+    map.Remap(Carrosel);
+    map.Remap(Balance);
+    map.Remap(textLevel);
+    map.Remap(textExp);
+    map.Remap(sliderExp);
+    map.Remap(sounds);
 }
 
 void Lobby::Start() {

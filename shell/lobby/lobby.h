@@ -50,4 +50,5 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void RemapReferences(const Platform::CloneMap& map) override;
 };

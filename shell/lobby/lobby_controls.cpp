@@ -6,6 +6,7 @@
 #include "platform/render3d/camera.h"
 #include "platform/render3d/world_sprite.h"
 #include "platform/runtime/runtime.h"
+#include "platform/scene/clone_map.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/store/preference_store.h"
@@ -26,6 +27,8 @@ bool CarouselPlayButton::OnMove(glm::vec2 direction) {
     }
     return true;
 }
+
+void CarouselPointer::RemapReferences(const Platform::CloneMap& map) { map.Remap(lobby); }
 
 void CarouselPointer::Update() {
     Lobby* owner = lobby.Get();

@@ -40,6 +40,7 @@ public:
 
 protected:
     void Update() override;
+    void RemapReferences(const Platform::CloneMap& map) override;
 
 private:
     bool tracking_ = false;

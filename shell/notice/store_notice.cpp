@@ -1,6 +1,7 @@
 #include "shell/notice/store_notice.h"
 
 #include "platform/runtime/runtime.h"
+#include "platform/scene/clone_map.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
@@ -21,6 +22,11 @@ constexpr glm::vec4 kWarning{1.f, 0.55f, 0.45f, 1.f};
 }  // namespace
 
 bool StoreTakesPurchases() { return Platform::Prefs().health() == Health::Ok; }
+
+void StoreNotice::RemapReferences(const Platform::CloneMap& map) {
+    map.Remap(line);
+    map.Remap(plate);
+}
 
 void StoreNotice::Start() {
     failuresSeen_ = Platform::Prefs().failedCommits();

@@ -32,6 +32,7 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void RemapReferences(const Platform::CloneMap& map) override;
 
 private:
     void Show();

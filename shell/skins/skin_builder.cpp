@@ -6,6 +6,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/runtime/runtime.h"
+#include "platform/scene/clone_map.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
@@ -33,6 +34,23 @@ void SkinBuilder::Awake() {
 }
 
 void SkinBuilder::OnDestroy() { connections_.DisconnectAll(); }
+
+void SkinBuilder::RemapReferences(const Platform::CloneMap& map) {
+    map.Remap(betlist);
+    map.Remap(BGM);
+    map.RemapEach(ReelHolder);
+    map.Remap(LevelLogo);
+    for (auto* symbol :
+         {&Symbol1, &Symbol2, &Symbol3, &Symbol4, &Symbol5, &Symbol6, &SymbolWild, &SymbolBonus, &SymbolFreeSpin})
+        map.Remap(*symbol);
+    for (auto* image :
+         {&PTSymbol1, &PTSymbol2, &PTSymbol3, &PTSymbol4, &PTSymbol5, &PTSymbol6, &PTSymbolWild, &PTSymbolBonus,
+          &PTSymbolFreeSpin, &SymbolHolder, &SymbolBoarder, &Paytable, &MainBG, &SmallBG, &FreeSpinBG})
+        map.Remap(*image);
+    map.RemapEach(LineNumberHighlights);
+    map.Remap(lobbyButton);
+    map.Remap(shopButton);
+}
 
 void SkinBuilder::LOBBY() { Platform::Scenes().Load("Lobby"); }
 

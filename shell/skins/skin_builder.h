@@ -75,6 +75,7 @@ protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    void RemapReferences(const Platform::CloneMap& map) override;
 
 private:
     void ApplyFont();

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/log.h"
+#include "platform/scene/clone_map.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
@@ -55,6 +56,15 @@ void TeskBonusGame::OnDestroy() {
     connections_.DisconnectAll();
     // A scene left mid-round lets the main machine's event go with it.
     handOver_ = nullptr;
+}
+
+void TeskBonusGame::RemapReferences(const Platform::CloneMap& map) {
+    map.Remap(bonusSlot);
+    map.Remap(tesk);
+    map.Remap(PlayButton);
+    map.Remap(SlotsPlayButton);
+    map.Remap(totalPlate);
+    map.Remap(totalText);
 }
 
 void TeskBonusGame::Activate(RavvelFramework::SlotEvent& handOver) {

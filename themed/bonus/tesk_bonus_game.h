@@ -58,6 +58,7 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+    void RemapReferences(const Platform::CloneMap& map) override;
 
 private:
     void OnActivated();

@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/runtime/runtime.h"
+#include "platform/scene/clone_map.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
 #include "platform/store/preference_store.h"
@@ -113,6 +114,22 @@ void Tesk::Awake() {
 void Tesk::OnDestroy() {
     Save();
     connections_.DisconnectAll();
+}
+
+void Tesk::RemapReferences(const Platform::CloneMap& map) {
+    map.Remap(slot);
+    map.Remap(ui);
+    map.Remap(bonusGame);
+    map.Remap(shop);
+    map.Remap(cg);
+    map.Remap(mold);
+    map.RemapEach(assets.audio);
+    map.Remap(assets.particlePay);
+    map.RemapEach(assets.particlePrize);
+    map.Remap(assets.particleFreeSpin);
+    map.RemapEach(assets.tweens.banners);
+    map.Remap(assets.tweens.effectMoney);
+    map.Remap(assets.tweens.effectBalloon);
 }
 
 void Tesk::Initialize() {

@@ -23,6 +23,8 @@ constexpr float kMusicVolume = 0.5f;
 constexpr std::pair<TeskSound, float> kQuieter[] = {
     {TeskSound::Pay, 0.6f}, {TeskSound::Lose, 0.7f}, {TeskSound::ReelStop, 0.8f}};
 
+}  // namespace
+
 ParticleSettings WinGlows() {
     ParticleSettings s;
     s.space = Platform::ParticleSpace::World;
@@ -93,6 +95,8 @@ ParticleSettings FreeSpinStars() {
     s.colorOverLifeEnd = {1.f, 1.f, 1.f, 0.f};
     return s;
 }
+
+namespace {
 
 Platform::ParticleSystem& AddParticles(Platform::World& world, Platform::Transform& parent, const char* name,
                                        glm::vec2 at, const char* sprite, const ParticleSettings& settings) {

@@ -61,6 +61,23 @@ void TeskShop::Awake() {
 
 void TeskShop::OnDestroy() { connections_.DisconnectAll(); }
 
+void TeskShop::RemapReferences(const Platform::CloneMap& map) {
+    map.Remap(tesk);
+    map.Remap(layoutItems);
+    map.Remap(window);
+    map.Remap(background);
+    map.Remap(mascot);
+    map.Remap(itemMold);
+    for (ShopItemData& item : items) map.Remap(item.actor);
+    map.Remap(closeButton);
+    map.Remap(openButton);
+    map.Remap(mascotPicture);
+    map.Remap(textBalance);
+    map.Remap(shelf);
+    map.Remap(shake);
+    map.RemapEach(shelfIcons_);
+}
+
 int TeskShop::balance() const {
     const RavvelFramework::GameInfo* ledger = tesk && tesk->slot ? tesk->slot->gameInfo() : nullptr;
     return ledger ? ledger->balance : 0;

@@ -9,7 +9,8 @@ namespace Corvala::Slot {
 
 // Every sound the Tesk machine plays, synthesized at start-up. A new sound
 // goes here and gets its row, in the same place, in the table of
-// tesk_sounds.cpp (its slot name and how it is made).
+// tesk_sounds.cpp (its slot name and how it is made); an effect is made in
+// tesk_effects.cpp, a tune in tesk_skin_songs.cpp on the shared LoopSong.
 enum class TeskSound {
     Bgm,           // background music, loops seamlessly
     Demo,          // machine intro jingle

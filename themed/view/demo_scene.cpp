@@ -6,6 +6,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/runtime/runtime.h"
+#include "platform/scene/clone_map.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
@@ -121,6 +122,15 @@ Platform::Button& MenuButton(Platform::World& world, Transform& panel, const std
 }
 
 }  // namespace
+
+void DemoScreen::RemapReferences(const Platform::CloneMap& map) {
+    DemoMenu::RemapReferences(map);
+    map.Remap(menuButton);
+    map.Remap(languageButton);
+    map.RemapEach(switchButtons);
+    map.RemapEach(screenFocus);
+    map.Remap(screens);
+}
 
 void DemoScreen::Awake() {
     DemoMenu::Awake();

@@ -34,6 +34,7 @@ public:
 
 protected:
     void Awake() override;
+    void RemapReferences(const Platform::CloneMap& map) override;
 
 private:
     // After the menu opened, closed or switched: where input goes.

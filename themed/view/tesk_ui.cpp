@@ -8,6 +8,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/particles/particle_system.h"
 #include "platform/runtime/runtime.h"
+#include "platform/scene/clone_map.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
@@ -91,6 +92,25 @@ void TeskUI::OnEnable() {
 void TeskUI::OnDestroy() {
     connections_.DisconnectAll();
     BaseSlotGameUI::OnDestroy();
+}
+
+void TeskUI::RemapReferences(const Platform::CloneMap& map) {
+    BaseSlotGameUI::RemapReferences(map);
+    map.Remap(tesk);
+    map.Remap(textLevel);
+    map.Remap(textExp);
+    map.Remap(winText);
+    map.Remap(background);
+    map.Remap(highlightFreeSpin);
+    map.Remap(backgroundSlot);
+    map.Remap(sliderExp);
+    map.Remap(payTable);
+    map.RemapEach(BGs);
+    for (auto* button :
+         {&buttonPlay, &betUpButton, &betDownButton, &maxBetButton, &linesUpButton, &linesDownButton, &payTableButton,
+          &payTableCloseButton, &backgroundButton, &lobbyButton, &musicButton, &soundButton})
+        map.Remap(*button);
+    map.Remap(panelButtons);
 }
 
 Platform::AudioMixer& TeskUI::Mixer() const { return mixer ? *mixer : Platform::Runtime::Current().mixer; }

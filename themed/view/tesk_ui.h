@@ -131,6 +131,7 @@ protected:
     void OnEnable() override;
     void Update() override;
     void OnDestroy() override;
+    void RemapReferences(const Platform::CloneMap& map) override;
 
 private:
     Platform::AudioMixer& Mixer() const;

@@ -65,7 +65,7 @@ void BuildWidgets(World& world) {
     SceneObject& row = Place(world, "Buttons", canvas, {960.f, 620.f}, {1100.f, 160.f});
     auto& group = *row.AddComponent<HorizontalLayoutGroup>();
     group.spacing = 40.f;
-    group.childAlignment = ChildAlignment::MiddleCenter;
+    group.childAlignment = Alignment::MiddleCenter;
     group.childForceExpandWidth = group.childForceExpandHeight = false;
     for (const char* caption : {"PLAY", "SHOP", "SETTINGS"}) {
         SceneObject& b = world.CreateObject(caption, &row.transform());

@@ -41,7 +41,7 @@ struct Case {
     const char* name;
     RectOffset padding{};
     float spacing = 0.f;
-    ChildAlignment alignment = ChildAlignment::UpperLeft;
+    Alignment alignment = Alignment::UpperLeft;
     bool controlWidth = false, controlHeight = false;
     bool expandWidth = false, expandHeight = false;
     bool reverse = false;
@@ -54,7 +54,7 @@ struct Case {
 Case Transposed(Case c) {
     c.padding = {c.padding.top, c.padding.bottom, c.padding.left, c.padding.right};
     const int a = static_cast<int>(c.alignment);
-    c.alignment = static_cast<ChildAlignment>((a % 3) * 3 + a / 3);
+    c.alignment = static_cast<Alignment>((a % 3) * 3 + a / 3);
     std::swap(c.controlWidth, c.controlHeight);
     std::swap(c.expandWidth, c.expandHeight);
     for (ChildSpec& s : c.children) {
@@ -143,16 +143,16 @@ TEST(LayoutGroup, PlacesChildrenAndVerticalMirrorsHorizontal) {
          .expected = {Place{10, 30, 100, 50}, Place{125, 30, 100, 50}, Place{240, 30, 100, 50}}},
         {.name = "the line is centred when nothing expands",
          .spacing = 10.f,
-         .alignment = ChildAlignment::MiddleCenter,
+         .alignment = Alignment::MiddleCenter,
          .children = {plain, plain},
          .expected = {Place{145, 75, 100, 50}, Place{255, 75, 100, 50}}},
         {.name = "lower right, inside the padding",
          .padding = {10, 20, 0, 30},
-         .alignment = ChildAlignment::LowerRight,
+         .alignment = Alignment::LowerRight,
          .children = {plain, plain},
          .expected = {Place{280, 120, 100, 50}, Place{380, 120, 100, 50}}},
         {.name = "force expand without control widens the slots, not the children",
-         .alignment = ChildAlignment::MiddleCenter,
+         .alignment = Alignment::MiddleCenter,
          .expandWidth = true,
          .expandHeight = true,
          .children = {plain, plain},
@@ -169,7 +169,7 @@ TEST(LayoutGroup, PlacesChildrenAndVerticalMirrorsHorizontal) {
                       Place{30 + 2 * third, 10, third, 180}}},
         {.name = "control without expand gives the preferred sizes, 0 when unset",
          .spacing = 5.f,
-         .alignment = ChildAlignment::MiddleLeft,
+         .alignment = Alignment::MiddleLeft,
          .controlWidth = true,
          .controlHeight = true,
          .children = {{.preferred = {80.f, 30.f}}, {.preferred = {120.f, {}}}},

@@ -215,3 +215,48 @@ TEST(TeskSounds, GenerationIsDeterministicAndEverySoundDiffers) {
     }
     EXPECT_EQ(hashes.size(), first.size());
 }
+
+// Every sound's samples, pinned: reworking how a sound is built must not
+// change one sample of it. A deliberate change of a sound updates its row.
+TEST(TeskSounds, EverySoundKeepsItsSamples) {
+    const struct {
+        TeskSound id;
+        std::uint64_t hash;
+    } kPinned[] = {
+        {TeskSound::Bgm, 0xd521cbc85b91d3d6},
+        {TeskSound::Demo, 0x89f4a7b511172067},
+        {TeskSound::EarnSmall, 0xb81e509584c4e7af},
+        {TeskSound::EarnBig, 0x0f05eb6ccac97c20},
+        {TeskSound::Pay, 0xc971a3d93dbd329c},
+        {TeskSound::Spin, 0xfb9e6effe7443f56},
+        {TeskSound::SpinLoop, 0x8242a3379339325b},
+        {TeskSound::ReelStop, 0x1551d2f6f2c58b41},
+        {TeskSound::Click, 0xcb0fb55ecc01285d},
+        {TeskSound::WinSmall, 0xf571afdcd23a6136},
+        {TeskSound::WinMedium, 0x47e5656623887269},
+        {TeskSound::WinBig, 0x6717a4f058e0eb71},
+        {TeskSound::Lose, 0x94058bd308aa6e85},
+        {TeskSound::Bet, 0x24d58de6e865f679},
+        {TeskSound::Impact, 0xdf7b202e2c407595},
+        {TeskSound::Beep, 0xfc783b96a912a65f},
+        {TeskSound::Bonus, 0x45568b3ec0a23504},
+        {TeskSound::WinSpecial, 0xe78350389b132391},
+        {TeskSound::SpinBonus, 0x31eb033032f1627d},
+        {TeskSound::BgmOcean, 0x96ef582dca174fc9},
+        {TeskSound::BgmCandy, 0x66e2fb6f8ea2dff2},
+        {TeskSound::BgmCosmic, 0x9c1c416bd902ea29},
+        {TeskSound::BgmPharaoh, 0x0fc31afaca774247},
+        {TeskSound::Meow, 0x94da92c565261c33},
+        {TeskSound::Purchase, 0x4f0360b800a73356},
+        {TeskSound::WindowWhoosh, 0x56aed1881e4390d4},
+        {TeskSound::BonusWin, 0x427793b4b3e6c88f},
+    };
+    for (TeskSound id : kAllTeskSounds) {
+        std::uint64_t pinned = 0;
+        for (const auto& row : kPinned)
+            if (row.id == id) pinned = row.hash;
+        const std::uint64_t hash = Hash(AllSounds()[std::size_t(id)]);
+        EXPECT_EQ(hash, pinned) << TeskSoundName(id) << ": 0x" << std::hex << hash;
+    }
+    EXPECT_EQ(std::size(kPinned), kAllTeskSounds.size());
+}

@@ -12,6 +12,7 @@
 #include "platform/ui/canvas_root.h"
 #include "platform/ui/canvas_view.h"
 #include "platform/ui/image.h"
+#include "themed/game/tesk_assets.h"
 #include "fixtures/render_support.h"
 
 namespace {
@@ -41,8 +42,8 @@ ParticleSystem& AddEmitter(World& world, Transform& parent, const char* name, co
     return system;
 }
 
-// A dark backdrop and, unless `burst` is off, a burst of gold glows under
-// white sparkles in the middle.
+// A dark backdrop and, unless `burst` is off, the machine's win burst of gold
+// glows under white sparkles in the middle.
 void BuildBurstScene(Scene& scene, bool burst) {
     World& world = scene.world();
     World::BuildScope build(world);
@@ -64,33 +65,9 @@ void BuildBurstScene(Scene& scene, bool burst) {
     flash.sizeOverLife = {0.7f, 1.3f};
     flash.colorOverLifeEnd = {1.f, 0.9f, 0.6f, 0.f};
 
-    ParticleSettings& coins = AddEmitter(world, canvas.transform(), "Coins", "glow", 40).settings;
-    coins.maxParticles = 64;
-    coins.startLifetime = {1.0f, 1.5f};
-    coins.startSpeed = {240.f, 820.f};
-    coins.startSize = {46.f, 96.f};
-    coins.radius = 24.f;
-    coins.startColor = {1.f, 0.74f, 0.16f, 1.f};
-    coins.startColorAlt = {1.f, 0.92f, 0.55f, 1.f};
-    coins.gravity = {0.f, -420.f};
-    coins.drag = 1.5f;
-    coins.sizeOverLife = {1.f, 0.6f};
-    coins.colorOverLifeEnd = {1.f, 0.85f, 0.6f, 0.f};
-
-    ParticleSettings& sparkles = AddEmitter(world, canvas.transform(), "Sparkles", "sparkle", 22).settings;
-    sparkles.maxParticles = 48;
-    sparkles.startLifetime = {0.9f, 1.4f};
-    sparkles.startSpeed = {200.f, 760.f};
-    sparkles.startSize = {60.f, 120.f};
-    sparkles.startRotation = {0.f, 90.f};
-    sparkles.rotationSpeed = {-120.f, 120.f};
-    sparkles.radius = 16.f;
-    sparkles.startColor = {1.f, 1.f, 1.f, 1.f};
-    sparkles.startColorAlt = {1.f, 0.94f, 0.78f, 1.f};
-    sparkles.gravity = {0.f, -200.f};
-    sparkles.drag = 1.8f;
-    sparkles.sizeOverLife = {1.f, 0.3f};
-    sparkles.colorOverLifeEnd = {1.f, 1.f, 1.f, 0.f};
+    // The game's own win burst: its glows, then its sparkles over them.
+    AddEmitter(world, canvas.transform(), "Glows", "glow", 40).settings = Corvala::Slot::WinGlows();
+    AddEmitter(world, canvas.transform(), "Sparkles", "sparkle", 22).settings = Corvala::Slot::WinSparkles();
 }
 
 // Renders the scene headless at 960 x 540 and saves frame `frames`.
@@ -123,7 +100,9 @@ TEST(ParticlesRender, ABurstGlowsAroundItsEmitterAndNowhereElse) {
             if (c.r > 200.f && c.g > 190.f && c.b > 150.f) ++white;
         }
     EXPECT_GT(gold, 300);
-    EXPECT_GT(white, 30);
+    // Only the sparkles come out white (each is a mix of pale gold and white); the
+    // glows alone give none.
+    EXPECT_GT(white, 10);
 
     // Far from it the picture is the backdrop alone, to the pixel.
     const int far[][2] = {{40, 40}, {920, 40}, {40, 500}, {920, 500}, {480, 30}, {100, 270}, {860, 270}};
