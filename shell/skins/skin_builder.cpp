@@ -36,7 +36,6 @@ void SkinBuilder::Awake() {
 void SkinBuilder::OnDestroy() { connections_.DisconnectAll(); }
 
 void SkinBuilder::RemapReferences(const Platform::CloneMap& map) {
-    map.Remap(betlist);
     map.Remap(BGM);
     map.RemapEach(ReelHolder);
     map.Remap(LevelLogo);

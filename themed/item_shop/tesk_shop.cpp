@@ -71,6 +71,7 @@ void TeskShop::RemapReferences(const Platform::CloneMap& map) {
     for (ShopItemData& item : items) map.Remap(item.actor);
     map.Remap(closeButton);
     map.Remap(openButton);
+    map.Remap(spinButton);
     map.Remap(mascotPicture);
     map.Remap(textBalance);
     map.Remap(shelf);

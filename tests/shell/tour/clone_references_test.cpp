@@ -21,7 +21,7 @@
 #include "shell/lobby/lobby_scene.h"
 #include "shell/notice/store_notice.h"
 #include "shell/settings/settings_scene.h"
-#include "shell/shop/shop_scene.h"
+#include "shell/coin_shop/coin_shop_scene.h"
 #include "shell/skins/skin_catalogue.h"
 #include "shell/skins/skin_setup.h"
 #include "shell/skins/skinned_machine_scene.h"
