@@ -14,6 +14,7 @@
 #include "shell/focus/focus_handling.h"
 #include "shell/lobby/create_carousel.h"
 #include "shell/skins/skin_setup.h"
+#include "shell/scene_names.h"
 
 namespace {
 
@@ -25,10 +26,7 @@ std::string Key(const Save::SavedKey& key) { return Save::ProgressKey(Save::kSav
 
 bool Lobby::isTv() { return Platform::Device().IsTelevision(); }
 
-bool Lobby::IsCovered() {
-    const Platform::SceneManager& scenes = Platform::Scenes();
-    return scenes.IsLoaded("Shop") || scenes.IsLoaded("Settings");
-}
+bool Lobby::IsCovered() const { return Platform::Scenes().IsCovered(gameObject()); }
 
 CreateCarousel* Lobby::carousel() const {
     Platform::SceneObject* centre = Carrosel.Get();
@@ -85,7 +83,7 @@ void Lobby::Select() {
         PlaySound("audioClick");
         MACHINE_SELECTED::Select(m->skin, m->gameObject().name());
         lastChosen = c->ChosenObject;
-        Platform::Scenes().Load("Machine");
+        Platform::Scenes().Load(SceneNames::kMachine);
         return;
     }
     if (CurrentBalance < m->skin.Cost) {
@@ -109,12 +107,12 @@ void Lobby::Select() {
 
 void Lobby::Shop() {
     PlaySound("audioClick");
-    Platform::Scenes().Load("Shop", Platform::LoadMode::Additive);
+    Platform::Scenes().Load(SceneNames::kCoinShop, Platform::LoadMode::Additive);
 }
 
 void Lobby::Settings() {
     PlaySound("audioClick");
-    Platform::Scenes().Load("Settings", Platform::LoadMode::Additive);
+    Platform::Scenes().Load(SceneNames::kSettings, Platform::LoadMode::Additive);
 }
 
 void Lobby::PlaySound(const char* clip) {

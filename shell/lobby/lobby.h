@@ -42,8 +42,8 @@ public:
     static bool isTv();
 
     CreateCarousel* carousel() const;
-    // A shop or the settings lies on top: the lobby takes no input.
-    static bool IsCovered();
+    // An overlay (the coin shop, the settings) lies on top: the lobby takes no input.
+    bool IsCovered() const;
     // One of the game's sounds ("audioClick"), through `sounds`.
     void PlaySound(const char* clip);
 

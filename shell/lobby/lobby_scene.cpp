@@ -26,6 +26,7 @@
 #include "shell/focus/focus_frame.h"
 #include "shell/hourly/hourly_panel.h"
 #include "shell/shop/shop.h"
+#include "shell/scene_names.h"
 
 namespace {
 
@@ -183,6 +184,6 @@ void BuildLobby(World& world, const std::vector<CatalogueSkin>& machines) {
 }  // namespace
 
 void RegisterLobbyScene(Platform::SceneManager& scenes, std::vector<CatalogueSkin> machines) {
-    scenes.Register("Lobby",
+    scenes.Register(SceneNames::kLobby,
                     [machines = std::move(machines)](Platform::Scene& scene) { BuildLobby(scene.world(), machines); });
 }

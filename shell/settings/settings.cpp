@@ -8,6 +8,7 @@
 #include "platform/ui/image.h"
 #include "themed/save/saved_state.h"
 #include "shell/focus/focus_handling.h"
+#include "shell/scene_names.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ void Settings::Start() {
 }
 
 void Settings::Update() {
+    // Keys go to the top overlay only.
+    if (Platform::Scenes().IsCovered(gameObject())) return;
     const Platform::InputState& in = Platform::Input();
     if (in.GetKeyDown(Platform::Key::Escape) || in.GetButtonDown(Platform::PadButton::B) ||
         in.GetButtonDown(Platform::PadButton::Back))
@@ -68,7 +71,7 @@ void Settings::Update() {
 void Settings::Exit() {
     // A touch screen keeps no focus, not even the lobby's.
     if (KeepsFocus()) FocusNamed("Button Play");
-    Platform::Scenes().Unload("Settings");
+    Platform::Scenes().Unload(SceneNames::kSettings);
 }
 
 void Settings::RemapReferences(const Platform::CloneMap& map) {

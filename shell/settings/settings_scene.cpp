@@ -13,6 +13,7 @@
 #include "platform/ui/text.h"
 #include "themed/view/view_parts.h"
 #include "shell/settings/settings.h"
+#include "shell/scene_names.h"
 
 namespace {
 
@@ -82,5 +83,6 @@ void BuildSettings(Platform::World& world) {
 }  // namespace
 
 void RegisterSettingsScene(Platform::SceneManager& scenes) {
-    scenes.Register("Settings", [](Platform::Scene& scene) { BuildSettings(scene.world()); });
+    scenes.Register(
+        SceneNames::kSettings, [](Platform::Scene& scene) { BuildSettings(scene.world()); }, Platform::SceneKind::Overlay);
 }

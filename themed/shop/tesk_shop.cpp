@@ -5,6 +5,7 @@
 #include "platform/render3d/camera_shake.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/clone_map.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
@@ -97,6 +98,7 @@ void TeskShop::Activate() {
     Refresh();
     KillMotion();
     gameObject().SetActive(true);
+    Platform::Scenes().PushOverlay(gameObject());
     Play(tesk.Get(), TeskSound::Click);
     if (background) {
         background->color = {0.f, 0.f, 0.f, 0.f};
@@ -138,7 +140,10 @@ void TeskShop::Deactivate() {
     Select(spin ? spin : openButton.Get());
 }
 
-void TeskShop::_Deactivate() { gameObject().SetActive(false); }
+void TeskShop::_Deactivate() {
+    gameObject().SetActive(false);
+    Platform::Scenes().PopOverlay(gameObject());
+}
 
 void TeskShop::Buy(const ShopItemData& item) {
     RavvelFramework::GameInfo* ledger = tesk && tesk->slot ? tesk->slot->gameInfo() : nullptr;

@@ -31,6 +31,7 @@
 #include "themed/game/tesk_assets.h"
 #include "themed/shop/shop_layout.h"
 #include "themed/shop/tesk_shop.h"
+#include "themed/scene_names.h"
 
 namespace Corvala::Slot {
 
@@ -75,7 +76,7 @@ Platform::Image& PlaceMachine(Platform::World& world, Transform& parent, RavvelF
 
 void RegisterMachineScene(Platform::SceneManager& scenes, const std::filesystem::path& machineFile,
                           const std::filesystem::path& shippedBonus) {
-    scenes.Register("Machine", [machineFile, shippedBonus](Platform::Scene& scene) {
+    scenes.Register(SceneNames::kMachine, [machineFile, shippedBonus](Platform::Scene& scene) {
         if (!BuildMachineScene(scene.world(), machineFile, nullptr, shippedBonus)) Platform::Runtime::Current().Quit(1);
     });
 }

@@ -37,6 +37,7 @@
 #include "themed/popups/banners.h"
 #include "themed/popups/popup_effects.h"
 #include "themed/shop/tesk_shop.h"
+#include "themed/scene_names.h"
 
 namespace Corvala::Slot {
 
@@ -77,7 +78,7 @@ void TeskUI::Awake() {
     if (lobbyButton)
         connections_.Listen(lobbyButton->onClick, [this] {
             PlaySound(TeskSound::Click);
-            Platform::Scenes().Load("Lobby");
+            Platform::Scenes().Load(SceneNames::kLobby);
         });
     BaseSlotGameUI::Awake();
 }
@@ -353,8 +354,8 @@ bool TeskUI::TakeSpinKey() {
 }
 
 bool TeskUI::IsCovered() const {
-    if (payTableOpen() || Platform::Scenes().IsLoaded("Shop")) return true;
-    return tesk && ((tesk->shop && tesk->shop->isOpen()) || (tesk->bonusGame && tesk->bonusGame->running()));
+    // The bonus round is not an overlay but the machine's own round: it holds the machine as one does.
+    return Platform::Scenes().IsCovered(gameObject()) || (tesk && tesk->bonusGame && tesk->bonusGame->running());
 }
 
 bool TeskUI::payTableOpen() const { return payTable && payTable->activeSelf(); }
@@ -368,6 +369,10 @@ void TeskUI::TogglePayTable() {
     PlaySound(TeskSound::Click);
     const bool open = !payTableOpen();
     payTable->SetActive(open);
+    if (open)
+        Platform::Scenes().PushOverlay(*payTable);
+    else
+        Platform::Scenes().PopOverlay(*payTable);
     if (panelButtons) panelButtons->interactable = !open;
     Select(open ? payTableCloseButton.Get() : payTableButton.Get());
 }

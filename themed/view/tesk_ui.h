@@ -110,7 +110,8 @@ public:
     // Space or the pad's A: a spin while nothing covers the machine, and
     // then true; false leaves the key to the focused control of the overlay.
     bool TakeSpinKey();
-    // The pay table, either shop or the bonus round over the machine.
+    // An overlay over the machine (its pay table, a shop, whatever is pushed)
+    // or the bonus round.
     bool IsCovered() const;
     void RefreshExp();
     void TogglePayTable();
