@@ -1,6 +1,7 @@
 #include "shell/lobby/lobby.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/audio/audio_source.h"
 #include "platform/runtime/runtime.h"
@@ -32,6 +33,27 @@ CreateCarousel* Lobby::carousel() const {
     Platform::SceneObject* centre = Carrosel.Get();
     return centre ? centre->GetComponent<CreateCarousel>() : nullptr;
 }
+
+void Lobby::Awake() {
+    CreateCarousel* c = carousel();
+    const std::pair<Platform::Weak<Platform::Button>*, void (Lobby::*)()> presses[] = {
+        {&shopButton, &Lobby::Shop},
+        {&settingsButton, &Lobby::Settings},
+    };
+    for (const auto& [button, press] : presses)
+        if (*button) connections_.Listen((*button)->onClick, [this, press = press] { (this->*press)(); });
+    if (c && c->Play) connections_.Listen(c->Play->onClick, [this] { Select(); });
+    if (leftButton)
+        connections_.Listen(leftButton->onClick, [this] {
+            if (CreateCarousel* turning = carousel()) turning->rotateTheCarouselLeft();
+        });
+    if (rightButton)
+        connections_.Listen(rightButton->onClick, [this] {
+            if (CreateCarousel* turning = carousel()) turning->rotateTheCarouselRight();
+        });
+}
+
+void Lobby::OnDestroy() { connections_.DisconnectAll(); }
 
 void Lobby::Start() {
     CreateCarousel* c = carousel();

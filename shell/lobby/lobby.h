@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/core/channel.h"
 #include "platform/core/lifetime.h"
 #include "platform/scene/component.h"
 
 namespace Platform {
 class AudioSource;
+class Button;
 class SceneObject;
 class Slider;
 class Text;
@@ -26,6 +28,12 @@ public:
     Platform::Weak<Platform::Slider> sliderExp;
     // Plays the lobby's clicks and the fanfare of a machine bought.
     Platform::Weak<Platform::AudioSource> sounds;
+    // Wired on waking: the coin shop, the settings, and the arrows that turn
+    // the carousel (its own play button selects).
+    Platform::Weak<Platform::Button> shopButton;
+    Platform::Weak<Platform::Button> settingsButton;
+    Platform::Weak<Platform::Button> leftButton;
+    Platform::Weak<Platform::Button> rightButton;
 
     // The machine last opened, for the whole process: the lobby comes back with it in front.
     static inline int lastChosen = 0;
@@ -48,6 +56,11 @@ public:
     void PlaySound(const char* clip);
 
 protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
+
+private:
+    Platform::Connections connections_;
 };

@@ -53,6 +53,16 @@ void Settings::Toggle(const Switch& toggle) {
 void Settings::MuteOrUnMuteBGM() { Toggle(Music()); }
 void Settings::MuteOrUnMuteSFX() { Toggle(Effects()); }
 
+void Settings::Awake() {
+    if (Platform::Button* music = ButtonOf(BGM_BUTTON.Get()))
+        connections_.Listen(music->onClick, [this] { MuteOrUnMuteBGM(); });
+    if (Platform::Button* effects = ButtonOf(SFX_BUTTON.Get()))
+        connections_.Listen(effects->onClick, [this] { MuteOrUnMuteSFX(); });
+    if (closeButton) connections_.Listen(closeButton->onClick, [this] { Exit(); });
+}
+
+void Settings::OnDestroy() { connections_.DisconnectAll(); }
+
 void Settings::Start() {
     ApplyFocusHandling(gameObject(), ButtonOf(BGM_BUTTON.Get()));
     Show(Music(), IsOn(Bgm));
@@ -77,4 +87,5 @@ void Settings::Exit() {
 void Settings::RemapReferences(const Platform::CloneMap& map) {
     map.Remap(SFX_BUTTON);
     map.Remap(BGM_BUTTON);
+    map.Remap(closeButton);
 }

@@ -59,16 +59,7 @@ void BuildSettings(Platform::World& world) {
     settings.UNMUTE_SFX_DEFAULT = "unmute_sfx";
     settings.UNMUTE_SFX_HIGHLIGHT = "unmute_sfx_highlight";
 
-    const Platform::Weak<Settings> target = &settings;
-    music.onClick.AddListener([target] {
-        if (target) target->MuteOrUnMuteBGM();
-    });
-    effects.onClick.AddListener([target] {
-        if (target) target->MuteOrUnMuteSFX();
-    });
-    close.onClick.AddListener([target] {
-        if (target) target->Exit();
-    });
+    settings.closeButton = &close;
 
     // Top to bottom and round again: the selection never reaches the lobby beneath.
     const std::array<Platform::Button*, 3> order{&music, &effects, &close};

@@ -59,6 +59,7 @@ void TeskShop::Awake() {
             if (isOpen()) RefreshViews();
         });
     if (closeButton) connections_.Listen(closeButton->onClick, [this] { Deactivate(); });
+    if (mascotButton) connections_.Listen(mascotButton->onClick, [this] { Chat(); });
 }
 
 void TeskShop::OnDestroy() { connections_.DisconnectAll(); }

@@ -69,7 +69,7 @@ void TeskUI::Awake() {
         {&betDownButton, &TeskUI::LowerBet},        {&maxBetButton, &TeskUI::MaxBet},
         {&linesUpButton, &TeskUI::EnableNextLine},  {&linesDownButton, &TeskUI::DisableCurrentLine},
         {&payTableButton, &TeskUI::TogglePayTable}, {&payTableCloseButton, &TeskUI::TogglePayTable},
-        {&backgroundButton, &TeskUI::SwitchBG},
+        {&backgroundButton, &TeskUI::SwitchBG},     {&itemShopButton, &TeskUI::OpenItemShop},
     };
     for (const auto& [button, press] : presses)
         if (*button) connections_.Listen((*button)->onClick, [this, press = press] { (this->*press)(); });
@@ -375,6 +375,10 @@ void TeskUI::TogglePayTable() {
         Platform::Scenes().PopOverlay(*payTable);
     if (panelButtons) panelButtons->interactable = !open;
     Select(open ? payTableCloseButton.Get() : payTableButton.Get());
+}
+
+void TeskUI::OpenItemShop() {
+    if (tesk && tesk->shop) tesk->shop->Activate();
 }
 
 void TeskUI::SwitchBG() {

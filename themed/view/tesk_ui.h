@@ -79,6 +79,8 @@ public:
     Platform::Weak<Platform::Button> lobbyButton;
     Platform::Weak<Platform::Button> musicButton;
     Platform::Weak<Platform::Button> soundButton;
+    // Opens the item shop: the shop sleeps until first shown, so its opener is wired here.
+    Platform::Weak<Platform::Button> itemShopButton;
     // Switches the panel's buttons off while the pay table page is open.
     Platform::Weak<Platform::CanvasGroup> panelButtons;
     Platform::Weak<Platform::Text> winText;
@@ -115,6 +117,7 @@ public:
     bool IsCovered() const;
     void RefreshExp();
     void TogglePayTable();
+    void OpenItemShop();
     bool payTableOpen() const;
     void SwitchBG();
     int indexBG() const { return indexBG_; }
