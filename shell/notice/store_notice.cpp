@@ -71,7 +71,8 @@ void StoreNotice::Show() {
 void AddStoreNotice(Platform::Runtime& runtime) {
     runtime.scenes.onLoaded.AddListener([&runtime](const Platform::Scene& scene) {
         if (scene.name() != SceneNames::kLobby && scene.name() != SceneNames::kMachine &&
-            scene.name() != SceneNames::kCoinShop) return;
+            scene.name() != SceneNames::kCoinShop)
+            return;
         Platform::World& world = runtime.world;
         Platform::Scene& previous = world.activeScene();
         world.SetActiveScene(*world.FindScene(scene.name()));

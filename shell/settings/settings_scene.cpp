@@ -75,5 +75,6 @@ void BuildSettings(Platform::World& world) {
 
 void RegisterSettingsScene(Platform::SceneManager& scenes) {
     scenes.Register(
-        SceneNames::kSettings, [](Platform::Scene& scene) { BuildSettings(scene.world()); }, Platform::SceneKind::Overlay);
+        SceneNames::kSettings, [](Platform::Scene& scene) { BuildSettings(scene.world()); },
+        Platform::SceneKind::Overlay);
 }

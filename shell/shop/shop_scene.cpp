@@ -11,9 +11,9 @@ void RegisterShopScene(Platform::SceneManager& scenes) {
     scenes.Register(
         SceneNames::kCoinShop,
         [](Platform::Scene& scene) {
-        Platform::World::BuildScope build(scene.world());
-        const Platform::PurchaseService* purchases = Platform::Purchases();
-        BuildCoinShop(scene.world(), purchases ? purchases->Products() : std::vector<Platform::CoinProduct>{});
+            Platform::World::BuildScope build(scene.world());
+            const Platform::PurchaseService* purchases = Platform::Purchases();
+            BuildCoinShop(scene.world(), purchases ? purchases->Products() : std::vector<Platform::CoinProduct>{});
         },
         Platform::SceneKind::Overlay);
 }

@@ -317,9 +317,9 @@ void Tesk::Update() {
         return;
     // The back key goes to the top overlay: the machine's own close here, any
     // other (the coin shop) takes the key itself.
-    const Platform::SceneManager& scenes = Platform::Scenes();
+    Platform::SceneManager& scenes = Platform::Scenes();
     if (!scenes.IsCovered(gameObject())) {
-        Platform::Scenes().Load(SceneNames::kLobby);  // the scene saves as it goes
+        scenes.Load(SceneNames::kLobby);  // the scene saves as it goes
     } else if (shop && shop->isOpen() && !scenes.IsCovered(shop->gameObject())) {
         shop->Deactivate();
     } else if (ui && ui->payTableOpen() && !scenes.IsCovered(*ui->payTable)) {

@@ -55,7 +55,8 @@ struct LobbyRun : ShellRun {
         // Empty stand-ins, of the kinds the real scenes are.
         runtime.scenes.Register(SceneNames::kMachine, [](Platform::Scene&) {});
         for (const char* name : {SceneNames::kCoinShop, SceneNames::kSettings})
-            runtime.scenes.Register(name, [](Platform::Scene&) {}, Platform::SceneKind::Overlay);
+            runtime.scenes.Register(
+                name, [](Platform::Scene&) {}, Platform::SceneKind::Overlay);
     }
     ~LobbyRun() { Lobby::lastChosen = 0; }
     void Open() {
