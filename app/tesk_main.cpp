@@ -30,6 +30,7 @@
 #include "shell/skins/skin_catalogue.h"
 #include "shell/skins/skinned_machine_scene.h"
 #include "shell/save/shell_saved_keys.h"
+#include "shell/scene_names.h"
 #include "themed/save/saved_state.h"
 #include "themed/view/demo_scene.h"
 #include "themed/view/machine_scene.h"
@@ -296,7 +297,7 @@ int main(int argc, char** argv) {
     RegisterScenes(runtime.scenes, options.machine, dataDir, skins);
     // The game opens in the lobby; a machine or skin asked for by name opens at once.
     const bool direct = !options.skin.empty() || machineOption->count() > 0;
-    runtime.scenes.Load(options.demo ? "Demo" : direct ? "Machine" : "Lobby");
+    runtime.scenes.Load(options.demo ? SceneNames::kDemo : direct ? SceneNames::kMachine : SceneNames::kLobby);
     int status = Platform::RunGameLoop(runtime, loop, std::cout, std::cerr);
     if (!options.report.empty()) {
         std::string error;

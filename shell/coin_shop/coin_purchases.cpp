@@ -10,6 +10,7 @@
 #include "platform/scene/world.h"
 #include "shell/coin_shop/coin_catalogue.h"
 #include "shell/coin_shop/coin_shop.h"
+#include "shell/scene_names.h"
 
 void InstallSandboxPurchases(Platform::Runtime& runtime, const std::filesystem::path& catalogueFile) {
     CoinCatalogue catalogue = CoinCatalogue::Load(catalogueFile);
@@ -22,7 +23,7 @@ void InstallSandboxPurchases(Platform::Runtime& runtime, const std::filesystem::
 void AddPurchaseCrediting(Platform::Runtime& runtime) {
     // The listener lives as long as the runtime's scene manager.
     runtime.scenes.onLoaded.AddListener([&runtime](const Platform::Scene& scene) {
-        if (scene.name() != "Lobby" && scene.name() != "Machine") return;
+        if (scene.name() != SceneNames::kLobby && scene.name() != SceneNames::kMachine) return;
         Platform::World& world = runtime.world;
         Platform::Scene& previous = world.activeScene();
         world.SetActiveScene(*world.FindScene(scene.name()));

@@ -14,6 +14,7 @@
 #include "engine/util/util.h"
 #include "themed/save/saved_state.h"
 #include "shell/focus/focus_handling.h"
+#include "shell/scene_names.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ void shop::PurchaseSuccsess(int Reward) {
 void shop::Exit() {
     // A keyboard counts as a controller here: the focus must not vanish with the shop.
     if (!Platform::Input().connectedControllers().empty() || KeepsFocus()) FocusNamed("Button Play");
-    Platform::Scenes().Unload("Shop");
+    Platform::Scenes().Unload(SceneNames::kCoinShop);
 }
 
 void RefreshBalance::Refresh() {

@@ -122,6 +122,8 @@ void CoinShopPage::Back() {
 }
 
 void CoinShopPage::Update() {
+    // Keys go to the top overlay only.
+    if (Platform::Scenes().IsCovered(gameObject())) return;
     const Platform::InputState& in = Platform::Input();
     if (in.GetKeyDown(Platform::Key::Escape) || in.GetButtonDown(Platform::PadButton::B) ||
         in.GetButtonDown(Platform::PadButton::Back)) {

@@ -10,6 +10,7 @@
 #include "platform/scene/clone_map.h"
 #include "platform/scene/scene_object.h"
 #include "platform/store/preference_store.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "themed/save/saved_state.h"
@@ -28,6 +29,12 @@ HourlyTimer HourlyTimerAfter(long long elapsedSeconds) {
     return {elapsed >= hourlyFreeCredits::kWaitSeconds, static_cast<int>(std::clamp(minutesLeft, 0LL, 60LL))};
 }
 
+void hourlyFreeCredits::Awake() {
+    if (button) connections_.Listen(button->onClick, [this] { Select(); });
+}
+
+void hourlyFreeCredits::OnDestroy() { connections_.DisconnectAll(); }
+
 void hourlyFreeCredits::Start() {
     Platform::PreferenceStore& store = Platform::Prefs();
     if (!store.HasKey(kPlayDate))
@@ -42,6 +49,7 @@ void hourlyFreeCredits::RemapReferences(const Platform::CloneMap& map) {
     map.Remap(title);
     map.Remap(timeLeft);
     map.Remap(collect);
+    map.Remap(button);
 }
 
 std::time_t hourlyFreeCredits::ReadStamp(std::time_t now) const {

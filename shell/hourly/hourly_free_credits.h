@@ -8,6 +8,7 @@
 #include "platform/scene/component.h"
 
 namespace Platform {
+class Button;
 class SceneObject;
 class Text;
 }  // namespace Platform
@@ -39,6 +40,8 @@ public:
     Platform::Weak<Platform::Text> timeLeft;
     // Carries the `shop` that pays the reward.
     Platform::Weak<Platform::SceneObject> collect;
+    // Selects when pressed; wired on waking.
+    Platform::Weak<Platform::Button> button;
     std::string GoldButton;
     std::string DefaultButton;
     // The image on this component's own object shows readiness by its picture.
@@ -58,10 +61,12 @@ public:
     Platform::Channel<> onCollected;
 
 protected:
+    void Awake() override;
     // First launch: a stamp an hour old, so the first reward is ready at once.
     void Start() override;
     void Update() override;
     void RemapReferences(const Platform::CloneMap& map) override;
+    void OnDestroy() override;
 
 private:
     // The stored stamp; one that is missing, damaged or ahead of `now` is
@@ -74,4 +79,5 @@ private:
     // Game clock, whole seconds, of the next refresh.
     int nextUpdate = 0;
     bool ready_ = false;
+    Platform::Connections connections_;
 };

@@ -132,9 +132,7 @@ hourlyFreeCredits& BuildHourlyPanel(Platform::World& world, Platform::Transform&
     hourly.DefaultButton = "hourly_default";
     hourly.GoldButton = "hourly_gold";
     hourly.IsButton = true;
-    button.onClick.AddListener([target = Platform::Weak<hourlyFreeCredits>(&hourly)] {
-        if (target) target->Select();
-    });
+    hourly.button = &button;
 
     Platform::AudioSource& coins = *panel.AddComponent<Platform::AudioSource>();
     coins.clip = Corvala::Slot::TeskSoundName(Corvala::Slot::TeskSound::EarnSmall);

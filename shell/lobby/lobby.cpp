@@ -1,6 +1,7 @@
 #include "shell/lobby/lobby.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/audio/audio_source.h"
 #include "platform/runtime/runtime.h"
@@ -16,6 +17,7 @@
 #include "shell/lobby/create_carousel.h"
 #include "shell/skins/skin_setup.h"
 #include "shell/save/shell_saved_keys.h"
+#include "shell/scene_names.h"
 
 namespace {
 
@@ -27,10 +29,7 @@ std::string Key(const Save::SavedKey& key) { return Save::ProgressKey(Save::kSav
 
 bool Lobby::isTv() { return Platform::Device().IsTelevision(); }
 
-bool Lobby::IsCovered() {
-    const Platform::SceneManager& scenes = Platform::Scenes();
-    return scenes.IsLoaded("Shop") || scenes.IsLoaded("Settings");
-}
+bool Lobby::IsCovered() const { return Platform::Scenes().IsCovered(gameObject()); }
 
 CreateCarousel* Lobby::carousel() const {
     Platform::SceneObject* centre = Carrosel.Get();
@@ -44,7 +43,29 @@ void Lobby::RemapReferences(const Platform::CloneMap& map) {
     map.Remap(textExp);
     map.Remap(sliderExp);
     map.Remap(sounds);
+    for (auto* button : {&shopButton, &settingsButton, &leftButton, &rightButton}) map.Remap(*button);
 }
+
+void Lobby::Awake() {
+    CreateCarousel* c = carousel();
+    const std::pair<Platform::Weak<Platform::Button>*, void (Lobby::*)()> presses[] = {
+        {&shopButton, &Lobby::Shop},
+        {&settingsButton, &Lobby::Settings},
+    };
+    for (const auto& [button, press] : presses)
+        if (*button) connections_.Listen((*button)->onClick, [this, press = press] { (this->*press)(); });
+    if (c && c->Play) connections_.Listen(c->Play->onClick, [this] { Select(); });
+    if (leftButton)
+        connections_.Listen(leftButton->onClick, [this] {
+            if (CreateCarousel* turning = carousel()) turning->rotateTheCarouselLeft();
+        });
+    if (rightButton)
+        connections_.Listen(rightButton->onClick, [this] {
+            if (CreateCarousel* turning = carousel()) turning->rotateTheCarouselRight();
+        });
+}
+
+void Lobby::OnDestroy() { connections_.DisconnectAll(); }
 
 void Lobby::Start() {
     CreateCarousel* c = carousel();
@@ -96,7 +117,7 @@ void Lobby::Select() {
         PlaySound("audioClick");
         MACHINE_SELECTED::Select(m->skin, m->gameObject().name());
         lastChosen = c->ChosenObject;
-        Platform::Scenes().Load("Machine");
+        Platform::Scenes().Load(SceneNames::kMachine);
         return;
     }
     if (CurrentBalance < m->skin.Cost) {
@@ -120,12 +141,12 @@ void Lobby::Select() {
 
 void Lobby::Shop() {
     PlaySound("audioClick");
-    Platform::Scenes().Load("Shop", Platform::LoadMode::Additive);
+    Platform::Scenes().Load(SceneNames::kCoinShop, Platform::LoadMode::Additive);
 }
 
 void Lobby::Settings() {
     PlaySound("audioClick");
-    Platform::Scenes().Load("Settings", Platform::LoadMode::Additive);
+    Platform::Scenes().Load(SceneNames::kSettings, Platform::LoadMode::Additive);
 }
 
 void Lobby::PlaySound(const char* clip) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/core/channel.h"
 #include "platform/core/lifetime.h"
 #include "platform/scene/component.h"
 
 namespace Platform {
 class AudioSource;
+class Button;
 class SceneObject;
 class Slider;
 class Text;
@@ -26,6 +28,12 @@ public:
     Platform::Weak<Platform::Slider> sliderExp;
     // Plays the lobby's clicks and the fanfare of a machine bought.
     Platform::Weak<Platform::AudioSource> sounds;
+    // Wired on waking: the coin shop, the settings, and the arrows that turn
+    // the carousel (its own play button selects).
+    Platform::Weak<Platform::Button> shopButton;
+    Platform::Weak<Platform::Button> settingsButton;
+    Platform::Weak<Platform::Button> leftButton;
+    Platform::Weak<Platform::Button> rightButton;
 
     // The machine last opened, for the whole process: the lobby comes back with it in front.
     static inline int lastChosen = 0;
@@ -42,13 +50,18 @@ public:
     static bool isTv();
 
     CreateCarousel* carousel() const;
-    // A shop or the settings lies on top: the lobby takes no input.
-    static bool IsCovered();
+    // An overlay (the coin shop, the settings) lies on top: the lobby takes no input.
+    bool IsCovered() const;
     // One of the game's sounds ("audioClick"), through `sounds`.
     void PlaySound(const char* clip);
 
 protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
     void RemapReferences(const Platform::CloneMap& map) override;
+    void OnDestroy() override;
+
+private:
+    Platform::Connections connections_;
 };

@@ -34,7 +34,7 @@ void CarouselPointer::Update() {
     Lobby* owner = lobby.Get();
     CreateCarousel* c = owner ? owner->carousel() : nullptr;
     const Platform::InputState& in = Platform::Input();
-    if (!c || Lobby::IsCovered()) {
+    if (!c || owner->IsCovered()) {
         tracking_ = false;
         return;
     }

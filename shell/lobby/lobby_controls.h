@@ -31,7 +31,7 @@ public:
 // Touch and mouse on the carousel itself: a swipe turns it one step, a tap
 // on a side machine turns it to that machine, a tap on the front one selects
 // it. Only where no control of the UI is under the pointer (pictures and
-// texts let it through), and not while a shop or the settings cover the lobby.
+// texts let it through), and not while an overlay covers the lobby.
 class CarouselPointer : public Platform::Component {
 public:
     Platform::Weak<Lobby> lobby;

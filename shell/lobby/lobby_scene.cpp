@@ -1,6 +1,7 @@
 #include "shell/lobby/lobby_scene.h"
 
 #include <string>
+#include <tuple>
 
 #include <glm/glm.hpp>
 
@@ -26,6 +27,7 @@
 #include "shell/focus/focus_frame.h"
 #include "shell/hourly/hourly_panel.h"
 #include "shell/coin_shop/coin_shop.h"
+#include "shell/scene_names.h"
 
 namespace {
 
@@ -104,20 +106,15 @@ void BuildTopBar(World& world, Transform& c, Lobby& lobby) {
     lobby.textExp =
         &AddText(Place(world, "Text Exp", c, {1390.f, 982.f}, {320.f, 44.f}), "DejaVu Sans Bold", 30, kGold);
 
-    const std::pair<const char*, const char*> icons[] = {{"Button Shop", "icon_shop"},
-                                                         {"Button Settings", "icon_settings"}};
+    const std::tuple<const char*, const char*, Platform::Weak<Platform::Button>*> icons[] = {
+        {"Button Shop", "icon_shop", &lobby.shopButton},
+        {"Button Settings", "icon_settings", &lobby.settingsButton},
+    };
     float x = 1680.f;
-    for (const auto& [name, icon] : icons) {
+    for (const auto& [name, icon, field] : icons) {
         Platform::Button& button = AddButton(world, name, c, {x, 1010.f}, {120.f, 120.f}, "round_button", "", 0);
         AddImage(Place(world, "Icon", button.transform(), {60.f, 60.f}, {76.f, 76.f}), icon).raycastTarget = false;
-        button.onClick.AddListener([owner = Platform::Weak<Lobby>(&lobby), shop = std::string(name) == "Button Shop"] {
-            if (!owner) return;
-            if (shop) {
-                owner->Shop();
-            } else {
-                owner->Settings();
-            }
-        });
+        *field = &button;
         x += 150.f;
     }
 }
@@ -158,21 +155,10 @@ void BuildLobby(World& world, const std::vector<CatalogueSkin>& machines) {
     play.carousel = &carousel;
     view.playCaption = &AddText(Place(world, kButtonCaption, playObject.transform(), {240.f, 75.f}, {480.f, 150.f}),
                                 "Bebas Neue Bold", 80, kWhite, "PLAY");
-    play.onClick.AddListener([owner = Platform::Weak<Lobby>(&lobby)] {
-        if (owner) owner->Select();
-    });
     carousel.Play = &play;
 
-    Platform::Button& left = AddButton(world, "Button Left", c, {620.f, 140.f}, {150.f, 150.f}, "arrow_left", "", 0);
-    const Platform::Weak<CreateCarousel> turning(&carousel);
-    left.onClick.AddListener([turning] {
-        if (turning) turning->rotateTheCarouselLeft();
-    });
-    Platform::Button& right =
-        AddButton(world, "Button Right", c, {1300.f, 140.f}, {150.f, 150.f}, "arrow_right", "", 0);
-    right.onClick.AddListener([turning] {
-        if (turning) turning->rotateTheCarouselRight();
-    });
+    lobby.leftButton = &AddButton(world, "Button Left", c, {620.f, 140.f}, {150.f, 150.f}, "arrow_left", "", 0);
+    lobby.rightButton = &AddButton(world, "Button Right", c, {1300.f, 140.f}, {150.f, 150.f}, "arrow_right", "", 0);
 
     canvas.AddComponent<CarouselPointer>()->lobby = &lobby;
     Platform::SceneObject& events = world.CreateObject("EventSystem");
@@ -183,6 +169,6 @@ void BuildLobby(World& world, const std::vector<CatalogueSkin>& machines) {
 }  // namespace
 
 void RegisterLobbyScene(Platform::SceneManager& scenes, std::vector<CatalogueSkin> machines) {
-    scenes.Register("Lobby",
+    scenes.Register(SceneNames::kLobby,
                     [machines = std::move(machines)](Platform::Scene& scene) { BuildLobby(scene.world(), machines); });
 }

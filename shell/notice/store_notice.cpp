@@ -11,6 +11,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/view_parts.h"
+#include "shell/scene_names.h"
 
 namespace {
 
@@ -75,7 +76,9 @@ void StoreNotice::Show() {
 
 void AddStoreNotice(Platform::Runtime& runtime) {
     runtime.scenes.onLoaded.AddListener([&runtime](const Platform::Scene& scene) {
-        if (scene.name() != "Lobby" && scene.name() != "Machine" && scene.name() != "Shop") return;
+        if (scene.name() != SceneNames::kLobby && scene.name() != SceneNames::kMachine &&
+            scene.name() != SceneNames::kCoinShop)
+            return;
         Platform::World& world = runtime.world;
         Platform::Scene& previous = world.activeScene();
         world.SetActiveScene(*world.FindScene(scene.name()));

@@ -8,6 +8,7 @@
 #include "platform/ui/image.h"
 #include "themed/save/saved_state.h"
 #include "shell/focus/focus_handling.h"
+#include "shell/scene_names.h"
 
 namespace {
 
@@ -52,6 +53,16 @@ void Settings::Toggle(const Switch& toggle) {
 void Settings::MuteOrUnMuteBGM() { Toggle(Music()); }
 void Settings::MuteOrUnMuteSFX() { Toggle(Effects()); }
 
+void Settings::Awake() {
+    if (Platform::Button* music = ButtonOf(BGM_BUTTON.Get()))
+        connections_.Listen(music->onClick, [this] { MuteOrUnMuteBGM(); });
+    if (Platform::Button* effects = ButtonOf(SFX_BUTTON.Get()))
+        connections_.Listen(effects->onClick, [this] { MuteOrUnMuteSFX(); });
+    if (closeButton) connections_.Listen(closeButton->onClick, [this] { Exit(); });
+}
+
+void Settings::OnDestroy() { connections_.DisconnectAll(); }
+
 void Settings::Start() {
     ApplyFocusHandling(gameObject(), ButtonOf(BGM_BUTTON.Get()));
     Show(Music(), IsOn(Bgm));
@@ -59,6 +70,8 @@ void Settings::Start() {
 }
 
 void Settings::Update() {
+    // Keys go to the top overlay only.
+    if (Platform::Scenes().IsCovered(gameObject())) return;
     const Platform::InputState& in = Platform::Input();
     if (in.GetKeyDown(Platform::Key::Escape) || in.GetButtonDown(Platform::PadButton::B) ||
         in.GetButtonDown(Platform::PadButton::Back))
@@ -68,10 +81,11 @@ void Settings::Update() {
 void Settings::Exit() {
     // A touch screen keeps no focus, not even the lobby's.
     if (KeepsFocus()) FocusNamed("Button Play");
-    Platform::Scenes().Unload("Settings");
+    Platform::Scenes().Unload(SceneNames::kSettings);
 }
 
 void Settings::RemapReferences(const Platform::CloneMap& map) {
     map.Remap(SFX_BUTTON);
     map.Remap(BGM_BUTTON);
+    map.Remap(closeButton);
 }

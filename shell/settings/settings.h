@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "platform/core/channel.h"
 #include "platform/core/lifetime.h"
 #include "platform/scene/component.h"
 
 namespace Platform {
+class Button;
 class SceneObject;
 struct SavedKey;
 }  // namespace Platform
@@ -28,6 +30,8 @@ public:
     std::string MUTE_BGM_HIGHLIGHT;
     std::string UNMUTE_BGM_DEFAULT;
     std::string UNMUTE_BGM_HIGHLIGHT;
+    // Exits; the toggles' buttons and this one are wired on waking.
+    Platform::Weak<Platform::Button> closeButton;
 
     // Each reads its key afresh, so a change made elsewhere is not undone.
     void MuteOrUnMuteBGM();
@@ -37,10 +41,12 @@ public:
     void Exit();
 
 protected:
+    void Awake() override;
     // The focus on the music toggle (or none on a touch screen), both toggles shown as stored.
     void Start() override;
     void Update() override;
     void RemapReferences(const Platform::CloneMap& map) override;
+    void OnDestroy() override;
 
 private:
     struct Switch {
@@ -55,4 +61,6 @@ private:
     Switch Effects() const;
     static void Show(const Switch& toggle, bool on);
     static void Toggle(const Switch& toggle);
+
+    Platform::Connections connections_;
 };

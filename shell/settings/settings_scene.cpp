@@ -13,6 +13,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/view_parts.h"
 #include "shell/settings/settings.h"
+#include "shell/scene_names.h"
 
 namespace {
 
@@ -58,16 +59,7 @@ void BuildSettings(Platform::World& world) {
     settings.UNMUTE_SFX_DEFAULT = "unmute_sfx";
     settings.UNMUTE_SFX_HIGHLIGHT = "unmute_sfx_highlight";
 
-    const Platform::Weak<Settings> target = &settings;
-    music.onClick.AddListener([target] {
-        if (target) target->MuteOrUnMuteBGM();
-    });
-    effects.onClick.AddListener([target] {
-        if (target) target->MuteOrUnMuteSFX();
-    });
-    close.onClick.AddListener([target] {
-        if (target) target->Exit();
-    });
+    settings.closeButton = &close;
 
     // Top to bottom and round again: the selection never reaches the lobby beneath.
     const std::array<Platform::Button*, 3> order{&music, &effects, &close};
@@ -82,5 +74,7 @@ void BuildSettings(Platform::World& world) {
 }  // namespace
 
 void RegisterSettingsScene(Platform::SceneManager& scenes) {
-    scenes.Register("Settings", [](Platform::Scene& scene) { BuildSettings(scene.world()); });
+    scenes.Register(
+        SceneNames::kSettings, [](Platform::Scene& scene) { BuildSettings(scene.world()); },
+        Platform::SceneKind::Overlay);
 }

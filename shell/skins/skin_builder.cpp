@@ -19,6 +19,7 @@
 #include "themed/view/tesk_ui.h"
 #include "shell/focus/focus_handling.h"
 #include "shell/skins/skin_setup.h"
+#include "shell/scene_names.h"
 
 namespace {
 
@@ -51,9 +52,9 @@ void SkinBuilder::RemapReferences(const Platform::CloneMap& map) {
     map.Remap(shopButton);
 }
 
-void SkinBuilder::LOBBY() { Platform::Scenes().Load("Lobby"); }
+void SkinBuilder::LOBBY() { Platform::Scenes().Load(SceneNames::kLobby); }
 
-void SkinBuilder::Shop() { Platform::Scenes().Load("Shop", Platform::LoadMode::Additive); }
+void SkinBuilder::Shop() { Platform::Scenes().Load(SceneNames::kCoinShop, Platform::LoadMode::Additive); }
 
 void SkinBuilder::ApplyFont() {
     const Platform::Scene& scene = gameObject().scene();

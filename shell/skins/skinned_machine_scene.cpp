@@ -24,6 +24,7 @@
 #include "shell/focus/focus_handling.h"
 #include "shell/skins/skin_builder.h"
 #include "shell/skins/skin_setup.h"
+#include "shell/scene_names.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ void AddSkinBuilder(Platform::World& world, TeskUI& view, const MachinePictures&
 
 void RegisterSkinnedMachineScene(Platform::SceneManager& scenes, const std::filesystem::path& machineFile,
                                  const std::filesystem::path& shippedBonus) {
-    scenes.Register("Machine", [machineFile, shippedBonus](Platform::Scene& scene) {
+    scenes.Register(SceneNames::kMachine, [machineFile, shippedBonus](Platform::Scene& scene) {
         MachinePictures pictures;
         TeskUI* view = Corvala::Slot::BuildMachineScene(scene.world(), machineFile, &pictures, shippedBonus, MACHINE_SELECTED::Skin.BetList);
         if (!view) {

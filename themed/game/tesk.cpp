@@ -23,6 +23,7 @@
 #include "themed/popups/tween_sprite.h"
 #include "themed/item_shop/tesk_shop.h"
 #include "themed/view/tesk_ui.h"
+#include "themed/scene_names.h"
 
 namespace Corvala::Slot {
 
@@ -150,7 +151,7 @@ void Tesk::Play() {
     const bool idle = slot->state() == Ravvel::State::Idle && !slot->isLocked();
     if ((idle || resting) && !setting.allowDebt &&
         ledger.balance < ledger.roundCost()) {
-        Platform::Scenes().Load("Shop", Platform::LoadMode::Additive);
+        Platform::Scenes().Load(SceneNames::kCoinShop, Platform::LoadMode::Additive);
         assets.Play(TeskSound::Beep);
         return;
     }
@@ -331,14 +332,16 @@ void Tesk::Update() {
     if (!in.GetKeyDown(Platform::Key::Escape) && !in.GetButtonDown(Platform::PadButton::Back) &&
         !in.GetButtonDown(Platform::PadButton::B))
         return;
-    // The back key closes what is open over the machine first; the coin shop scene closes itself.
-    if (Platform::Scenes().IsLoaded("Shop")) return;
-    if (shop && shop->isOpen())
+    // The back key goes to the top overlay: the machine's own close here, any
+    // other (the coin shop) takes the key itself.
+    Platform::SceneManager& scenes = Platform::Scenes();
+    if (!scenes.IsCovered(gameObject())) {
+        scenes.Load(SceneNames::kLobby);  // the scene saves as it goes
+    } else if (shop && shop->isOpen() && !scenes.IsCovered(shop->gameObject())) {
         shop->Deactivate();
-    else if (ui && ui->payTableOpen())
+    } else if (ui && ui->payTableOpen() && !scenes.IsCovered(*ui->payTable)) {
         ui->TogglePayTable();
-    else
-        Platform::Scenes().Load("Lobby");  // the scene saves as it goes
+    }
 }
 
 }  // namespace Corvala::Slot

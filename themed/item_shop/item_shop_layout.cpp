@@ -120,10 +120,7 @@ void BuildMascot(Platform::World& world, Transform& root, TeskShop& shop) {
     Platform::Button& pat = *mascot.AddComponent<Platform::Button>();
     pat.navigation.mode = Platform::Selectable::NavigationMode::None;
     mascot.SetName("Button Mascot");
-    Platform::Weak<TeskShop> owner = &shop;
-    pat.onClick.AddListener([owner] {
-        if (owner) owner->Chat();
-    });
+    shop.mascotButton = &pat;
 
     const glm::vec2 shelfSize{kShelfPerRow * kShelfCell.x + (kShelfPerRow - 1) * 8.f + 24.f, 2.f * kShelfCell.y + 32.f};
     SceneObject& shelf =
@@ -180,10 +177,6 @@ TeskShop& BuildItemShop(Platform::World& world, Transform& canvas, Tesk* game, T
 
     Platform::Button& open =
         AddButton(world, "Button Item Shop", panelButtons, kOpenButtonAt, kOpenButtonSize, "shop_button", "", 0);
-    Platform::Weak<TeskShop> owner = &shop;
-    open.onClick.AddListener([owner] {
-        if (owner) owner->Activate();
-    });
     shop.openButton = &open;
     shop.spinButton = spin;
     if (game) game->shop = &shop;

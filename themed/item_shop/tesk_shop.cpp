@@ -5,6 +5,7 @@
 #include "platform/render3d/camera_shake.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/clone_map.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
@@ -57,6 +58,7 @@ void TeskShop::Awake() {
             if (isOpen()) RefreshViews();
         });
     if (closeButton) connections_.Listen(closeButton->onClick, [this] { Deactivate(); });
+    if (mascotButton) connections_.Listen(mascotButton->onClick, [this] { Chat(); });
 }
 
 void TeskShop::OnDestroy() { connections_.DisconnectAll(); }
@@ -72,6 +74,7 @@ void TeskShop::RemapReferences(const Platform::CloneMap& map) {
     map.Remap(closeButton);
     map.Remap(openButton);
     map.Remap(spinButton);
+    map.Remap(mascotButton);
     map.Remap(mascotPicture);
     map.Remap(textBalance);
     map.Remap(shelf);
@@ -114,6 +117,7 @@ void TeskShop::Activate() {
     Refresh();
     KillMotion();
     gameObject().SetActive(true);
+    Platform::Scenes().PushOverlay(gameObject());
     Play(tesk.Get(), TeskSound::Click);
     if (background) {
         background->color = {0.f, 0.f, 0.f, 0.f};
@@ -154,7 +158,10 @@ void TeskShop::Deactivate() {
     Select(spinButton ? spinButton.Get() : openButton.Get());
 }
 
-void TeskShop::_Deactivate() { gameObject().SetActive(false); }
+void TeskShop::_Deactivate() {
+    gameObject().SetActive(false);
+    Platform::Scenes().PopOverlay(gameObject());
+}
 
 void TeskShop::Buy(const ShopItemData& item) {
     RavvelFramework::GameInfo* ledger = tesk && tesk->slot ? tesk->slot->gameInfo() : nullptr;

@@ -76,14 +76,17 @@ public:
     QuibbTalk talks;
     std::vector<ShopItemData> items;
 
-    // Wired by the scene too: the close button; the button that opens the
-    // shop, and the machine's spin button, which has the focus back after
-    // closing (else the opening button); the mascot's picture,
+    // Wired by the scene too: the close button and the mascot, wired here
+    // on waking; the button that opens the shop (the machine view wires it),
+    // and the machine's spin button, which has the focus back after closing
+    // (else the opening button); the mascot's picture,
     // which changes with its pose; the balance in the window's header; the
     // shelf of owned items beside the mascot; what the landing shakes.
     Platform::Weak<Platform::Button> closeButton;
     Platform::Weak<Platform::Button> openButton;
     Platform::Weak<Platform::Button> spinButton;
+    // The mascot: a press has it chat.
+    Platform::Weak<Platform::Button> mascotButton;
     Platform::Weak<Platform::Image> mascotPicture;
     Platform::Weak<Platform::Text> textBalance;
     Platform::Weak<Platform::SceneObject> shelf;

@@ -25,6 +25,8 @@
 #include "themed/game/tesk_assets.h"
 #include "themed/view/machine_scene.h"
 #include "themed/view/tesk_ui.h"
+#include "platform/ui/view_parts.h"
+#include "themed/scene_names.h"
 
 namespace Corvala::Slot {
 
@@ -249,7 +251,7 @@ DemoScreen* BuildDemoScene(Platform::World& world, const std::vector<std::filesy
 }
 
 void RegisterDemoScene(Platform::SceneManager& scenes, std::vector<std::filesystem::path> machineFiles) {
-    scenes.Register("Demo", [files = std::move(machineFiles)](Platform::Scene& scene) {
+    scenes.Register(SceneNames::kDemo, [files = std::move(machineFiles)](Platform::Scene& scene) {
         if (!BuildDemoScene(scene.world(), files)) Platform::Runtime::Current().Quit(1);
     });
 }

@@ -33,6 +33,7 @@
 #include "themed/game/tesk_assets.h"
 #include "themed/item_shop/item_shop_layout.h"
 #include "themed/item_shop/tesk_shop.h"
+#include "themed/scene_names.h"
 
 namespace Corvala::Slot {
 
@@ -77,7 +78,7 @@ Platform::Image& PlaceMachine(Platform::World& world, Transform& parent, RavvelF
 
 void RegisterMachineScene(Platform::SceneManager& scenes, const std::filesystem::path& machineFile,
                           const std::filesystem::path& shippedBonus) {
-    scenes.Register("Machine", [machineFile, shippedBonus](Platform::Scene& scene) {
+    scenes.Register(SceneNames::kMachine, [machineFile, shippedBonus](Platform::Scene& scene) {
         if (!BuildMachineScene(scene.world(), machineFile, nullptr, shippedBonus)) Platform::Runtime::Current().Quit(1);
     });
 }
@@ -150,7 +151,10 @@ TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& m
     tesk.assets = BuildTeskAssets(world, c, {{465.f, 100.f}, kMachineCentre});
     // The item shop covers the bursts, not the banners and popups.
     Transform& panelButtons = view.panelButtons ? view.panelButtons->transform() : c;
-    Transform& shop = BuildItemShop(world, c, &tesk, panelButtons, view.buttonPlay.Get(), catalogue).transform();
+    TeskShop& itemShop = BuildItemShop(world, c, &tesk, panelButtons, view.buttonPlay.Get(), catalogue);
+    // The shop sleeps until first shown, so the view wires its opening button.
+    view.itemShopButton = itemShop.openButton;
+    Transform& shop = itemShop.transform();
     if (Transform* popups = c.Find("Popups")) shop.SetSiblingIndex(popups->GetSiblingIndex());
 
     if (pictures) {

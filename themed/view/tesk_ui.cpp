@@ -38,6 +38,7 @@
 #include "themed/popups/banners.h"
 #include "themed/popups/popup_effects.h"
 #include "themed/item_shop/tesk_shop.h"
+#include "themed/scene_names.h"
 
 namespace Corvala::Slot {
 
@@ -69,7 +70,7 @@ void TeskUI::Awake() {
         {&betDownButton, &TeskUI::LowerBet},        {&maxBetButton, &TeskUI::MaxBet},
         {&linesUpButton, &TeskUI::EnableNextLine},  {&linesDownButton, &TeskUI::DisableCurrentLine},
         {&payTableButton, &TeskUI::TogglePayTable}, {&payTableCloseButton, &TeskUI::TogglePayTable},
-        {&backgroundButton, &TeskUI::SwitchBG},
+        {&backgroundButton, &TeskUI::SwitchBG},     {&itemShopButton, &TeskUI::OpenItemShop},
     };
     for (const auto& [button, press] : presses)
         if (*button) connections_.Listen((*button)->onClick, [this, press = press] { (this->*press)(); });
@@ -78,7 +79,7 @@ void TeskUI::Awake() {
     if (lobbyButton)
         connections_.Listen(lobbyButton->onClick, [this] {
             PlaySound(TeskSound::Click);
-            Platform::Scenes().Load("Lobby");
+            Platform::Scenes().Load(SceneNames::kLobby);
         });
     BaseSlotGameUI::Awake();
 }
@@ -97,6 +98,7 @@ void TeskUI::OnDestroy() {
 void TeskUI::RemapReferences(const Platform::CloneMap& map) {
     BaseSlotGameUI::RemapReferences(map);
     map.Remap(tesk);
+    map.Remap(itemShopButton);
     map.Remap(textLevel);
     map.Remap(textExp);
     map.Remap(winText);
@@ -373,8 +375,8 @@ bool TeskUI::TakeSpinKey() {
 }
 
 bool TeskUI::IsCovered() const {
-    if (payTableOpen() || Platform::Scenes().IsLoaded("Shop")) return true;
-    return tesk && ((tesk->shop && tesk->shop->isOpen()) || (tesk->bonusGame && tesk->bonusGame->running()));
+    // The bonus round is not an overlay but the machine's own round: it holds the machine as one does.
+    return Platform::Scenes().IsCovered(gameObject()) || (tesk && tesk->bonusGame && tesk->bonusGame->running());
 }
 
 bool TeskUI::payTableOpen() const { return payTable && payTable->activeSelf(); }
@@ -388,8 +390,16 @@ void TeskUI::TogglePayTable() {
     PlaySound(TeskSound::Click);
     const bool open = !payTableOpen();
     payTable->SetActive(open);
+    if (open)
+        Platform::Scenes().PushOverlay(*payTable);
+    else
+        Platform::Scenes().PopOverlay(*payTable);
     if (panelButtons) panelButtons->interactable = !open;
     Select(open ? payTableCloseButton.Get() : payTableButton.Get());
+}
+
+void TeskUI::OpenItemShop() {
+    if (tesk && tesk->shop) tesk->shop->Activate();
 }
 
 void TeskUI::SwitchBG() {

@@ -70,6 +70,8 @@ public:
     Platform::Weak<Platform::Button> lobbyButton;
     Platform::Weak<Platform::Button> musicButton;
     Platform::Weak<Platform::Button> soundButton;
+    // Opens the item shop: the shop sleeps until first shown, so its opener is wired here.
+    Platform::Weak<Platform::Button> itemShopButton;
     // Switches the panel's buttons off while the pay table page is open.
     Platform::Weak<Platform::CanvasGroup> panelButtons;
     Platform::Weak<Platform::Text> winText;
@@ -101,10 +103,12 @@ public:
     // Space or the pad's A: a spin while nothing covers the machine, and
     // then true; false leaves the key to the focused control of the overlay.
     bool TakeSpinKey();
-    // The pay table, either shop or the bonus round over the machine.
+    // An overlay over the machine (its pay table, a shop, whatever is pushed)
+    // or the bonus round.
     bool IsCovered() const;
     void RefreshExp();
     void TogglePayTable();
+    void OpenItemShop();
     bool payTableOpen() const;
     void SwitchBG();
     int indexBG() const { return indexBG_; }

@@ -25,6 +25,7 @@
 #include "shell/lobby/lobby.h"
 #include "shell/lobby/lobby_controls.h"
 #include "shell/lobby/lobby_scene.h"
+#include "shell/scene_names.h"
 #include "shell/skins/skin_setup.h"
 #include "shell/save/shell_saved_keys.h"
 #include "shell_run.h"
@@ -52,7 +53,11 @@ struct LobbyRun : ShellRun {
         Lobby::lastChosen = 0;
         MACHINE_SELECTED::Select(SkinSetup{});
         RegisterLobbyScene(runtime.scenes, std::move(machines));
-        for (const char* name : {"Machine", "Shop", "Settings"}) runtime.scenes.Register(name, [](Platform::Scene&) {});
+        // Empty stand-ins, of the kinds the real scenes are.
+        runtime.scenes.Register(SceneNames::kMachine, [](Platform::Scene&) {});
+        for (const char* name : {SceneNames::kCoinShop, SceneNames::kSettings})
+            runtime.scenes.Register(
+                name, [](Platform::Scene&) {}, Platform::SceneKind::Overlay);
     }
     ~LobbyRun() { Lobby::lastChosen = 0; }
     void Open() {
@@ -361,6 +366,25 @@ TEST(LobbyInput, TheBackKeyEndsTheAppUnlessAnOverlayIsOpen) {
     run.Key(Platform::Key::Escape);
     ASSERT_TRUE(run.runtime.quitStatus());
     EXPECT_EQ(*run.runtime.quitStatus(), 0);
+}
+
+// An overlay the lobby has never heard of covers it as the shop does.
+TEST(LobbyInput, AnyOverlayKeepsTheBackKeyAndTheShouldersFromTheLobby) {
+    LobbyRun run(Machines(3));
+    run.runtime.scenes.Register(
+        "Daily gift", [](Platform::Scene& scene) { scene.world().CreateObject("Daily gift"); },
+        Platform::SceneKind::Overlay);
+    run.Open();
+    run.runtime.scenes.Load("Daily gift", Platform::LoadMode::Additive);
+    run.Frames(1);
+    const int front = run.carousel().ChosenObject;
+    run.runtime.input.Press(Platform::PadButton::RightShoulder);
+    run.Frames(1);
+    run.runtime.input.Release(Platform::PadButton::RightShoulder);
+    run.Frames(60);
+    EXPECT_EQ(run.carousel().ChosenObject, front);
+    run.Key(Platform::Key::Escape);
+    EXPECT_FALSE(run.runtime.quitStatus());
 }
 
 TEST(LobbyFocus, KeptOnTelevisionsAndWithKeysDroppedForTouch) {

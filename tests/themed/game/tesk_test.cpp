@@ -313,6 +313,31 @@ TEST(TeskBackKey, LeavesForTheLobbyWithProgressSavedAndClosesThePayTableFirst) {
     EXPECT_EQ(game.Stored(), (Progress{7000, 2, 10, 200}));
 }
 
+// A panel the machine has never heard of, pushed over it, keeps Space and the
+// back key from it until it is popped.
+TEST(TeskBackKey, AnyOverlayKeepsTheSpinAndTheBackKeyFromTheMachine) {
+    const Progress stored{5000, 2, 10, 200};
+    Game game(&stored);
+    ASSERT_TRUE(game.UntilIdle());
+    Platform::SceneObject& gift = game.runtime.world.CreateObject("Daily gift");
+    game.runtime.scenes.PushOverlay(gift);
+    game.Frames(1);
+    for (Platform::Key key : {Platform::Key::Space, Platform::Key::Escape}) {
+        game.runtime.input.Press(key);
+        game.Frames(1);
+        game.runtime.input.Release(key);
+        game.Frames(1);
+    }
+    EXPECT_EQ(game.ledger().balance, 5000) << "no spin";
+    EXPECT_TRUE(game.runtime.scenes.IsLoaded("Machine"));
+
+    game.runtime.scenes.PopOverlay(gift);
+    game.Frames(1);
+    game.runtime.input.Press(Platform::Key::Space);
+    game.Frames(1);
+    EXPECT_LT(game.ledger().balance, 5000) << "uncovered, Space spins";
+}
+
 // A press during the playback cuts only the display: the bonus round that a
 // later scatter won still plays, and every hit's chain is earned once.
 TEST(TeskBonus, APressThatCutsThePlaybackKeepsTheBonusRoundAndEveryHitsExperience) {
