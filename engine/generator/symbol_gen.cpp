@@ -14,6 +14,7 @@
 #include "engine/reels/reel.h"
 #include "engine/symbols/symbol.h"
 #include "engine/symbols/symbol_manager.h"
+#include "engine/symbols/symbol_rules.h"
 
 namespace RavvelFramework {
 
@@ -57,9 +58,7 @@ void SymbolGen::ParseReels() {
             std::vector<Symbol*> strip;
             strip.reserve(reel->symbols.size());
             for (Symbol* s : reel->symbols) {
-                // Rules apply in list order, each to the result of the one before, as on the live strips.
-                for (const SymbolSwapper& rule : mode->symbolSwaps)
-                    if (s == rule.from) s = rule.to;
+                s = Rules::Swapped(s, mode->symbolSwaps);
                 if (mode == &plainMode_ && s && s->log) ++s->log->count;
                 strip.push_back(s);
             }
