@@ -64,6 +64,20 @@ struct CompiledMachine {
 
     enum ModeIndex { kDefault = 0, kFreeSpin = 1, kBonus = 2 };
 
+    // The mode of a simulated spin, owed bonuses before owed free spins,
+    // and the owed round it uses up.
+    static ModeIndex TakeOwedSpin(int& owedFreeSpins, int& owedBonuses) {
+        if (owedBonuses >= 1) {
+            --owedBonuses;
+            return kBonus;
+        }
+        if (owedFreeSpins >= 1) {
+            --owedFreeSpins;
+            return kFreeSpin;
+        }
+        return kDefault;
+    }
+
     int reels = 0;
     int rows = 0;
     int stripLength = 0;

@@ -75,14 +75,8 @@ void SymbolGen::Spin(Platform::Random& random) {
     lineManager()->allHitHolders.clear();
     lineCheck_.Clear();
 
-    const SlotMode* mode = &defaultMode();
-    if (gameInfo->bonuses >= 1) {
-        mode = &bonusMode();
-        --gameInfo->bonuses;
-    } else if (gameInfo->freeSpins >= 1) {
-        mode = &freeSpinMode();
-        --gameInfo->freeSpins;
-    }
+    const SlotMode* const modes[] = {&defaultMode(), &freeSpinMode(), &bonusMode()};
+    const SlotMode* mode = modes[CompiledMachine::TakeOwedSpin(gameInfo->freeSpins, gameInfo->bonuses)];
     log->totalCost += CostPerSpin(*mode);
     reels_ = &reelMap_.at(mode);
 
