@@ -121,11 +121,8 @@ void Reel::StopAt(int desiredSymbolIndex, int rowOffset) {
 }
 
 void Reel::SetManipulation(Symbol* desiredSymbol, int desiredIndex, int rowOffset) {
-    if (!RowOffsetAllowed(rowOffset)) {
-        AddManipulation(desiredSymbol, desiredIndex, rowOffset);  // refused, and says so
-        return;
-    }
-    manipulations.clear();
+    // A refused row leaves what was asked before.
+    if (RowOffsetAllowed(rowOffset)) manipulations.clear();
     AddManipulation(desiredSymbol, desiredIndex, rowOffset);
 }
 
