@@ -27,9 +27,10 @@ using Hit = std::tuple<std::string, int, int, int>;
 
 // The scene engine keeps its own form of some rules (docs/engine.md): the
 // chain walk over holders, the ways check on the live grid, the strip
-// rewrite of a mode change, the booking of each pay type. Rounds played on
-// the live machine, in every mode, must show the window the compiled
-// machine reads at their stops and pay exactly the hits it counts there.
+// rewrite of a mode change, the booking of each pay type, the mode order.
+// Rounds played on the live machine, in every mode, must play the mode the
+// simulators would, show the window the compiled machine reads at their
+// stops and pay exactly the hits it counts there.
 TEST(EngineAgreement, LiveRoundsPayWhatTheCompiledMachineCounts) {
     struct Case {
         const char* file;
@@ -65,10 +66,20 @@ TEST(EngineAgreement, LiveRoundsPayWhatTheCompiledMachineCounts) {
             live.emplace_back(info.hitSymbol->name(), info.hitChains, info.payout,
                               static_cast<int>(info.hitSymbol->payType));
         });
+        auto modeNow = [&m] {
+            return m.currentMode() == &m.modes.bonusMode      ? CompiledMachine::kBonus
+                   : m.currentMode() == &m.modes.freeSpinMode ? CompiledMachine::kFreeSpin
+                                                              : CompiledMachine::kDefault;
+        };
+        // A round plays the mode the simulators would give a spin with what the ledger owes.
+        listening.Listen(m.callbacks.onRoundStart, [&] {
+            int freeSpins = m.gameInfo()->freeSpins, bonuses = m.gameInfo()->bonuses;
+            const int owed = CompiledMachine::TakeOwedSpin(freeSpins, bonuses);
+            if (modeNow() != owed && faults++ < 3)
+                ADD_FAILURE() << "a round owed mode " << owed << " plays mode " << modeNow();
+        });
         listening.Listen(m.callbacks.onRoundInterval, [&] {
-            const int mode = m.currentMode() == &m.modes.bonusMode      ? CompiledMachine::kBonus
-                             : m.currentMode() == &m.modes.freeSpinMode ? CompiledMachine::kFreeSpin
-                                                                        : CompiledMachine::kDefault;
+            const int mode = modeNow();
             ++modesPlayed[mode];
             std::vector<int> stops;
             for (const RavvelFramework::Reel* reel : m.reels)
@@ -98,9 +109,10 @@ TEST(EngineAgreement, LiveRoundsPayWhatTheCompiledMachineCounts) {
         });
 
         for (int round = 0; round < c.rounds; ++round) {
-            // Owed rounds a third and two thirds of the way: every mode plays.
+            // Free spins owed a third of the way, and bonuses while they last:
+            // every mode plays, and bonuses come first.
             if (round == c.rounds / 3) m.AddFreeSpin(c.rounds / 6);
-            if (round == 2 * c.rounds / 3) m.AddBonus(c.rounds / 6);
+            if (round == c.rounds / 3 + c.rounds / 12) m.AddBonus(c.rounds / 12);
             ASSERT_TRUE(h.AdvanceRound(60.0)) << "round " << round;
         }
         EXPECT_EQ(faults, 0);
