@@ -27,14 +27,6 @@ CompiledMachine::SymbolInfo Describe(const Symbol& s) {
     return info;
 }
 
-// The match rule on ids; ignoreThisRound is a live-round flag the
-// simulator never sets, so it plays no part here.
-bool CanMatch(const CompiledMachine::SymbolInfo& cell, const CompiledMachine::SymbolInfo& ruler, bool same) {
-    if (cell.matchType == MatchType::Scatter || ruler.matchType == MatchType::Scatter) return false;
-    if (same) return true;
-    return ruler.matchType == MatchType::Wild || cell.matchType == MatchType::Wild;
-}
-
 }  // namespace
 
 std::vector<std::vector<CompiledMachine::Id>> CompiledMachine::Window(int mode, const std::vector<int>& stops) const {
@@ -91,12 +83,7 @@ CompiledMachine CompileMachine(const Ravvel& machine) {
             std::vector<CompiledMachine::Id> strip;
             strip.reserve(reel->symbols.size());
             for (const Symbol* s : reel->symbols) {
-                // Rules apply in list order, each to the result of the last,
-                // exactly as the strip rewrite does.
-                const Symbol* swapped = s;
-                for (const SymbolSwapper& rule : modes[m]->symbolSwaps)
-                    if (swapped == rule.from) swapped = rule.to;
-                strip.push_back(idOf(swapped));
+                strip.push_back(idOf(Rules::Swapped(s, modes[m]->symbolSwaps)));
             }
             mode.strips.push_back(std::move(strip));
         }
@@ -120,10 +107,11 @@ CompiledMachine CompileMachine(const Ravvel& machine) {
     out.nextRuler.assign(n * n, CompiledMachine::kBroken);
     for (std::size_t c = 0; c < n; ++c)
         for (std::size_t h = 0; h < n; ++h) {
-            if (!CanMatch(out.symbols[c], out.symbols[h], c == h)) continue;
-            const bool takeOver =
-                out.symbols[h].matchType == MatchType::Wild && out.symbols[c].matchType != MatchType::Wild;
-            out.nextRuler[c * n + h] = static_cast<CompiledMachine::Id>(takeOver ? c : h);
+            // The match rule on ids; ignoreThisRound is a live-round flag
+            // the simulator never sets, so it plays no part here.
+            const MatchType cell = out.symbols[c].matchType, ruler = out.symbols[h].matchType;
+            if (!Rules::CanMatch(cell, ruler, c == h)) continue;
+            out.nextRuler[c * n + h] = static_cast<CompiledMachine::Id>(Rules::TakesOver(cell, ruler) ? c : h);
         }
     return out;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/symbols/symbol.h"
+#include "engine/symbols/symbol_rules.h"
 
 namespace RavvelFramework {
 
@@ -41,13 +42,8 @@ struct CompiledMachine {
         MatchType matchType = MatchType::Normal;
         PayType payType = PayType::Normal;
 
-        // The pay for `chains` (>= 1), longer chains paying the last entry.
-        std::int32_t PayAmount(int chains) const {
-            if (pays.empty()) return 0;
-            const auto index = static_cast<std::size_t>(std::max(chains - 1, 0));
-            return pays[std::min(index, pays.size() - 1)];
-        }
-        bool IsHit(int chains) const { return minChains != -1 && chains >= minChains; }
+        std::int32_t PayAmount(int chains) const { return Rules::PayAmount(pays, chains); }
+        bool IsHit(int chains) const { return Rules::IsHit(minChains, chains); }
     };
 
     struct Mode {
@@ -67,6 +63,20 @@ struct CompiledMachine {
     };
 
     enum ModeIndex { kDefault = 0, kFreeSpin = 1, kBonus = 2 };
+
+    // The mode of a simulated spin, owed bonuses before owed free spins,
+    // and the owed round it uses up.
+    static ModeIndex TakeOwedSpin(int& owedFreeSpins, int& owedBonuses) {
+        if (owedBonuses >= 1) {
+            --owedBonuses;
+            return kBonus;
+        }
+        if (owedFreeSpins >= 1) {
+            --owedFreeSpins;
+            return kFreeSpin;
+        }
+        return kDefault;
+    }
 
     int reels = 0;
     int rows = 0;

@@ -73,14 +73,7 @@ private:
     // One spin; returns its coins.
     template <class Evaluate>
     std::int64_t Spin(Platform::Random& random, Evaluate& evaluate) {
-        int mode = CompiledMachine::kDefault;
-        if (owedBonuses_ >= 1) {
-            mode = CompiledMachine::kBonus;
-            --owedBonuses_;
-        } else if (owedFreeSpins_ >= 1) {
-            mode = CompiledMachine::kFreeSpin;
-            --owedFreeSpins_;
-        }
+        const int mode = CompiledMachine::TakeOwedSpin(owedFreeSpins_, owedBonuses_);
         lastCost_ = cost_[static_cast<std::size_t>(mode)];
         tally.totalCost += lastCost_;
         random.BelowEach(draws_, stops_.data());

@@ -14,6 +14,7 @@
 #include "engine/reels/reel.h"
 #include "engine/symbols/symbol.h"
 #include "engine/symbols/symbol_manager.h"
+#include "engine/symbols/symbol_rules.h"
 
 namespace RavvelFramework {
 
@@ -57,9 +58,7 @@ void SymbolGen::ParseReels() {
             std::vector<Symbol*> strip;
             strip.reserve(reel->symbols.size());
             for (Symbol* s : reel->symbols) {
-                // Rules apply in list order, each to the result of the one before, as on the live strips.
-                for (const SymbolSwapper& rule : mode->symbolSwaps)
-                    if (s == rule.from) s = rule.to;
+                s = Rules::Swapped(s, mode->symbolSwaps);
                 if (mode == &plainMode_ && s && s->log) ++s->log->count;
                 strip.push_back(s);
             }
@@ -76,14 +75,8 @@ void SymbolGen::Spin(Platform::Random& random) {
     lineManager()->allHitHolders.clear();
     lineCheck_.Clear();
 
-    const SlotMode* mode = &defaultMode();
-    if (gameInfo->bonuses >= 1) {
-        mode = &bonusMode();
-        --gameInfo->bonuses;
-    } else if (gameInfo->freeSpins >= 1) {
-        mode = &freeSpinMode();
-        --gameInfo->freeSpins;
-    }
+    const SlotMode* const modes[] = {&defaultMode(), &freeSpinMode(), &bonusMode()};
+    const SlotMode* mode = modes[CompiledMachine::TakeOwedSpin(gameInfo->freeSpins, gameInfo->bonuses)];
     log->totalCost += CostPerSpin(*mode);
     reels_ = &reelMap_.at(mode);
 

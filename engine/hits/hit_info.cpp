@@ -8,6 +8,7 @@
 #include "engine/reels/row.h"
 #include "engine/reels/symbol_holder.h"
 #include "engine/symbols/symbol.h"
+#include "engine/symbols/symbol_rules.h"
 
 namespace RavvelFramework {
 
@@ -41,9 +42,7 @@ bool HitInfo::ProcessHitCheck() {
     return isHit();
 }
 
-void HitInfo::DecideScatterHit() {
-    _isHit = hitSymbol && hitSymbol->minChains != -1 && hitChains >= hitSymbol->minChains;
-}
+void HitInfo::DecideScatterHit() { _isHit = hitSymbol && Rules::IsHit(hitSymbol->minChains, hitChains); }
 
 void HitInfo::ParseChains(const std::vector<SymbolHolder*>* refHolders) {
     std::vector<Symbol*> symbols(slot_->reels.size(), nullptr);
@@ -58,14 +57,14 @@ void HitInfo::ParseChains(const std::vector<Symbol*>& symbols, const std::vector
         if (i == 0) hitSymbol = symbols[0];
         Symbol* cell = symbols[i];
         if (!broken && cell && cell->CanMatch(hitSymbol)) {
-            if (hitSymbol->matchType == MatchType::Wild && cell->matchType != MatchType::Wild) hitSymbol = cell;
+            if (Rules::TakesOver(cell->matchType, hitSymbol->matchType)) hitSymbol = cell;
             ++hitChains;
             if (refHolders) hitHolders.push_back((*refHolders)[i]);
         } else {
             broken = true;
         }
     }
-    if (!hitSymbol || hitSymbol->minChains == -1 || hitChains < hitSymbol->minChains) return;
+    if (!hitSymbol || !Rules::IsHit(hitSymbol->minChains, hitChains)) return;
     const bool alternative = slot_ && slot_->config.alternativeLineCheck;
     if (alternative && !ValidateAlternativeLine()) return;
     _isHit = true;

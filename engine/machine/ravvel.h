@@ -21,6 +21,7 @@
 #include "engine/ledger/slot_mode_manager.h"
 #include "engine/lines/line_info.h"
 #include "engine/machine/slot_event.h"
+#include "engine/reels/forced_cell.h"
 #include "engine/reels/reel_info.h"
 #include "engine/util/enum_names.h"
 #include "engine/util/hide.h"
@@ -126,6 +127,9 @@ public:
     void SetManipulation(int rowOffset, Symbol* symbol);
     void SetManipulation(int rowOffset, const std::vector<Symbol*>& symbols);
     void SetManipulation(int rowOffset, const std::vector<int>& symbolIndexes);
+    // Every cell for the next stop, in place of all asked before; the cells
+    // of one reel land together, or that reel stops freely.
+    void SetManipulation(const std::vector<ForcedCell>& cells);
     std::vector<SymbolHolder*> GetVisibleHolders() const;
     std::vector<SymbolHolder*> GetAllHolders() const;
     Reel* GetReelAt(int index) const;

@@ -285,6 +285,21 @@ void Ravvel::SetManipulation(int rowOffset, const std::vector<int>& symbolIndexe
         reels[i]->SetManipulation(nullptr, symbolIndexes[i], rowOffset);
 }
 
+void Ravvel::SetManipulation(const std::vector<ForcedCell>& cells) {
+    ClearManipulation();
+    for (const ForcedCell& cell : cells) {
+        if (!GetReelAt(cell.reel) || !cell.symbol) {
+            Platform::Log::Write("Forced cell refused: " +
+                                 (cell.symbol ? "reel " + std::to_string(cell.reel) + " is outside 0 to " +
+                                                    std::to_string(static_cast<int>(reels.size()) - 1)
+                                              : "reel " + std::to_string(cell.reel) + " row " +
+                                                    std::to_string(cell.row) + " names no symbol"));
+            continue;
+        }
+        reels[static_cast<std::size_t>(cell.reel)]->AddManipulation(cell.symbol, 0, cell.row);
+    }
+}
+
 void Ravvel::ClearManipulation() {
     for (Reel* reel : reels) reel->ClearManipulation();
 }

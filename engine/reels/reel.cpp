@@ -78,25 +78,32 @@ int Reel::StopRows() const {
 }
 
 bool Reel::ManipulationReachable() const {
-    if (manipulation->symbol) return std::find(symbols.begin(), symbols.end(), manipulation->symbol) != symbols.end();
-    return manipulation->index >= 0 && manipulation->index < static_cast<int>(symbols.size());
+    // Some stop shows them all: the first cell's entry is one of the strip's.
+    for (int landing = 0; landing < static_cast<int>(symbols.size()); ++landing)
+        if (MatchesManipulations(manipulations, landing)) return true;
+    return false;
 }
 
 void Reel::Stop() {
-    if (!manipulation) {
+    if (manipulations.empty()) {
         _Stop(true);
         return;
     }
     if (!ManipulationReachable()) {
         // No holder could ever match: searching would hold the round for good.
-        Platform::Log::Write("Forced stop of reel " + std::to_string(index) +
-                             " names a symbol or index its strip does not hold; it stops freely");
+        Platform::Log::Write(
+            "Forced stop of reel " + std::to_string(index) +
+            (manipulations.size() == 1
+                 ? std::string(" names a symbol or index its strip does not hold")
+                 : " asks for " + std::to_string(manipulations.size()) + " cells its strip never shows together") +
+            "; it stops freely");
         _Stop(true);
         return;
     }
-    if (!RowOffsetAllowed(manipulation->rowOffset)) {
+    for (const Manipulation& cell : manipulations) {
+        if (RowOffsetAllowed(cell.rowOffset)) continue;
         Platform::Log::Write("Forced stop of reel " + std::to_string(index) + " asks for row offset " +
-                             std::to_string(manipulation->rowOffset) + ", not a visible row; it stops freely");
+                             std::to_string(cell.rowOffset) + ", not a visible row; it stops freely");
         _Stop(true);
         return;
     }
@@ -114,13 +121,25 @@ void Reel::StopAt(int desiredSymbolIndex, int rowOffset) {
 }
 
 void Reel::SetManipulation(Symbol* desiredSymbol, int desiredIndex, int rowOffset) {
+    // A refused row leaves what was asked before.
+    if (RowOffsetAllowed(rowOffset)) manipulations.clear();
+    AddManipulation(desiredSymbol, desiredIndex, rowOffset);
+}
+
+void Reel::AddManipulation(Symbol* desiredSymbol, int desiredIndex, int rowOffset) {
     if (!RowOffsetAllowed(rowOffset)) {
         Platform::Log::Write("Forced stop of reel " + std::to_string(index) + " refused: row offset " +
                              std::to_string(rowOffset) + " is outside 0 to " + std::to_string(slot->config.rows - 1) +
                              " (the visible rows)");
         return;
     }
-    manipulation = std::make_shared<Manipulation>(Manipulation{rowOffset, desiredIndex, desiredSymbol});
+    const Manipulation cell{rowOffset, desiredIndex, desiredSymbol};
+    for (Manipulation& asked : manipulations)
+        if (asked.rowOffset == rowOffset) {
+            asked = cell;
+            return;
+        }
+    manipulations.push_back(cell);
 }
 
 void Reel::_Stop(bool smoothenDistance) { StartStop(PlanStop(smoothenDistance)); }
@@ -178,23 +197,40 @@ int Reel::EntryLandingOn(const StopPlan& plan, int row) const {
     return -1;
 }
 
-bool Reel::MatchesManipulation(int stripIndex) const {
+bool Reel::MatchesCell(const Manipulation& cell, const std::vector<Symbol*>& strip, int stripIndex) {
     if (stripIndex < 0) return false;
-    return manipulation->symbol ? symbols[static_cast<std::size_t>(stripIndex)] == manipulation->symbol
-                                : stripIndex == manipulation->index;
+    return cell.symbol ? strip[static_cast<std::size_t>(stripIndex)] == cell.symbol : stripIndex == cell.index;
 }
 
-int Reel::RowsToManipulation(int landing) const {
+bool Reel::MatchesManipulations(const std::vector<Manipulation>& cells, int landing) const {
+    if (landing < 0 || cells.empty()) return false;
+    // A row further down shows an entry further back on the strip.
+    for (const Manipulation& cell : cells)
+        if (!MatchesCell(cell, symbols, GetNormalizedIndex(landing + cells.front().rowOffset - cell.rowOffset)))
+            return false;
+    return true;
+}
+
+bool Reel::PlanShowsManipulations(const StopPlan& plan, const std::vector<Manipulation>& cells) const {
+    for (const Manipulation& cell : cells)
+        if (!MatchesCell(cell, symbols, EntryLandingOn(plan, slot->config.hiddenTopRows + cell.rowOffset)))
+            return false;
+    return true;
+}
+
+int Reel::RowsToManipulation(const std::vector<Manipulation>& cells, int landing) const {
     const int length = static_cast<int>(symbols.size());
     for (int rows = 1; rows < length; ++rows)
-        if (MatchesManipulation(GetNormalizedIndex(landing + rows))) return rows;
+        if (MatchesManipulations(cells, GetNormalizedIndex(landing + rows))) return rows;
     return length;  // the entry landing now is the only match: a whole strip round
 }
 
 Platform::Routine Reel::StopCoroutine() {
     isSearchingForSymbol = true;
     searchTravel_ = 0.f;
-    const int row = slot->config.hiddenTopRows + manipulation->rowOffset;
+    // The cells asked when the stop began; the search reads the first one's row.
+    const std::vector<Manipulation> cells = manipulations;
+    const int row = slot->config.hiddenTopRows + cells.front().rowOffset;
     const float s = spacing();
     // Far more than the search needs: the entry comes round within one strip.
     const float mostTravel = s * static_cast<float>(symbols.size() + 2);
@@ -203,7 +239,7 @@ Platform::Routine Reel::StopCoroutine() {
         // Only the stop a free one would make now: a forced stop is never
         // longer nor shorter, so it dips no further than the loader allows.
         const StopPlan free = PlanStop(true);
-        if (MatchesManipulation(EntryLandingOn(free, row))) {
+        if (PlanShowsManipulations(free, cells)) {
             StartStop(free);
             co_return;
         }
@@ -221,7 +257,7 @@ Platform::Routine Reel::StopCoroutine() {
         } else {
             const float travel = holders.front()->y() - plain.destY.front();
             const float into = std::clamp(s * static_cast<float>(StopRows() + 1) - travel, 0.f, s);
-            searchReach_ = std::max(s * static_cast<float>(RowsToManipulation(landing)) - into, 0.f);
+            searchReach_ = std::max(s * static_cast<float>(RowsToManipulation(cells, landing)) - into, 0.f);
         }
         stillFrames = searchTravel_ > travelled ? 0 : stillFrames + 1;
         travelled = searchTravel_;

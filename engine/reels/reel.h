@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "platform/routine/routine.h"
@@ -16,8 +15,10 @@ class SymbolHolder;
 // One column of the machine: its strip and the few holders that scroll it.
 class Reel : public Platform::Component {
 public:
-    // A pending forced stop: land `symbol` (or, without one, strip entry
-    // `index`) on visible row `rowOffset`.
+    // A pending forced cell: land `symbol` (or, without one, strip entry
+    // `index`) on visible row `rowOffset`. A reel holds at most one a row;
+    // its stop lands all of them together, or, when its strip never shows
+    // them together, stops freely.
     struct Manipulation {
         int rowOffset = 0;
         int index = 0;
@@ -27,7 +28,7 @@ public:
     RAVVEL_HIDE int index = 0;
     RAVVEL_HIDE Ravvel* slot = nullptr;
     int lastSymbol = -1;
-    std::shared_ptr<Manipulation> manipulation;
+    std::vector<Manipulation> manipulations;
     bool isSpinning = false;
     bool isSearchingForSymbol = false;
     std::vector<Symbol*> symbols;
@@ -44,8 +45,11 @@ public:
     void Stop();
     void StopAt(Symbol* desiredSymbol, int rowOffset);
     void StopAt(int desiredSymbolIndex, int rowOffset);
+    // The reel's only forced cell: replaces any asked before.
     void SetManipulation(Symbol* desiredSymbol, int desiredIndex, int rowOffset);
-    void ClearManipulation() { manipulation.reset(); }
+    // One forced cell more; replaces one asked before for the same row.
+    void AddManipulation(Symbol* desiredSymbol, int desiredIndex, int rowOffset);
+    void ClearManipulation() { manipulations.clear(); }
     void RefreshHolders();
     // The strip entry a wrapping holder takes after `after`.
     int NextEntry(int after) const;
@@ -79,12 +83,17 @@ private:
     void StartStop(const StopPlan& plan);
     // The strip entry that `plan` leaves on `row`; -1 when no holder lands there.
     int EntryLandingOn(const StopPlan& plan, int row) const;
-    bool MatchesManipulation(int stripIndex) const;
+    static bool MatchesCell(const Manipulation& cell, const std::vector<Symbol*>& strip, int stripIndex);
+    // Whether `cells` all show when `landing` lands on the row of the first
+    // (the rows below it show the entries before it).
+    bool MatchesManipulations(const std::vector<Manipulation>& cells, int landing) const;
+    // Whether `plan` lands every one of `cells` on its row.
+    bool PlanShowsManipulations(const StopPlan& plan, const std::vector<Manipulation>& cells) const;
     // Rows the reel goes, from where the plain stop lands `landing` on the
-    // row, until it lands the wanted entry: 1 to the strip's length.
-    int RowsToManipulation(int landing) const;
+    // first cell's row, until it lands the wanted cells: 1 to the strip's length.
+    int RowsToManipulation(const std::vector<Manipulation>& cells, int landing) const;
     Platform::Routine StopCoroutine();
-    // Whether the forced stop can ever be met by this strip.
+    // Whether the forced cells can ever be met by this strip.
     bool ManipulationReachable() const;
 
     // While a forced stop waits: how much further the reel may go before

@@ -6,6 +6,7 @@
 #include "engine/layout/skin_manager.h"
 #include "engine/machine/ravvel.h"
 #include "engine/reels/reel.h"
+#include "engine/symbols/symbol_rules.h"
 
 namespace RavvelFramework {
 
@@ -54,9 +55,7 @@ void SymbolManager::ApplySymbolMap(const SymbolMap* map, const std::vector<Symbo
             if (map) {
                 s = i < map->symbols.size() && j < map->symbols[i].size() ? map->symbols[i][j] : nullptr;
             }
-            if (swaps)
-                for (const SymbolSwapper& rule : *swaps)
-                    if (s == rule.from) s = rule.to;
+            if (swaps) s = Rules::Swapped(s, *swaps);
             if (!s) s = DefaultSymbol();
             reel.symbols[j] = s;
         }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -173,29 +174,51 @@ TEST(SymbolGen, FreeSpinsOwedAtAChunksEndArePlayedOutByThatChunk) {
     EXPECT_EQ(sim.gen.log->totalCost, paid * 3 + (played - paid));
 }
 
+// The ways machine with its strips cut to their first eight symbols: wilds,
+// swaps and the alternative line check, at a reference engine's pace.
+json ShortWaysMachine() {
+    std::ifstream in(std::string(TESK_SOURCE_DIR) + "/data/machines/ways.json");
+    json machine = json::parse(in);
+    machine["config"]["symbolsPerReel"] = 8;
+    for (auto& strip : machine["reels"]) strip.erase(strip.begin() + 8, strip.end());
+    return machine;
+}
+
 // The running return of both engines, point by point, across mode changes
-// (paid spins cost 3, free spins 1) and chunk ends.
+// (paid spins cost 3, free spins 1) and chunk ends, and on a ways machine,
+// whose check each engine writes in its own form.
 TEST(SymbolGen, FastAndReferenceEnginesTraceTheSameRunningReturn) {
-    SmallMachine machine(FreeSpinMachine());
-    std::vector<RavvelFramework::RtpTrace> traces;
-    for (SymbolGen::Engine engine : {SymbolGen::Engine::Reference, SymbolGen::Engine::Fast}) {
-        SymbolGen gen(*machine.machine);
-        gen.engine = engine;
-        gen.threads = 3;
-        gen.traceStep = 4;
-        gen.setting.spinsPerTry = SpinChunks::kSpins + 30;
-        gen.Simulate();
-        traces.push_back(gen.trace);
-    }
-    ASSERT_EQ(traces[1].points.size(), traces[0].points.size());
-    ASSERT_FALSE(traces[0].points.empty());
-    for (std::size_t i = 0; i < traces[0].points.size(); ++i) {
-        SCOPED_TRACE(i);
-        const auto &reference = traces[0].points[i], &fast = traces[1].points[i];
-        EXPECT_EQ(fast.spins, reference.spins);
-        EXPECT_EQ(fast.cost, reference.cost);
-        EXPECT_EQ(fast.coins, reference.coins);
-        EXPECT_EQ(fast.costSquared, reference.costSquared);
+    struct Case {
+        const char* name;
+        json machine;
+    };
+    const Case cases[] = {{"free spins", FreeSpinMachine()}, {"ways on strips of eight", ShortWaysMachine()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmallMachine machine(c.machine);
+        std::vector<RavvelFramework::RtpTrace> traces;
+        for (SymbolGen::Engine engine : {SymbolGen::Engine::Reference, SymbolGen::Engine::Fast}) {
+            SymbolGen gen(*machine.machine);
+            gen.engine = engine;
+            gen.threads = 3;
+            gen.traceStep = 4;
+            gen.setting.spinsPerTry = SpinChunks::kSpins + 30;
+            gen.Simulate();
+            EXPECT_EQ(gen.played, engine);
+            traces.push_back(gen.trace);
+        }
+        ASSERT_EQ(traces[1].points.size(), traces[0].points.size());
+        ASSERT_FALSE(traces[0].points.empty());
+        int differing = 0;
+        for (std::size_t i = 0; i < traces[0].points.size(); ++i) {
+            const auto &reference = traces[0].points[i], &fast = traces[1].points[i];
+            const bool same = fast.spins == reference.spins && fast.cost == reference.cost &&
+                              fast.coins == reference.coins && fast.costSquared == reference.costSquared;
+            if (!same && differing++ < 3)
+                ADD_FAILURE() << "point " << i << ": fast " << fast.coins << " coins for " << fast.cost
+                              << ", reference " << reference.coins << " for " << reference.cost;
+        }
+        EXPECT_EQ(differing, 0);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/reels/reel.h"
 #include "engine/reels/row.h"
 #include "engine/reels/symbol_holder.h"
+#include "engine/symbols/symbol_manager.h"
 #include "harness/machine_harness.h"
 #include "fixtures/machines.h"
 
@@ -373,7 +374,7 @@ TEST(ForcedStop, RowOffsetOutsideTheVisibleRowsIsRefused) {
         Forced f;
         Platform::Log::Capture log;
         f.h.machine().SetManipulation(rowOffset, std::string_view("S"));
-        for (const RavvelFramework::Reel* reel : f.h.machine().reels) EXPECT_EQ(reel->manipulation, nullptr);
+        for (const RavvelFramework::Reel* reel : f.h.machine().reels) EXPECT_TRUE(reel->manipulations.empty());
         ASSERT_EQ(log.Lines().size(), 5u);
         EXPECT_NE(log.Lines()[4].find("reel 4 refused: row offset " + std::to_string(rowOffset) + " is outside 0 to 2"),
                   std::string::npos)
@@ -401,13 +402,13 @@ TEST(ForcedStop, LastsOneRound) {
     Forced f;
     f.h.machine().SetManipulation(1, std::string_view("K"));
     ASSERT_TRUE(f.Round());
-    for (const RavvelFramework::Reel* reel : f.h.machine().reels) EXPECT_EQ(reel->manipulation, nullptr);
+    for (const RavvelFramework::Reel* reel : f.h.machine().reels) EXPECT_TRUE(reel->manipulations.empty());
 }
 
 TEST(ForcedStop, UnknownSymbolNameSetsNothing) {
     Forced f;
     f.h.machine().SetManipulation(1, std::string_view("NoSuchSymbol"));
-    for (const RavvelFramework::Reel* reel : f.h.machine().reels) EXPECT_EQ(reel->manipulation, nullptr);
+    for (const RavvelFramework::Reel* reel : f.h.machine().reels) EXPECT_TRUE(reel->manipulations.empty());
 }
 
 // A symbol or index the strip does not hold can never be met: the reel
@@ -437,6 +438,92 @@ TEST(ForcedStop, UnreachableStopsFreelyAndLogs) {
                       std::string::npos)
                 << log.Lines()[static_cast<std::size_t>(reel)];
     }
+}
+
+}  // namespace
+
+namespace {
+
+using RavvelFramework::ForcedCell;
+
+// Cells named by symbol: {reel, row, symbol}.
+struct NamedCell {
+    int reel, row;
+    const char* symbol;
+};
+
+std::vector<ForcedCell> Cells(Ravvel& m, const std::vector<NamedCell>& named) {
+    std::vector<ForcedCell> cells;
+    for (const NamedCell& c : named) cells.push_back({c.reel, c.row, m.symbolManager->GetSymbol(c.symbol)});
+    return cells;
+}
+
+// Several cells of one reel land together: the stop is the one where the
+// strip shows them all (on the test strip S at 10 has C below and W two
+// below; A at 0 and 16 has C below, at 4 B). A row asked twice keeps the last.
+TEST(ForcedStop, SeveralCellsOfOneReelLandTogether) {
+    struct Case {
+        const char* what;
+        std::vector<NamedCell> cells;
+        // Row by row what the asked reels show; "" where nothing is asked.
+        std::vector<std::vector<const char*>> shown;
+    };
+    const Case cases[] = {
+        {"S on the top row and W on the bottom one of every reel",
+         {{0, 0, "S"},
+          {0, 2, "W"},
+          {1, 0, "S"},
+          {1, 2, "W"},
+          {2, 2, "W"},
+          {2, 0, "S"},
+          {3, 0, "S"},
+          {3, 2, "W"},
+          {4, 0, "S"},
+          {4, 2, "W"}},
+         {{"S", "S", "S", "S", "S"}, {"C", "C", "C", "C", "C"}, {"W", "W", "W", "W", "W"}}},
+        {"A over C on two reels, the others free",
+         {{1, 0, "A"}, {1, 1, "C"}, {3, 1, "C"}, {3, 0, "A"}},
+         {{"", "A", "", "A", ""}, {"", "C", "", "C", ""}, {"", "", "", "", ""}}},
+        {"the last of two cells asked for one row",
+         {{2, 1, "K"}, {2, 1, "X"}, {2, 2, "D"}},
+         {{"", "", "", "", ""}, {"", "", "X", "", ""}, {"", "", "D", "", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Forced f;
+        Platform::Log::Capture log;
+        f.h.machine().SetManipulation(Cells(f.h.machine(), c.cells));
+        ASSERT_TRUE(f.Round());
+        ASSERT_EQ(f.atRest.size(), 3u);
+        for (std::size_t row = 0; row < 3; ++row)
+            for (std::size_t reel = 0; reel < 5; ++reel)
+                if (*c.shown[row][reel])
+                    EXPECT_EQ(f.atRest[row][reel], c.shown[row][reel]) << "row " << row << ", reel " << reel;
+        EXPECT_TRUE(f.restFaults.empty()) << f.restFaults.front();
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+        for (const RavvelFramework::Reel* reel : f.h.machine().reels) EXPECT_TRUE(reel->manipulations.empty());
+    }
+}
+
+// Cells the strip never shows together, on a reel that does not exist or
+// without a symbol are refused, one line each, and the round goes on; a
+// list replaces everything asked before.
+TEST(ForcedStop, CellsThatCannotLandAreRefusedOneLineEach) {
+    Forced f;
+    Ravvel& m = f.h.machine();
+    m.SetManipulation(1, std::string_view("K"));
+    Platform::Log::Capture log;
+    std::vector<ForcedCell> cells = Cells(m, {{0, 0, "S"}, {0, 1, "S"}, {7, 0, "A"}});
+    cells.push_back({2, 1, nullptr});
+    m.SetManipulation(cells);
+    for (std::size_t reel = 1; reel < 5; ++reel) EXPECT_TRUE(m.reels[reel]->manipulations.empty()) << "reel " << reel;
+    ASSERT_TRUE(f.Round());
+    EXPECT_TRUE(f.restFaults.empty()) << f.restFaults.front();
+    const std::vector<std::string> expected{"reel 7 is outside 0 to 4", "reel 2 row 1 names no symbol",
+                                            "reel 0 asks for 2 cells its strip never shows together"};
+    ASSERT_EQ(log.Lines().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NE(log.Lines()[i].find(expected[i]), std::string::npos) << log.Lines()[i];
 }
 
 }  // namespace
