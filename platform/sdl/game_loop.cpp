@@ -120,11 +120,11 @@ GameLoopOptions GameLoopOptions::Headless(glm::ivec2 size, std::int64_t frames, 
 
 int RunGameLoop(Runtime& runtime, const GameLoopOptions& options, std::ostream& out, std::ostream& err) {
 #ifdef __GLIBC__
-    // Pixels come and go in blocks of hundreds of kilobytes (pictures, texts,
+    // Pixels come and go in blocks of tens of kilobytes and more (pictures, texts,
     // the renderer's copies of them). Given their own mappings they go back to
     // the system when freed; by default the C library raises this bound as
     // such blocks are freed and then keeps them in its heap for good.
-    mallopt(M_MMAP_THRESHOLD, 256 << 10);
+    mallopt(M_MMAP_THRESHOLD, 64 << 10);
 #endif
     if (auto problem = FontLibrary::MissingFontProblem()) {
         err << "tesk: " << *problem << '\n';
