@@ -40,15 +40,7 @@ TEST(EngineAgreement, LiveRoundsPayWhatTheCompiledMachineCounts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         MachineHarness h(20240603, 0.1);
-        ASSERT_TRUE(h.LoadFile(c.file, [](Ravvel& m) {
-            m.debug.fastSpin = true;
-            m.effects.lineHitEffect.displayAsPlayback = true;
-            for (RavvelFramework::SlotMode* mode : {&m.modes.defaultMode, &m.modes.freeSpinMode, &m.modes.bonusMode}) {
-                mode->autoStopTime = 0.05f;
-                mode->reelAccelerateTime = 0.f;
-                mode->reelStopTime = 0.2f;
-            }
-        }));
+        ASSERT_TRUE(h.LoadFile(c.file, MachineHarness::QuickRounds));
         h.SetTracing(false);
         Ravvel& m = h.machine();
         m.lineManager->SwitchAllLines(true, true, true);

@@ -56,6 +56,16 @@ bool MachineHarness::Loaded(bool ok) {
     return ok;
 }
 
+void MachineHarness::QuickRounds(Ravvel& m) {
+    m.debug.fastSpin = true;
+    m.effects.lineHitEffect.displayAsPlayback = true;
+    for (RavvelFramework::SlotMode* mode : {&m.modes.defaultMode, &m.modes.freeSpinMode, &m.modes.bonusMode}) {
+        mode->autoStopTime = 0.05f;
+        mode->reelAccelerateTime = 0.f;
+        mode->reelStopTime = 0.2f;
+    }
+}
+
 bool MachineHarness::LoadFile(std::string_view repoPath, const Configure& beforeWake) {
     return Loaded(session_.LoadFile(RepoFile(repoPath), [&](Ravvel& machine) {
         Attach(machine);

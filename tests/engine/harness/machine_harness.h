@@ -44,6 +44,8 @@ public:
     // A machine that does not load fails the test and returns false.
     [[nodiscard]] bool LoadFile(std::string_view repoPath, const Configure& beforeWake = {});
     [[nodiscard]] bool LoadText(std::string_view json, const Configure& beforeWake = {});
+    // For many rounds: fast spins, a short stop in every mode, hits shown as one playback.
+    static void QuickRounds(Ravvel& machine);
 
     Ravvel& machine() const { return *session_.machine(); }
     Platform::Runtime& runtime() { return session_.runtime; }

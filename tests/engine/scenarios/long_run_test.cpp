@@ -17,15 +17,7 @@ using TeskTest::MachineHarness;
 // one by one, at the coarsest frame step.
 TEST(LongRun, TenThousandRoundsKeepTheBooksAndTheRows) {
     MachineHarness h(20240601, 0.1);
-    ASSERT_TRUE(h.LoadFile("data/machines/tesk.json", [](RavvelFramework::Ravvel& m) {
-        m.debug.fastSpin = true;
-        m.effects.lineHitEffect.displayAsPlayback = true;
-        for (RavvelFramework::SlotMode* mode : {&m.modes.defaultMode, &m.modes.freeSpinMode, &m.modes.bonusMode}) {
-            mode->autoStopTime = 0.05f;
-            mode->reelAccelerateTime = 0.f;
-            mode->reelStopTime = 0.2f;
-        }
-    }));
+    ASSERT_TRUE(h.LoadFile("data/machines/tesk.json", MachineHarness::QuickRounds));
     h.SetTracing(false);
     RavvelFramework::Ravvel& machine = h.machine();
     machine.lineManager->SwitchAllLines(true, true, true);
