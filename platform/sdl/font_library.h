@@ -50,7 +50,7 @@ public:
 
     // Text pixels kept at most beyond what the current frame draws: the
     // texts of a few screens at 1920 x 1080.
-    static constexpr std::size_t kBudgetBytes = 8u << 20;
+    static constexpr std::size_t kBudgetBytes = 4u << 20;
 
 private:
     TTF_Font* Font(const std::string& family, int pixelSize);

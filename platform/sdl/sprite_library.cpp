@@ -132,7 +132,7 @@ void SpriteLibrary::Rescale() {
 
 void SpriteLibrary::FitBudget(glm::ivec2 pixels) {
     const std::size_t screen = static_cast<std::size_t>(std::max(pixels.x, 0)) * static_cast<std::size_t>(std::max(pixels.y, 0)) * 4;
-    textures_.SetBudget(std::min(mostBytes_, kBudgetScreens * screen));
+    textures_.SetBudget(std::min(mostBytes_, static_cast<std::size_t>(kBudgetScreens * static_cast<double>(screen))));
 }
 
 SpriteLibrary::Entry* SpriteLibrary::Find(std::string_view name) {

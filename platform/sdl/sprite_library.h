@@ -34,7 +34,7 @@ public:
     // screen is made afresh at each visit, the pictures of the one on show
     // and a scale tween's last steps stay.
     static constexpr std::size_t kBudgetBytes = 64u << 20;
-    static constexpr std::size_t kBudgetScreens = 2;
+    static constexpr double kBudgetScreens = 1.5;
 
     SpriteLibrary(SDL_Renderer* renderer, const std::filesystem::path& root, std::size_t budgetBytes = kBudgetBytes);
     ~SpriteLibrary();

@@ -126,7 +126,7 @@ TEST_F(SpriteLibraryTest, TheBudgetIsAFewScreensOfTheOutput) {
         library.EndFrame();
     }
     library.FitBudget({64, 64});
-    EXPECT_EQ(library.budget(), SpriteLibrary::kBudgetScreens * 64u * 64u * 4u);
+    EXPECT_EQ(library.budget(), static_cast<std::size_t>(SpriteLibrary::kBudgetScreens * 64 * 64 * 4));
     EXPECT_LE(library.textureBytes(), library.budget());
     library.FitBudget({4000, 3000});
     EXPECT_EQ(library.budget(), most);
