@@ -177,6 +177,9 @@ int RunGameLoop(Runtime& runtime, const GameLoopOptions& options, std::ostream& 
             const auto frameStart = Clock::now();
             const CanvasView view = CanvasView::Fit(video->outputSize());
             if (view.scale != scale) {
+                // A resize begins: what was made for the old size goes at
+                // once, so two sizes' pictures are never held together.
+                if (scale > 0.f && settling == 0) sprites.Rescale();
                 settling = scale > 0.f ? 20 : 0;
                 scale = view.scale;
                 sprites.FitBudget(video->outputSize());
