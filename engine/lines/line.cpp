@@ -4,7 +4,7 @@
 
 #include "platform/scene/clone_map.h"
 #include "platform/tween/tween_manager.h"
-#include "platform/tween/tween_shortcuts.h"
+#include "platform/ui/ui_fades.h"
 #include "engine/effects/effect_copy.h"
 #include "engine/hits/hit_info.h"
 #include "engine/layout/skin_manager.h"

@@ -5,8 +5,8 @@
 
 #include "platform/scene/clone_map.h"
 #include "platform/scene/scene_object.h"
-#include "platform/tween/tween_shortcuts.h"
 #include "platform/tween/tween_to.h"
+#include "platform/ui/ui_fades.h"
 #include "engine/effects/effect_copy.h"
 #include "engine/layout/skin_manager.h"
 #include "engine/machine/ravvel.h"

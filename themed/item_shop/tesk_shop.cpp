@@ -17,6 +17,7 @@
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_fades.h"
 #include "engine/ledger/balance_info.h"
 #include "engine/ledger/game_info.h"
 #include "engine/machine/ravvel.h"

@@ -11,7 +11,7 @@
 #include "engine/reels/reel.h"
 #include "engine/reels/symbol_holder.h"
 #include "engine/symbols/symbol_manager.h"
-#include "platform/ui/ui_rect.h"
+#include "platform/scene/ui_rect.h"
 #include "themed/save/saved_state.h"
 #include "themed/view/machine_scene.h"
 #include "themed/view/tesk_ui.h"
