@@ -36,6 +36,14 @@ using RavvelFramework::Ravvel;
 using RavvelFramework::Util;
 
 void TeskBonusGame::Awake() {
+    // The main machine's bonus event hands over here.
+    if (tesk)
+        connections_.Listen(tesk->onHandOver, [this](RavvelFramework::SlotEvent& handOver) {
+            if (bonusSlot)
+                Activate(handOver);
+            else
+                handOver.Deactivate();
+        });
     if (!bonusSlot) return;
     Ravvel::Callbacks& cb = bonusSlot->callbacks;
     connections_.Listen(cb.onNewSymbolAppear, [this] {

@@ -59,6 +59,11 @@ void TeskShop::Awake() {
             if (isOpen()) RefreshViews();
         });
     if (closeButton) connections_.Listen(closeButton->onClick, [this] { Deactivate(); });
+    // The back key closes the shop when it is the top overlay.
+    if (tesk)
+        connections_.Listen(tesk->onBackWhileCovered, [this] {
+            if (isOpen() && !Platform::Scenes().IsCovered(gameObject())) Deactivate();
+        });
     if (mascotButton) connections_.Listen(mascotButton->onClick, [this] { Chat(); });
 }
 

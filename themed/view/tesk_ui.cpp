@@ -81,6 +81,13 @@ void TeskUI::Awake() {
             PlaySound(TeskSound::Click);
             Platform::Scenes().Load(SceneNames::kLobby);
         });
+    if (tesk) {
+        connections_.Listen(tesk->onLevelRecordChanged, [this] { RefreshExp(); });
+        // The back key closes the pay table when it is the top overlay.
+        connections_.Listen(tesk->onBackWhileCovered, [this] {
+            if (payTableOpen() && !Platform::Scenes().IsCovered(*payTable)) TogglePayTable();
+        });
+    }
     BaseSlotGameUI::Awake();
 }
 
@@ -98,6 +105,8 @@ void TeskUI::OnDestroy() {
 void TeskUI::RemapReferences(const Platform::CloneMap& map) {
     BaseSlotGameUI::RemapReferences(map);
     map.Remap(tesk);
+    map.Remap(bonusGame);
+    map.Remap(itemShop);
     map.Remap(itemShopButton);
     map.Remap(textLevel);
     map.Remap(textExp);
@@ -159,7 +168,7 @@ void TeskUI::Initialize() {
         connections_.Listen(slot->callbacks.onAddBalance,
                             [this](const RavvelFramework::BalanceInfo& info) { OnAddBalance(info); });
     if (slot && slot->gameInfo()) lastBalance_ = slot->gameInfo()->balance;
-    if (tesk && tesk->bonusGame) tesk->bonusGame->gameObject().SetActive(false);
+    if (tesk && bonusGame) bonusGame->gameObject().SetActive(false);
     // The machine's first round may be queued by now, which would refuse a
     // line switch through the queue: the game's lines go on at once, silently.
     if (!slot || !slot->lineManager) return;
@@ -376,7 +385,7 @@ bool TeskUI::TakeSpinKey() {
 
 bool TeskUI::IsCovered() const {
     // The bonus round is not an overlay but the machine's own round: it holds the machine as one does.
-    return Platform::Scenes().IsCovered(gameObject()) || (tesk && tesk->bonusGame && tesk->bonusGame->running());
+    return Platform::Scenes().IsCovered(gameObject()) || (tesk && bonusGame && bonusGame->running());
 }
 
 bool TeskUI::payTableOpen() const { return payTable && payTable->activeSelf(); }
@@ -399,7 +408,7 @@ void TeskUI::TogglePayTable() {
 }
 
 void TeskUI::OpenItemShop() {
-    if (tesk && tesk->shop) tesk->shop->Activate();
+    if (tesk && itemShop) itemShop->Activate();
 }
 
 void TeskUI::SwitchBG() {

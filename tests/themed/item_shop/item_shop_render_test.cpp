@@ -60,7 +60,7 @@ struct OpenShop : Platform::Component {
     int frames = 0;
     void Update() override {
         if (++frames != 20) return;
-        TeskShop& shop = *world().FindComponent<Corvala::Slot::Tesk>()->shop;
+        TeskShop& shop = *world().FindComponent<Corvala::Slot::TeskUI>()->itemShop;
         shop.Activate();
         if (!bare) return;
         shop.window->SetActive(false);
