@@ -10,7 +10,6 @@
 #include "platform/tween/sequence.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
-#include "engine/effects/effect_copy.h"
 #include "engine/effects/slot_effect_manager.h"
 #include "engine/hits/hit_info.h"
 #include "engine/lines/line.h"
@@ -19,6 +18,7 @@
 #include "engine/reels/reel.h"
 #include "engine/reels/symbol_holder.h"
 #include "engine/symbols/symbol_manager.h"
+#include "engine/util/effect_copy.h"
 #include "fixtures/machines.h"
 #include "harness/machine_harness.h"
 
