@@ -8,7 +8,7 @@
 #include "platform/tween/tween_shortcuts.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/ui_fades.h"
-#include "engine/hits/hit_info.h"
+#include "engine/lines/hit_info.h"
 #include "engine/lines/line.h"
 #include "engine/lines/line_manager.h"
 #include "engine/machine/ravvel.h"

@@ -11,7 +11,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "engine/effects/slot_effect_manager.h"
-#include "engine/hits/hit_info.h"
+#include "engine/lines/hit_info.h"
 #include "engine/lines/line.h"
 #include "engine/lines/line_manager.h"
 #include "engine/lines/sg_line_renderer.h"

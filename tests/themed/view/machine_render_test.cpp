@@ -6,7 +6,7 @@
 
 #include "platform/input/input_script.h"
 #include "platform/runtime/runtime.h"
-#include "engine/hits/hit_info.h"
+#include "engine/lines/hit_info.h"
 #include "engine/machine/ravvel.h"
 #include "engine/reels/reel.h"
 #include "engine/reels/symbol_holder.h"
