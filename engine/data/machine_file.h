@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "engine/effects/slot_effect_manager.h"
-#include "engine/debug/slot_debug.h"
 #include "engine/layout/slot_config.h"
 #include "engine/layout/slot_layouter.h"
 #include "engine/ledger/slot_mode.h"
 #include "engine/lines/line.h"
 #include "engine/lines/line_manager.h"
+#include "engine/machine/slot_debug.h"
 #include "engine/symbols/symbol.h"
 #include "engine/symbols/symbol_manager.h"
 

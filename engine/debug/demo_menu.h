@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/core/lifetime.h"
-#include "platform/routine/routine.h"
 #include "platform/scene/component.h"
+#include "platform/scene/routine.h"
 
 namespace Platform {
 class Image;

@@ -7,7 +7,7 @@
 #include "engine/generator/fast_simulator.h"
 #include "engine/generator/report_number.h"
 #include "engine/generator/spin_chunks.h"
-#include "engine/hits/hit_info.h"
+#include "engine/lines/hit_info.h"
 #include "engine/lines/line.h"
 #include "engine/lines/line_manager.h"
 #include "engine/machine/ravvel.h"

@@ -5,8 +5,8 @@
 
 #include "engine/generator/report_number.h"
 #include "engine/generator/symbol_gen.h"
-#include "engine/hits/hit_info.h"
 #include "engine/ledger/game_info.h"
+#include "engine/lines/hit_info.h"
 #include "engine/symbols/symbol.h"
 
 namespace RavvelFramework {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/hits/hit_info.h"
+#include "engine/lines/hit_info.h"
 #include "engine/lines/line_manager.h"
 #include "engine/machine/ravvel.h"
 #include "engine/symbols/symbol_manager.h"

@@ -4,14 +4,14 @@
 
 #include "platform/scene/clone_map.h"
 #include "platform/tween/tween_manager.h"
-#include "platform/tween/tween_shortcuts.h"
-#include "engine/effects/effect_copy.h"
-#include "engine/hits/hit_info.h"
+#include "platform/ui/ui_fades.h"
 #include "engine/layout/skin_manager.h"
+#include "engine/lines/hit_info.h"
 #include "engine/lines/line_manager.h"
 #include "engine/lines/sg_line_renderer.h"
 #include "engine/machine/ravvel.h"
 #include "engine/reels/row.h"
+#include "engine/util/effect_copy.h"
 #include "engine/util/util.h"
 
 namespace RavvelFramework {

@@ -8,7 +8,7 @@
 #include "platform/scene/clone_map.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/text.h"
-#include "engine/hits/hit_info.h"
+#include "engine/lines/hit_info.h"
 #include "engine/lines/line_manager.h"
 #include "engine/machine/ravvel.h"
 #include "engine/reels/reel.h"

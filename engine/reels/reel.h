@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/routine/routine.h"
 #include "platform/scene/component.h"
+#include "platform/scene/routine.h"
 #include "engine/util/hide.h"
 
 namespace RavvelFramework {

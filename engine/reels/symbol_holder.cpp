@@ -5,14 +5,14 @@
 
 #include "platform/scene/clone_map.h"
 #include "platform/scene/scene_object.h"
-#include "platform/tween/tween_shortcuts.h"
 #include "platform/tween/tween_to.h"
-#include "engine/effects/effect_copy.h"
+#include "platform/ui/ui_fades.h"
 #include "engine/layout/skin_manager.h"
 #include "engine/machine/ravvel.h"
 #include "engine/reels/reel.h"
 #include "engine/reels/row.h"
 #include "engine/symbols/symbol.h"
+#include "engine/util/effect_copy.h"
 #include "engine/util/util.h"
 
 namespace RavvelFramework {

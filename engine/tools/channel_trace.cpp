@@ -1,6 +1,6 @@
 #include "engine/tools/channel_trace.h"
 
-#include "engine/hits/hit_info.h"
+#include "engine/lines/hit_info.h"
 #include "engine/lines/line.h"
 #include "engine/reels/reel.h"
 #include "engine/tools/machine_text.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/hits/hit_info.h"
+#include "engine/lines/hit_info.h"
 #include "engine/lines/line.h"
 #include "engine/reels/row.h"
 #include "engine/reels/symbol_holder.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/runtime/runtime.h"
-#include "engine/hits/hit_info.h"
 #include "engine/ledger/game_info.h"
+#include "engine/lines/hit_info.h"
 #include "engine/lines/line.h"
 #include "engine/lines/line_manager.h"
 #include "engine/machine/ravvel.h"

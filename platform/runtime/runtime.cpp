@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/core/log.h"
-#include "platform/ui/ui_rect.h"
+#include "platform/scene/ui_rect.h"
 
 namespace Platform {
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/audio/audio_context.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_output.h"
 #include "platform/core/channel.h"
@@ -88,6 +89,9 @@ public:
 
 private:
     void FeedScript();
+
+    // Audio sources reach `audio` and `mixer` through this; declared after both, it goes first.
+    AudioContext audioContext_{audio, mixer};
 
     std::uint64_t seed_;
     std::shared_ptr<const InputScript> script_;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/lifetime.h"
-#include "platform/routine/routine.h"
+#include "platform/scene/routine.h"
 
 namespace Platform {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/routine/routine_scheduler.h"
 #include "platform/scene/clone_map.h"
 #include "platform/scene/component.h"
+#include "platform/scene/routine_scheduler.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 

@@ -5,9 +5,9 @@
 
 #include <SDL.h>
 
+#include "platform/scene/ui_rect.h"
 #include "platform/sdl/world_renderer.h"
 #include "platform/ui/canvas_view.h"
-#include "platform/ui/ui_rect.h"
 
 namespace Platform {
 

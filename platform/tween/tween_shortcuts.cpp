@@ -11,8 +11,6 @@
 #include "platform/tween/tween_manager.h"
 #include "platform/tween/tween_to.h"
 #include "platform/tween/value_tween.h"
-#include "platform/ui/canvas_group.h"
-#include "platform/ui/graphic.h"
 
 namespace Platform {
 
@@ -155,23 +153,6 @@ Tween ShakeScale(Transform& transform, float duration, glm::vec3 strength, int v
 
 Tween ShakeScale(Transform& transform, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
     return ShakeScale(transform, duration, glm::vec3(strength), vibrato, randomness, fadeOut);
-}
-
-Tween Color(Graphic& graphic, glm::vec4 end, float duration) {
-    return To<glm::vec4>([&graphic] { return graphic.color; }, [&graphic](glm::vec4 c) { graphic.color = c; }, end,
-                         duration)
-        .SetTarget(&graphic, graphic.LifeToken());
-}
-
-Tween Alpha(Graphic& graphic, float end, float duration) {
-    return To<float>([&graphic] { return graphic.color.a; }, [&graphic](float a) { graphic.color.a = a; }, end,
-                     duration)
-        .SetTarget(&graphic, graphic.LifeToken());
-}
-
-Tween Alpha(CanvasGroup& group, float end, float duration) {
-    return To<float>([&group] { return group.alpha; }, [&group](float a) { group.alpha = a; }, end, duration)
-        .SetTarget(&group, group.LifeToken());
 }
 
 }  // namespace Platform

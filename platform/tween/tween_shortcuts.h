@@ -7,9 +7,6 @@
 
 namespace Platform {
 
-class CanvasGroup;
-class Graphic;
-
 // Tweens of a transform's placement. Each targets the transform (key: its
 // address; life: its scene object's), so a destroyed object's tweens end
 // quietly and TweenManager's queries find them by &transform.
@@ -51,11 +48,5 @@ Tween ShakeScale(Transform& transform, float duration, glm::vec3 strength, int v
                  bool fadeOut = true);
 Tween ShakeScale(Transform& transform, float duration, float strength, int vibrato = 10, float randomness = 90.f,
                  bool fadeOut = true);
-
-// Fades of the UI. Each targets the component itself (key: its address;
-// life: the component's), so queries find them by &graphic or &group.
-Tween Color(Graphic& graphic, glm::vec4 end, float duration);  // all four channels
-Tween Alpha(Graphic& graphic, float end, float duration);      // the colour's alpha only
-Tween Alpha(CanvasGroup& group, float end, float duration);
 
 }  // namespace Platform

@@ -6,6 +6,7 @@
 
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/ui_rect.h"
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/templates.h"
-#include "platform/ui/ui_rect.h"
 
 namespace Platform {
 

@@ -14,6 +14,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_fades.h"
 #include "shell/focus/focus_handling.h"
 #include "shell/notice/store_notice.h"
 #include "shell/coin_shop/coin_shop.h"

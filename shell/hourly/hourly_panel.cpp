@@ -12,6 +12,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_fades.h"
 #include "platform/ui/view_parts.h"
 #include "themed/sounds/tesk_sounds.h"
 #include "shell/focus/focus_handling.h"

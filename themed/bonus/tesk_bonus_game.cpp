@@ -20,8 +20,8 @@
 #include "platform/ui/text.h"
 #include "platform/ui/view_parts.h"
 #include "engine/data/machine_loader.h"
-#include "engine/hits/hit_info.h"
 #include "engine/ledger/game_info.h"
+#include "engine/lines/hit_info.h"
 #include "engine/lines/line_manager.h"
 #include "engine/machine/ravvel.h"
 #include "engine/machine/slot_event.h"
@@ -36,6 +36,14 @@ using RavvelFramework::Ravvel;
 using RavvelFramework::Util;
 
 void TeskBonusGame::Awake() {
+    // The main machine's bonus event hands over here.
+    if (tesk)
+        connections_.Listen(tesk->onHandOver, [this](RavvelFramework::SlotEvent& handOver) {
+            if (bonusSlot)
+                Activate(handOver);
+            else
+                handOver.Deactivate();
+        });
     if (!bonusSlot) return;
     Ravvel::Callbacks& cb = bonusSlot->callbacks;
     connections_.Listen(cb.onNewSymbolAppear, [this] {

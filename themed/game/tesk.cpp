@@ -8,21 +8,18 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
 #include "platform/store/preference_store.h"
-#include "platform/tween/tween_shortcuts.h"
 #include "platform/ui/canvas_group.h"
-#include "engine/hits/hit_info.h"
+#include "platform/ui/ui_fades.h"
 #include "engine/ledger/balance_info.h"
 #include "engine/ledger/game_info.h"
+#include "engine/lines/hit_info.h"
 #include "engine/lines/line_manager.h"
 #include "engine/machine/ravvel.h"
 #include "engine/reels/reel.h"
 #include "engine/reels/reel_info.h"
 #include "engine/symbols/symbol.h"
 #include "engine/util/util.h"
-#include "themed/bonus/tesk_bonus_game.h"
 #include "themed/popups/tween_sprite.h"
-#include "themed/item_shop/tesk_shop.h"
-#include "themed/view/tesk_ui.h"
 #include "themed/scene_names.h"
 
 namespace Corvala::Slot {
@@ -119,9 +116,6 @@ void Tesk::OnDestroy() {
 
 void Tesk::RemapReferences(const Platform::CloneMap& map) {
     map.Remap(slot);
-    map.Remap(ui);
-    map.Remap(bonusGame);
-    map.Remap(shop);
     map.Remap(cg);
     map.Remap(mold);
     map.RemapEach(assets.audio);
@@ -191,8 +185,8 @@ void Tesk::QueueHandOver() {
 
 void Tesk::HandOver(RavvelFramework::SlotEvent& handOver) {
     bonusRoundDone_ = false;
-    if (bonusGame && bonusGame->bonusSlot) {
-        bonusGame->Activate(handOver);
+    if (onHandOver.ListenerCount() > 0) {
+        onHandOver.Raise(handOver);
         return;
     }
     handOver.Deactivate();
@@ -256,7 +250,7 @@ void Tesk::ResumeBonusRounds() {
 void Tesk::AddExp(int amount) {
     // Held at the largest int: a machine file's huge chains cannot wrap it negative.
     data.exp = RavvelFramework::Util::SaturatedAdd(data.exp, amount);
-    if (ui) ui->RefreshExp();
+    onLevelRecordChanged.Raise();
 }
 
 void Tesk::CheckLevelUp() {
@@ -264,7 +258,7 @@ void Tesk::CheckLevelUp() {
     data.lv = RavvelFramework::Util::SaturatedAdd(data.lv, 1);
     data.exp = 0;
     data.expNext = DoubledRequirement(data.expNext);
-    if (ui) ui->RefreshExp();
+    onLevelRecordChanged.Raise();
     if (!slot) return;
     rewardOwed_ += kLevelUpReward;
     Platform::Weak<Tesk> self = this;
@@ -332,15 +326,14 @@ void Tesk::Update() {
     if (!in.GetKeyDown(Platform::Key::Escape) && !in.GetButtonDown(Platform::PadButton::Back) &&
         !in.GetButtonDown(Platform::PadButton::B))
         return;
-    // The back key goes to the top overlay: the machine's own close here, any
-    // other (the coin shop) takes the key itself.
+    // The back key goes to the top overlay: the machine's own close here, the
+    // item shop and the pay table hear it on onBackWhileCovered, any other
+    // (the coin shop) takes the key itself.
     Platform::SceneManager& scenes = Platform::Scenes();
     if (!scenes.IsCovered(gameObject())) {
         scenes.Load(SceneNames::kLobby);  // the scene saves as it goes
-    } else if (shop && shop->isOpen() && !scenes.IsCovered(shop->gameObject())) {
-        shop->Deactivate();
-    } else if (ui && ui->payTableOpen() && !scenes.IsCovered(*ui->payTable)) {
-        ui->TogglePayTable();
+    } else {
+        onBackWhileCovered.Raise();
     }
 }
 

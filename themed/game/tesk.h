@@ -31,10 +31,6 @@ struct ReelInfo;
 
 namespace Corvala::Slot {
 
-class TeskBonusGame;
-class TeskShop;
-class TeskUI;
-
 // The level record: level, experience since the last level-up and the
 // experience the next level needs, with the balance last seen in the ledger.
 using CorvalaSlotData = Progress;
@@ -49,7 +45,8 @@ struct CorvalaSlotSetting {
 // popups, the player's level and experience, the rule that lets a spin start,
 // the hand-over to the bonus round, the level-up reward and the saving of
 // progress. One for each machine the theme drives; the panel, the bonus round
-// and the item shop reach the assets and the level record through it.
+// and the item shop reach the assets and the level record through it, and
+// hear from it through its channels.
 class Tesk : public Platform::Component {
 public:
     struct Assets {
@@ -80,10 +77,16 @@ public:
     Assets assets;
     CorvalaSlotData data;
     CorvalaSlotSetting setting;
-    Platform::Weak<TeskUI> ui;
-    Platform::Weak<TeskBonusGame> bonusGame;
-    // The item shop, which the back key closes first.
-    Platform::Weak<TeskShop> shop;
+    // The panel, the bonus round and the item shop sit in rooms above the
+    // game: they listen here, so the game needs to know none of them.
+    // The level or the experience has changed.
+    Platform::Channel<> onLevelRecordChanged;
+    // A bonus round's turn: the bonus round takes the hand-over; with nobody
+    // listening, there is no bonus machine and the hand-over ends at once.
+    Platform::Channel<RavvelFramework::SlotEvent&> onHandOver;
+    // The back key while something covers the machine: whichever of the item
+    // shop and the pay table is on top closes.
+    Platform::Channel<> onBackWhileCovered;
     // The opening fade: half waiting, half fading in.
     float transitionTime = 3.f;
     Platform::Weak<Platform::CanvasGroup> cg;

@@ -179,7 +179,6 @@ TeskShop& BuildItemShop(Platform::World& world, Transform& canvas, Tesk* game, T
         AddButton(world, "Button Item Shop", panelButtons, kOpenButtonAt, kOpenButtonSize, "shop_button", "", 0);
     shop.openButton = &open;
     shop.spinButton = spin;
-    if (game) game->shop = &shop;
     root.SetActive(false);
     return shop;
 }

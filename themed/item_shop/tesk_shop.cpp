@@ -17,6 +17,7 @@
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_fades.h"
 #include "engine/ledger/balance_info.h"
 #include "engine/ledger/game_info.h"
 #include "engine/machine/ravvel.h"
@@ -58,6 +59,11 @@ void TeskShop::Awake() {
             if (isOpen()) RefreshViews();
         });
     if (closeButton) connections_.Listen(closeButton->onClick, [this] { Deactivate(); });
+    // The back key closes the shop when it is the top overlay.
+    if (tesk)
+        connections_.Listen(tesk->onBackWhileCovered, [this] {
+            if (isOpen() && !Platform::Scenes().IsCovered(gameObject())) Deactivate();
+        });
     if (mascotButton) connections_.Listen(mascotButton->onClick, [this] { Chat(); });
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_fades.h"
 #include "themed/popups/popup_lifetime.h"
 
 namespace Corvala::Slot {

@@ -7,6 +7,7 @@
 #include "platform/tween/tween_shortcuts.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_fades.h"
 #include "themed/popups/popup_lifetime.h"
 
 namespace Corvala::Slot {

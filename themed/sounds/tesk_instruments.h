@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/audio/synth.h"
+#include "platform/audio/synth/synth.h"
 
 namespace Corvala::Slot::TeskSynth {
 

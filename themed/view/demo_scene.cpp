@@ -91,7 +91,6 @@ TeskUI* AddMachine(Platform::World& world, Transform& screen, const std::filesys
     Tesk& tesk = *panel.AddComponent<Tesk>();
     TeskUI& view = *panel.AddComponent<TeskUI>();
     tesk.slot = &machine;
-    tesk.ui = &view;
     view.tesk = &tesk;
     view.slot = &machine;
     view.betList = TeskUI::kBets;

@@ -8,6 +8,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
+#include "platform/scene/ui_rect.h"
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/text.h"
-#include "platform/ui/ui_rect.h"
 #include "platform/ui/view_parts.h"
 #include "engine/data/machine_loader.h"
 #include "engine/lines/line.h"
@@ -126,7 +126,6 @@ TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& m
     Tesk& tesk = *canvas.AddComponent<Tesk>();
     TeskUI& view = *canvas.AddComponent<TeskUI>();
     tesk.slot = &machine;
-    tesk.ui = &view;
     tesk.keepsProgress = true;
     // A soft opening rather than the full three seconds: the machine's own intro runs meanwhile.
     tesk.cg = canvas.AddComponent<Platform::CanvasGroup>();
@@ -145,13 +144,14 @@ TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& m
     if (const auto bonusFile = FindBonusMachine(machineFile, shippedBonus); !bonusFile.empty())
         if (TeskBonusGame* bonus = BuildBonusRound(world, c, tesk, bonusFile, kMachineCentre)) {
             bonus->SlotsPlayButton = view.buttonPlay;
-            tesk.bonusGame = bonus;
+            view.bonusGame = bonus;
         }
     // Over everything else: the bursts, the coins and the banners.
     tesk.assets = BuildTeskAssets(world, c, {{465.f, 100.f}, kMachineCentre});
     // The item shop covers the bursts, not the banners and popups.
     Transform& panelButtons = view.panelButtons ? view.panelButtons->transform() : c;
     TeskShop& itemShop = BuildItemShop(world, c, &tesk, panelButtons, view.buttonPlay.Get(), catalogue);
+    view.itemShop = &itemShop;
     // The shop sleeps until first shown, so the view wires its opening button.
     view.itemShopButton = itemShop.openButton;
     Transform& shop = itemShop.transform();

@@ -12,9 +12,9 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
+#include "platform/scene/ui_rect.h"
 #include "platform/scene/world.h"
 #include "platform/store/preference_store.h"
-#include "platform/tween/tween_shortcuts.h"
 #include "platform/tween/tween_to.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
@@ -22,11 +22,11 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
-#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_fades.h"
 #include "engine/effects/slot_effect_manager.h"
-#include "engine/hits/hit_info.h"
 #include "engine/ledger/balance_info.h"
 #include "engine/ledger/game_info.h"
+#include "engine/lines/hit_info.h"
 #include "engine/lines/line_manager.h"
 #include "engine/machine/ravvel.h"
 #include "engine/reels/reel.h"
@@ -81,6 +81,13 @@ void TeskUI::Awake() {
             PlaySound(TeskSound::Click);
             Platform::Scenes().Load(SceneNames::kLobby);
         });
+    if (tesk) {
+        connections_.Listen(tesk->onLevelRecordChanged, [this] { RefreshExp(); });
+        // The back key closes the pay table when it is the top overlay.
+        connections_.Listen(tesk->onBackWhileCovered, [this] {
+            if (payTableOpen() && !Platform::Scenes().IsCovered(*payTable)) TogglePayTable();
+        });
+    }
     BaseSlotGameUI::Awake();
 }
 
@@ -98,6 +105,8 @@ void TeskUI::OnDestroy() {
 void TeskUI::RemapReferences(const Platform::CloneMap& map) {
     BaseSlotGameUI::RemapReferences(map);
     map.Remap(tesk);
+    map.Remap(bonusGame);
+    map.Remap(itemShop);
     map.Remap(itemShopButton);
     map.Remap(textLevel);
     map.Remap(textExp);
@@ -159,7 +168,7 @@ void TeskUI::Initialize() {
         connections_.Listen(slot->callbacks.onAddBalance,
                             [this](const RavvelFramework::BalanceInfo& info) { OnAddBalance(info); });
     if (slot && slot->gameInfo()) lastBalance_ = slot->gameInfo()->balance;
-    if (tesk && tesk->bonusGame) tesk->bonusGame->gameObject().SetActive(false);
+    if (tesk && bonusGame) bonusGame->gameObject().SetActive(false);
     // The machine's first round may be queued by now, which would refuse a
     // line switch through the queue: the game's lines go on at once, silently.
     if (!slot || !slot->lineManager) return;
@@ -376,7 +385,7 @@ bool TeskUI::TakeSpinKey() {
 
 bool TeskUI::IsCovered() const {
     // The bonus round is not an overlay but the machine's own round: it holds the machine as one does.
-    return Platform::Scenes().IsCovered(gameObject()) || (tesk && tesk->bonusGame && tesk->bonusGame->running());
+    return Platform::Scenes().IsCovered(gameObject()) || (tesk && bonusGame && bonusGame->running());
 }
 
 bool TeskUI::payTableOpen() const { return payTable && payTable->activeSelf(); }
@@ -399,7 +408,7 @@ void TeskUI::TogglePayTable() {
 }
 
 void TeskUI::OpenItemShop() {
-    if (tesk && tesk->shop) tesk->shop->Activate();
+    if (tesk && itemShop) itemShop->Activate();
 }
 
 void TeskUI::SwitchBG() {

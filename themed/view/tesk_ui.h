@@ -29,6 +29,9 @@ struct BalanceInfo;
 
 namespace Corvala::Slot {
 
+class TeskBonusGame;
+class TeskShop;
+
 // The themed game panel on the engine's base panel: the balance counting up
 // and down with money popups, the win read-out, graded win sounds, bursts and
 // "N-IN-A-ROW!" banners, level and experience, the free-spin tint and
@@ -46,6 +49,9 @@ public:
     };
 
     Platform::Weak<Tesk> tesk;
+    Platform::Weak<TeskBonusGame> bonusGame;
+    // The item shop, which the item shop button opens.
+    Platform::Weak<TeskShop> itemShop;
     Colors colors;
     Platform::Weak<Platform::Text> textLevel;
     Platform::Weak<Platform::Text> textExp;

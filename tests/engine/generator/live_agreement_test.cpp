@@ -9,7 +9,7 @@
 #include "engine/generator/compiled_machine.h"
 #include "engine/generator/exact_rtp.h"
 #include "engine/generator/spin_evaluator.h"
-#include "engine/hits/hit_info.h"
+#include "engine/lines/hit_info.h"
 #include "engine/lines/line_manager.h"
 #include "engine/reels/reel.h"
 #include "engine/symbols/symbol.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/runtime/runtime.h"
@@ -56,6 +58,18 @@ TEST(AudioSource, PlaysThroughTheRuntimeOutputAtItsGroupsGain) {
     // Switching the object off stops the loop.
     o.SetActive(false);
     EXPECT_TRUE(silent->voices.empty());
+}
+
+// A backend installs its device after the runtime exists: sources play into
+// that one, never the silent output it replaced.
+TEST(AudioSource, PlaysIntoTheDeviceInstalledAfterTheRuntime) {
+    Runtime runtime(1);
+    runtime.audio = std::make_unique<SilentAudio>();
+    auto* device = static_cast<SilentAudio*>(runtime.audio.get());
+    SceneObject& o = runtime.world.CreateObject("Click");
+    AudioSource& click = *o.AddComponent<AudioSource>();
+    click.PlayOneShot("click");
+    EXPECT_EQ(device->plays["click"], 1);
 }
 
 }  // namespace

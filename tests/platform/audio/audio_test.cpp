@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/audio/sound_buffer.h"
-#include "platform/audio/synth.h"
+#include "platform/audio/synth/synth.h"
 
 using namespace Platform;
 using namespace Platform::Synth;

@@ -9,6 +9,7 @@
 #include "platform/tween/tween_shortcuts.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/ui_fades.h"
 #include "tween_fixture.h"
 
 namespace Platform::TweenTesting {

@@ -2,8 +2,8 @@
 
 #include "platform/runtime/runtime.h"
 #include "platform/scene/transform.h"
+#include "platform/scene/ui_rect.h"
 #include "platform/ui/canvas_view.h"
-#include "platform/ui/ui_rect.h"
 
 namespace {
 

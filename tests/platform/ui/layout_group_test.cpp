@@ -9,9 +9,9 @@
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
+#include "platform/scene/ui_rect.h"
 #include "platform/ui/layout_element.h"
 #include "platform/ui/linear_layout_group.h"
-#include "platform/ui/ui_rect.h"
 
 namespace {
 

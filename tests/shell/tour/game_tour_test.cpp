@@ -8,8 +8,8 @@
 
 #include "platform/core/random.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/ui_rect.h"
 #include "platform/ui/button.h"
-#include "platform/ui/ui_rect.h"
 #include "engine/ledger/game_info.h"
 #include "engine/machine/ravvel.h"
 #include "platform/core/channel.h"

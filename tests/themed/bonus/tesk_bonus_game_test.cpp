@@ -17,8 +17,8 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
-#include "engine/hits/hit_info.h"
 #include "engine/ledger/game_info.h"
+#include "engine/lines/hit_info.h"
 #include "engine/lines/line_manager.h"
 #include "engine/machine/ravvel.h"
 #include "engine/symbols/symbol_manager.h"
@@ -66,7 +66,7 @@ struct Game {
         fs::copy_file(kMachines / "tesk.json", dir / "tesk.json", fs::copy_options::overwrite_existing);
         std::ofstream(dir / "bonus.json") << bonus.dump();
         ui = Corvala::Slot::BuildMachineScene(runtime.world, dir / "tesk.json");
-        EXPECT_TRUE(ui && ui->tesk->bonusGame) << "the bonus machine loads";
+        EXPECT_TRUE(ui && ui->bonusGame) << "the bonus machine loads";
         Frames(1);
         while (!machine().isIdle() && runtime.time.frameCount() < 2000) Frames(1);
         ledger().bet = 10;
@@ -77,7 +77,7 @@ struct Game {
         for (int i = 0; i < count; ++i) runtime.RunFrame(1.0 / 60.0);
     }
     Corvala::Slot::Tesk& tesk() { return *ui->tesk; }
-    Corvala::Slot::TeskBonusGame& bonus() { return *tesk().bonusGame; }
+    Corvala::Slot::TeskBonusGame& bonus() { return *ui->bonusGame; }
     Ravvel& machine() { return *ui->slot; }
     Ravvel& bonusMachine() { return *bonus().bonusSlot; }
     RavvelFramework::GameInfo& ledger() { return *machine().gameInfo(); }
@@ -208,11 +208,11 @@ TEST(TeskBonusGame, TheBonusMachineIsFoundBesideTheFileThenInTheShippedData) {
         for (const std::string& line : log.Lines())
             if (line.rfind("Saving ", 0) != 0) lines.push_back(line);
         if (*c.plays) {
-            ASSERT_TRUE(ui->tesk->bonusGame);
-            EXPECT_EQ(ui->tesk->bonusGame->bonusSlot->gameObject().name(), c.plays);
+            ASSERT_TRUE(ui->bonusGame);
+            EXPECT_EQ(ui->bonusGame->bonusSlot->gameObject().name(), c.plays);
             EXPECT_EQ(lines, std::vector<std::string>{});
         } else {
-            EXPECT_FALSE(ui->tesk->bonusGame);
+            EXPECT_FALSE(ui->bonusGame);
             ASSERT_EQ(lines.size(), 1u);
             EXPECT_EQ(lines[0], machineFile.string() + ": no bonus machine beside it (" +
                                           (dir / "elsewhere" / "bonus.json").string() +

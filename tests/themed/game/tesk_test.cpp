@@ -17,8 +17,8 @@
 #include "platform/scene/world.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/text.h"
-#include "engine/hits/hit_info.h"
 #include "engine/ledger/game_info.h"
+#include "engine/lines/hit_info.h"
 #include "engine/lines/line_manager.h"
 #include "engine/machine/ravvel.h"
 #include "engine/reels/reel.h"
@@ -287,7 +287,7 @@ TEST(TeskBonus, EachCustomHitQueuesOneHandOver) {
     game.machine().callbacks.onRoundComplete.Raise();
     EXPECT_EQ(game.machine().queuedEventCount(), 1u) << "one at a time";
     ASSERT_TRUE(game.Until([&] { return !game.machine().isLocked(); }, 6000)) << "each hand-over ends with its round";
-    EXPECT_EQ(game.tesk().bonusGame->activations, 2);
+    EXPECT_EQ(game.ui().bonusGame->activations, 2);
     EXPECT_EQ(game.tesk().bonusRoundsOwed(), 0);
 }
 
@@ -368,12 +368,12 @@ TEST(TeskBonus, APressThatCutsThePlaybackKeepsTheBonusRoundAndEveryHitsExperienc
         // Done once the bonus round has come and gone, or once a second round has begun without it.
         ASSERT_TRUE(game.Until(
             [&] {
-                return (game.tesk().bonusGame->activations == 1 && game.machine().isIdle()) ||
+                return (game.ui().bonusGame->activations == 1 && game.machine().isIdle()) ||
                        game.machine().state() != Ravvel::State::Idle;
             },
             6000))
             << c.what;
-        EXPECT_EQ(game.tesk().bonusGame->activations, 1) << c.what;
+        EXPECT_EQ(game.ui().bonusGame->activations, 1) << c.what;
         EXPECT_EQ(game.ledger().roundsCompleted, 1) << "the press started no round, " << c.what;
         EXPECT_EQ(game.tesk().data.exp - before, 20 + roundChains) << c.what;
         EXPECT_EQ(game.tesk().bonusRoundsOwed(), 0) << c.what;
@@ -429,7 +429,7 @@ TEST(TeskOwedRounds, AnOwedBonusRoundPlaysWhenItsMachineOpens) {
     EXPECT_EQ(game.tesk().bonusRoundsOwed(), 1);
     EXPECT_EQ(game.ledger().bet, 2);
     EXPECT_EQ(game.machine().lineManager->currentIndex(), 9);
-    ASSERT_TRUE(game.Until([&] { return game.tesk().bonusGame->activations == 1 && game.machine().isIdle(); }, 6000));
+    ASSERT_TRUE(game.Until([&] { return game.ui().bonusGame->activations == 1 && game.machine().isIdle(); }, 6000));
     EXPECT_EQ(game.tesk().bonusRoundsOwed(), 0);
     EXPECT_FALSE(game.runtime.prefs->HasKey(Corvala::Slot::OwedKey("Ocean")));
     EXPECT_EQ(game.Stored().balance, game.ledger().balance) << "its wins kept with its end";

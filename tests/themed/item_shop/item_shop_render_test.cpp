@@ -10,9 +10,9 @@
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/ui_rect.h"
 #include "platform/scene/world.h"
 #include "platform/sdl/game_loop.h"
-#include "platform/ui/ui_rect.h"
 #include "themed/game/tesk.h"
 #include "themed/item_shop/tesk_shop.h"
 #include "themed/view/machine_scene.h"
@@ -60,7 +60,7 @@ struct OpenShop : Platform::Component {
     int frames = 0;
     void Update() override {
         if (++frames != 20) return;
-        TeskShop& shop = *world().FindComponent<Corvala::Slot::Tesk>()->shop;
+        TeskShop& shop = *world().FindComponent<Corvala::Slot::TeskUI>()->itemShop;
         shop.Activate();
         if (!bare) return;
         shop.window->SetActive(false);

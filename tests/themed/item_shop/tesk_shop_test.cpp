@@ -16,13 +16,13 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
+#include "platform/scene/ui_rect.h"
 #include "platform/scene/world.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "platform/ui/ui_rect.h"
 #include "engine/ledger/game_info.h"
 #include "engine/machine/ravvel.h"
 #include "engine/symbols/symbol_manager.h"
@@ -64,7 +64,8 @@ struct ShopGame {
     }
     void Seconds(double seconds) { Frames(static_cast<int>(seconds / kDt + 0.5)); }
     Corvala::Slot::Tesk& tesk() { return *runtime.world.FindComponent<Corvala::Slot::Tesk>(); }
-    TeskShop& shop() { return *tesk().shop; }
+    Corvala::Slot::TeskUI& ui() { return *runtime.world.FindComponent<Corvala::Slot::TeskUI>(); }
+    TeskShop& shop() { return *ui().itemShop; }
     RavvelFramework::Ravvel& machine() { return *tesk().slot; }
     RavvelFramework::GameInfo& ledger() { return *machine().gameInfo(); }
     int Plays(TeskSound sound) {
@@ -314,7 +315,7 @@ TEST(TeskShop, InputStaysWithTheShop) {
     game.Open();
     const int balance = game.ledger().balance;
     game.Click({60.f, 60.f});  // the backdrop, off every button
-    game.Click(Platform::WorldRect(game.tesk().ui->buttonPlay->transform()).center());
+    game.Click(Platform::WorldRect(game.ui().buttonPlay->transform()).center());
     game.Seconds(0.5);
     EXPECT_TRUE(game.machine().isIdle());
     EXPECT_EQ(game.ledger().balance, balance);
@@ -347,7 +348,34 @@ TEST(TeskShop, InputStaysWithTheShop) {
         << "the back key closes the shop, not the machine";
     game.Seconds(1.0);
     EXPECT_FALSE(game.shop().isOpen());
-    EXPECT_EQ(game.Selected(), game.tesk().ui->buttonPlay.Get());
+    EXPECT_EQ(game.Selected(), game.ui().buttonPlay.Get());
+}
+
+// The item shop and the pay table open over each other either way: the back
+// key closes the top one only, then the other, and the machine stays.
+TEST(TeskShop, TheBackKeyClosesTheTopOfTheShopAndThePayTableFirst) {
+    for (const bool shopOnTop : {true, false}) {
+        ShopGame game;
+        if (shopOnTop) {
+            game.ui().TogglePayTable();
+            game.Frames(1);
+            game.Open();
+        } else {
+            game.Open();
+            game.ui().TogglePayTable();
+            game.Frames(1);
+        }
+        ASSERT_TRUE(game.shop().isOpen() && game.ui().payTableOpen()) << shopOnTop;
+        game.Press(Platform::Key::Escape);
+        game.Seconds(1.0);
+        EXPECT_EQ(game.shop().isOpen(), !shopOnTop) << shopOnTop;
+        EXPECT_EQ(game.ui().payTableOpen(), shopOnTop) << shopOnTop;
+        game.Press(Platform::Key::Escape);
+        game.Seconds(1.0);
+        EXPECT_FALSE(game.shop().isOpen()) << shopOnTop;
+        EXPECT_FALSE(game.ui().payTableOpen()) << shopOnTop;
+        EXPECT_NE(game.runtime.world.FindComponent<Corvala::Slot::Tesk>(), nullptr) << "the machine stays";
+    }
 }
 
 // The spin key spins in the machine, whatever has the focus: a player who
@@ -363,7 +391,7 @@ TEST(TeskShop, TheSpinKeyNeverBuysWhatThePlayerDidNotChoose) {
     game.Press(Platform::Key::Space);  // on the close button
     game.Seconds(1.0);
     ASSERT_FALSE(game.shop().isOpen());
-    EXPECT_EQ(game.Selected(), game.tesk().ui->buttonPlay.Get()) << "the focus goes back to the spin button";
+    EXPECT_EQ(game.Selected(), game.ui().buttonPlay.Get()) << "the focus goes back to the spin button";
 
     game.runtime.world.FindComponent<Platform::EventSystem>()->SetSelectedGameObject(game.shop().openButton.Get());
     const int rounds = game.ledger().roundsCompleted;
@@ -391,7 +419,7 @@ TEST(TeskShop, AScriptOpensAndClosesItByName) {
     game.Frames(20);
     EXPECT_TRUE(game.shop().isOpen());
     game.Frames(90);
-    EXPECT_FALSE(game.tesk().ui->payTableOpen());
+    EXPECT_FALSE(game.ui().payTableOpen());
     game.Seconds(1.0);
     EXPECT_FALSE(game.shop().isOpen());
     EXPECT_FALSE(game.runtime.quitStatus()) << "every click found its object";

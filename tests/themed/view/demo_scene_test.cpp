@@ -8,11 +8,11 @@
 #include "platform/input/key.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/ui_rect.h"
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/text.h"
-#include "platform/ui/ui_rect.h"
 #include "engine/machine/ravvel.h"
 #include "themed/view/demo_scene.h"
 

@@ -1,4 +1,4 @@
-#include "engine/debug/slot_debug.h"
+#include "engine/machine/slot_debug.h"
 
 #include <algorithm>
 

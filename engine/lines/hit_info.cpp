@@ -1,4 +1,4 @@
-#include "engine/hits/hit_info.h"
+#include "engine/lines/hit_info.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/lifetime.h"
-#include "platform/routine/routine.h"
+#include "platform/scene/routine.h"
 
 namespace Platform {
 

@@ -1,4 +1,4 @@
-#include "platform/routine/routine_scheduler.h"
+#include "platform/scene/routine_scheduler.h"
 
 #include <algorithm>
 

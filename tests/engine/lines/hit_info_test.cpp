@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "engine/hits/hit_info.h"
+#include "engine/lines/hit_info.h"
 #include "engine/lines/line.h"
 #include "engine/lines/line_manager.h"
 #include "engine/reels/row.h"

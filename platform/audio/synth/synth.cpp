@@ -1,4 +1,4 @@
-#include "platform/audio/synth.h"
+#include "platform/audio/synth/synth.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/ui/ui_rect.h"
+#include "platform/scene/ui_rect.h"
 
 #include <glm/common.hpp>
 
