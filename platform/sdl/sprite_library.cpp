@@ -40,33 +40,34 @@ glm::vec2 SvgSize(const std::filesystem::path& file) {
     return size;
 }
 
+// Whether `test` holds for every 32-bit pixel (false for other formats).
+template <class Test>
+bool EveryPixel(SDL_Surface& surface, Test test) {
+    if (surface.format->BytesPerPixel != 4 || SDL_LockSurface(&surface) != 0) return false;
+    bool all = true;
+    for (int y = 0; y < surface.h && all; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+        for (int x = 0; x < surface.w && all; ++x) all = test(row[x]);
+    }
+    SDL_UnlockSurface(&surface);
+    return all;
+}
+
 // Whether every pixel is fully opaque: such pictures are copied without blending.
 bool Opaque(SDL_Surface& surface) {
     if (!surface.format->Amask) return true;
-    if (surface.format->BytesPerPixel != 4 || SDL_LockSurface(&surface) != 0) return false;
     const Uint32 mask = surface.format->Amask;
-    bool opaque = true;
-    for (int y = 0; y < surface.h && opaque; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
-        for (int x = 0; x < surface.w; ++x) opaque &= (row[x] & mask) == mask;
-    }
-    SDL_UnlockSurface(&surface);
-    return opaque;
+    return EveryPixel(surface, [mask](Uint32 pixel) { return (pixel & mask) == mask; });
 }
 
 // Every pixel the same as the first.
 bool AllOneColour(SDL_Surface& surface) {
-    if (surface.format->BytesPerPixel != 4 || SDL_LockSurface(&surface) != 0) return false;
+    if (surface.format->BytesPerPixel != 4 || surface.w <= 0 || surface.h <= 0) return false;
+    if (SDL_LockSurface(&surface) != 0) return false;
     const Uint32 first = *static_cast<const Uint32*>(surface.pixels);
-    bool uniform = true;
-    for (int y = 0; y < surface.h && uniform; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
-        for (int x = 0; x < surface.w; ++x) uniform &= row[x] == first;
-    }
     SDL_UnlockSurface(&surface);
-    return uniform;
+    return EveryPixel(surface, [first](Uint32 pixel) { return pixel == first; });
 }
 
 // The SVG at exactly w x h pixels. Its root is told to fill that size (a
