@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/slot_config.h"
+#include "engine/core/slot_mode.h"
 #include "engine/effects/slot_effect_manager.h"
-#include "engine/layout/slot_config.h"
 #include "engine/layout/slot_layouter.h"
-#include "engine/ledger/slot_mode.h"
 #include "engine/lines/line.h"
 #include "engine/lines/line_manager.h"
 #include "engine/machine/slot_debug.h"

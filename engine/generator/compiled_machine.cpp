@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/slot_mode.h"
 #include "engine/layout/skin_manager.h"
-#include "engine/ledger/slot_mode.h"
 #include "engine/lines/line.h"
 #include "engine/lines/line_manager.h"
 #include "engine/lines/line_path.h"

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "platform/core/random.h"
+#include "engine/core/slot_mode.h"
 #include "engine/generator/rtp_trace.h"
 #include "engine/generator/spin_chunks.h"
 #include "engine/generator/symbol_gen_log.h"
 #include "engine/generator/window_line_check.h"
 #include "engine/ledger/game_info.h"
-#include "engine/ledger/slot_mode.h"
 
 namespace RavvelFramework {
 

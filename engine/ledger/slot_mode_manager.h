@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "engine/ledger/slot_mode.h"
-#include "engine/symbols/symbol_map.h"
+#include "engine/core/slot_mode.h"
+#include "engine/core/symbol_map.h"
 #include "engine/util/hide.h"
 
 namespace RavvelFramework {

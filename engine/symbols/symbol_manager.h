@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/symbol_map.h"
 #include "engine/symbols/symbol.h"
-#include "engine/symbols/symbol_map.h"
 #include "engine/util/hide.h"
 
 namespace RavvelFramework {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/symbol_map.h"
 #include "engine/symbols/symbol.h"
-#include "engine/symbols/symbol_map.h"
 
 // The pay and swap rules of a machine, written once. The scene engine's
 // symbols, records and strip rewrites apply them to live objects; the

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ledger/slot_mode.h"
+#include "engine/core/slot_mode.h"
 #include "engine/machine/ravvel.h"
 #include "engine/symbols/symbol.h"
 

@@ -8,7 +8,7 @@
 #include "platform/core/channel.h"
 #include "platform/core/lifetime.h"
 #include "platform/core/random.h"
-#include "engine/ledger/slot_mode.h"
+#include "engine/core/slot_mode.h"
 #include "engine/tools/machine_text.h"
 
 namespace Platform {

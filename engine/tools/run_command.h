@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/ledger/slot_mode.h"
+#include "engine/core/slot_mode.h"
 
 namespace RavvelFramework::Tools {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/tween/ease.h"
-#include "engine/symbols/symbol_map.h"
+#include "engine/core/symbol_map.h"
 #include "engine/util/enum_names.h"
 
 namespace RavvelFramework {
