@@ -1,8 +1,6 @@
 #pragma once
 
-#include <glm/vec2.hpp>
-
-#include "platform/ui/grid_layout_group.h"
+#include "engine/core/slot_geometry.h"
 #include "engine/util/hide.h"
 
 namespace RavvelFramework {
@@ -11,11 +9,8 @@ class Ravvel;
 
 // Sizes the machine's grids and window from the symbol size and rebuilds
 // rows, reels and holders from the skin's templates, keeping the strips.
-struct SlotLayouter {
+struct SlotLayouter : SlotGeometry {
     RAVVEL_HIDE Ravvel* slot = nullptr;
-    glm::vec2 sizeSymbol{150.f, 150.f};
-    glm::vec2 spacingSymbol{0.f, 0.f};
-    Platform::RectOffset paddingMainScreen;
     bool linkLineManagerTransformToMainScreen = true;
 
     virtual ~SlotLayouter() = default;
