@@ -142,6 +142,12 @@ void Ravvel::Validate() {
     for (Reel* reel : reels) reel->Validate(this);
 }
 
+std::vector<Symbol*>& Ravvel::StripOf(std::size_t reel) { return reels[reel]->symbols; }
+
+void Ravvel::RefreshReel(std::size_t reel) { reels[reel]->RefreshHolders(); }
+
+const SkinTemplates* Ravvel::skinTemplates() const { return skin; }
+
 std::shared_ptr<SlotEvent> Ravvel::AddEvent(std::shared_ptr<SlotEvent> e) {
     events_.push_back(e);
     return e;

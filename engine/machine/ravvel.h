@@ -6,12 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/channel.h"
 #include "platform/scene/component.h"
 #include "platform/tween/sequence.h"
 #include "platform/tween/tween.h"
-#include "platform/ui/grid_layout_group.h"
-#include "engine/core/slot_config.h"
+#include "engine/core/slot_context.h"
 #include "engine/effects/slot_effect_manager.h"
 #include "engine/layout/slot_layouter.h"
 #include "engine/ledger/balance_info.h"
@@ -28,66 +26,29 @@
 
 namespace RavvelFramework {
 
-class LineManager;
 class Reel;
-class Row;
-class SkinManager;
 class Symbol;
 class SymbolHolder;
-class SymbolManager;
 
 // The machine controller: owns the machine's collaborators and ledger, runs
 // its state machine and event queue in the per-frame tick, and announces
-// everything on its channels.
-class Ravvel : public Platform::Component {
+// everything on its channels. Its parts know it only as their SlotContext.
+class Ravvel : public SlotContext {
 public:
-    enum class State { NotStarted = 0, Idle = 1, SpinStarting = 2, Spinning = 3, SpinStopping = 4, Result = 5 };
-    static constexpr EnumNames<6> kStateNames{"NotStarted", "Idle",         "SpinStarting",
-                                              "Spinning",   "SpinStopping", "Result"};
-
-    struct Callbacks {
-        Platform::Channel<> onActivated;
-        Platform::Channel<> onDeactivated;
-        Platform::Channel<> onRoundStart;
-        Platform::Channel<const ReelInfo&> onReelStart;
-        RAVVEL_HIDE Platform::Channel<> onNewSymbolAppear;
-        Platform::Channel<const ReelInfo&> onReelStop;
-        RAVVEL_HIDE Platform::Channel<> onRoundInterval;
-        // As a hit's display starts; a display cut short never raises it.
-        Platform::Channel<HitInfo&> onProcessHit;
-        // As a hit is paid into the ledger: every hit of a round, displayed or not.
-        Platform::Channel<HitInfo&> onHitPaid;
-        Platform::Channel<> onRoundComplete;
-        RAVVEL_HIDE Platform::Channel<> onSlotStateChange;
-        Platform::Channel<const SlotModeInfo&> onSlotModeChange;
-        RAVVEL_HIDE Platform::Channel<const BalanceInfo&> onAddBalance;
-        Platform::Channel<const LineInfo&> onLineSwitch;
-    };
-
     Ravvel();
     Ravvel(const Ravvel&) = delete;
     Ravvel& operator=(const Ravvel&) = delete;
 
-    SkinManager* skin = nullptr;
-    LineManager* lineManager = nullptr;
-    SymbolManager* symbolManager = nullptr;
-    RAVVEL_HIDE Platform::GridLayoutGroup* layoutReel = nullptr;
-    RAVVEL_HIDE Platform::GridLayoutGroup* layoutRow = nullptr;
-    RAVVEL_HIDE Platform::Transform* mainScreen = nullptr;
-    SlotConfig config;
     SlotModeManager modes;
     SlotEffectManager effects;
-    Callbacks callbacks;
     SlotLayouter layout;
     SlotDebug debug;
-    std::vector<Reel*> reels;
-    std::vector<Row*> rows;
 
-    GameInfo* gameInfo() const { return gameInfo_.get(); }
-    State state() const { return state_; }
+    GameInfo* gameInfo() const override { return gameInfo_.get(); }
+    State state() const override { return state_; }
     SlotEvent* currentEvent() const { return currentEvent_.get(); }
-    SlotMode* currentMode() const { return modes.current; }
-    bool isLocked() const { return currentEvent_ != nullptr || !events_.empty(); }
+    SlotMode* currentMode() const override { return modes.current; }
+    bool isLocked() const override { return currentEvent_ != nullptr || !events_.empty(); }
     bool isIdle() const { return !isLocked() && state_ == State::Idle; }
     bool isInitialized() const { return isInitialized_; }
     std::size_t queuedEventCount() const { return events_.size(); }
@@ -98,11 +59,11 @@ public:
     void Initialize();
     void Activate();
     void Deactivate(bool destroy);
-    void Validate();
+    void Validate() override;
 
     // The event queue; each returns the queued event.
     std::shared_ptr<SlotEvent> AddEvent(std::shared_ptr<SlotEvent> e);
-    std::shared_ptr<SlotEvent> AddEvent(Platform::Sequence sequence);
+    std::shared_ptr<SlotEvent> AddEvent(Platform::Sequence sequence) override;
     std::shared_ptr<SlotEvent> AddEvent(float duration, std::function<void()> onStart,
                                         std::function<void()> onComplete);
     std::shared_ptr<SlotEvent> AddEvent(std::function<void()> action);
@@ -115,12 +76,12 @@ public:
     void StartReel();
     void StopReel();
     void StopSpin();
-    void ProcessHit(HitInfo& info);
+    void ProcessHit(HitInfo& info) override;
     Platform::Sequence DisplayHitEffect(HitInfo& info);
     void StopPlaybackResult();
     void updateBalance(int amount);
-    void AddFreeSpin(int amount);
-    void AddBonus(int amount);
+    void AddFreeSpin(int amount) override;
+    void AddBonus(int amount) override;
     void SetBet(int amount);
     void SwitchMode();
     void SetManipulation(int rowOffset, std::string_view symbolId);
@@ -130,7 +91,7 @@ public:
     // Every cell for the next stop, in place of all asked before; the cells
     // of one reel land together, or that reel stops freely.
     void SetManipulation(const std::vector<ForcedCell>& cells);
-    std::vector<SymbolHolder*> GetVisibleHolders() const;
+    std::vector<SymbolHolder*> GetVisibleHolders() const override;
     std::vector<SymbolHolder*> GetAllHolders() const;
     Reel* GetReelAt(int index) const;
 
@@ -140,6 +101,17 @@ protected:
     void OnDestroy() override;
 
 private:
+    // What the parts ask of their machine (SlotContext).
+    SlotModeManager& modeManager() override { return modes; }
+    std::vector<Symbol*>& StripOf(std::size_t reel) override;
+    void RefreshReel(std::size_t reel) override;
+    const SkinTemplates* skinTemplates() const override;
+    const SlotGeometry& geometry() const override { return layout; }
+    SlotEffectManager& effectManager() override { return effects; }
+    void PlayLineSwitchEffect(Line& line) override { effects.lineSwitchEffect.Play(line); }
+    bool alwaysMaxLines() const override { return debug.alwaysMaxLines; }
+    bool skipIntro() const override { return debug.skipIntro; }
+
     // The ledger and the modes exist from Initialize on: before it, an
     // operation that needs them logs one line naming itself and does nothing.
     bool RefusedBeforeInitialize(std::string_view operation) const;
