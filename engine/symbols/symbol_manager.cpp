@@ -3,16 +3,18 @@
 #include <algorithm>
 
 #include "platform/runtime/runtime.h"
-#include "engine/layout/skin_manager.h"
-#include "engine/machine/ravvel.h"
-#include "engine/reels/reel.h"
+#include "engine/core/skin_templates.h"
+#include "engine/core/slot_context.h"
 #include "engine/symbols/symbol_rules.h"
 
 namespace RavvelFramework {
 
-Symbol* SymbolManager::DefaultSymbol() const { return slot && slot->skin ? slot->skin->defaultSymbol : nullptr; }
+Symbol* SymbolManager::DefaultSymbol() const {
+    const SkinTemplates* templates = slot ? slot->skinTemplates() : nullptr;
+    return templates ? templates->defaultSymbol : nullptr;
+}
 
-void SymbolManager::Validate(Ravvel* machine) {
+void SymbolManager::Validate(SlotContext* machine) {
     slot = machine;
     // The manager's own object is switched off; its definitions still count.
     symbols = gameObject().GetComponentsInChildren<Symbol>(true);
@@ -42,24 +44,24 @@ Symbol* SymbolManager::GetSymbol(std::string_view symbolName) const {
 SymbolMap SymbolManager::GetSymbolMap() const {
     SymbolMap map;
     if (!slot) return map;
-    for (const Reel* reel : slot->reels) map.symbols.push_back(reel->symbols);
+    for (std::size_t i = 0; i < slot->reels.size(); ++i) map.symbols.push_back(slot->StripOf(i));
     return map;
 }
 
 void SymbolManager::ApplySymbolMap(const SymbolMap* map, const std::vector<SymbolSwapper>* swaps) {
     if (!slot) return;
     for (std::size_t i = 0; i < slot->reels.size(); ++i) {
-        Reel& reel = *slot->reels[i];
-        for (std::size_t j = 0; j < reel.symbols.size(); ++j) {
-            Symbol* s = reel.symbols[j];
+        std::vector<Symbol*>& strip = slot->StripOf(i);
+        for (std::size_t j = 0; j < strip.size(); ++j) {
+            Symbol* s = strip[j];
             if (map) {
                 s = i < map->symbols.size() && j < map->symbols[i].size() ? map->symbols[i][j] : nullptr;
             }
             if (swaps) s = Rules::Swapped(s, *swaps);
             if (!s) s = DefaultSymbol();
-            reel.symbols[j] = s;
+            strip[j] = s;
         }
-        reel.RefreshHolders();
+        slot->RefreshReel(i);
     }
     if (swaps)
         for (const SymbolSwapper& rule : *swaps)

@@ -9,7 +9,7 @@
 
 namespace RavvelFramework {
 
-class Ravvel;
+class SlotContext;
 
 enum class SortMode { None = 0, ByName = 1, ByPay = 2 };
 inline constexpr EnumNames<3> kSortModeNames{"None", "ByName", "ByPay"};
@@ -19,11 +19,11 @@ inline constexpr EnumNames<3> kSortModeNames{"None", "ByName", "ByPay"};
 class SymbolManager : public Platform::Component {
 public:
     SortMode sortMode = SortMode::None;
-    RAVVEL_HIDE Ravvel* slot = nullptr;
+    RAVVEL_HIDE SlotContext* slot = nullptr;
     std::vector<Symbol*> symbols;
     std::vector<float> weights;
 
-    void Validate(Ravvel* machine);
+    void Validate(SlotContext* machine);
     void SetWeights();
     void OnStartRound();
     Symbol* GetSymbol(std::string_view symbolName) const;
