@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/slot_context.h"
 #include "engine/lines/line.h"
 #include "engine/lines/line_manager.h"
-#include "engine/machine/ravvel.h"
 #include "engine/reels/row.h"
 #include "engine/reels/symbol_holder.h"
 #include "engine/symbols/symbol.h"

@@ -8,7 +8,7 @@
 namespace RavvelFramework {
 
 class Line;
-class Ravvel;
+class SlotContext;
 class Symbol;
 class SymbolHolder;
 
@@ -17,7 +17,7 @@ class SymbolHolder;
 class HitInfo : public std::enable_shared_from_this<HitInfo> {
 public:
     HitInfo() = default;
-    HitInfo(Ravvel* machine, Line* payline, Symbol* symbol) : line(payline), hitSymbol(symbol), slot_(machine) {}
+    HitInfo(SlotContext* machine, Line* payline, Symbol* symbol) : line(payline), hitSymbol(symbol), slot_(machine) {}
 
     std::vector<SymbolHolder*> holders;
     std::vector<SymbolHolder*> hitHolders;
@@ -43,7 +43,7 @@ public:
     }
 
 private:
-    Ravvel* slot_ = nullptr;
+    SlotContext* slot_ = nullptr;
     bool isProcessed_ = false;
     bool _isHit = false;
 };

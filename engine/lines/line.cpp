@@ -5,11 +5,13 @@
 #include "platform/scene/clone_map.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/ui_fades.h"
-#include "engine/layout/skin_manager.h"
+#include "engine/core/skin_templates.h"
+#include "engine/core/slot_context.h"
+#include "engine/core/slot_geometry.h"
 #include "engine/lines/hit_info.h"
+#include "engine/lines/line_info.h"
 #include "engine/lines/line_manager.h"
 #include "engine/lines/sg_line_renderer.h"
-#include "engine/machine/ravvel.h"
 #include "engine/reels/row.h"
 #include "engine/util/effect_copy.h"
 #include "engine/util/util.h"
@@ -18,7 +20,7 @@ namespace RavvelFramework {
 
 bool LineInfo::isLineEnabled() const { return line && line->isLineEnabled(); }
 
-Ravvel* Line::slot() const { return lineManager ? lineManager->slot : nullptr; }
+SlotContext* Line::slot() const { return lineManager ? lineManager->slot : nullptr; }
 
 float Line::gradientPosition() const {
     return static_cast<float>(order) / static_cast<float>(lineManager->lines.size() + 1);
@@ -32,7 +34,7 @@ void Line::Validate(LineManager* owner) {
 }
 
 void Line::SetPaths(std::optional<int> offset) {
-    const Ravvel& machine = *slot();
+    const SlotContext& machine = *slot();
     paths = PathRows(_path, row, pathLoopMode, static_cast<int>(machine.reels.size()),
                      offset.value_or(machine.config.hiddenTopRows));
     pathsComputed = true;
@@ -53,7 +55,7 @@ void Line::SwitchLine(bool enable, bool instant) {
 
 std::optional<std::vector<SymbolHolder*>> Line::GetHoldersOnPath() const {
     if (!pathsComputed) return std::nullopt;
-    const Ravvel& machine = *slot();
+    const SlotContext& machine = *slot();
     const SlotConfig& config = machine.config;
     std::vector<SymbolHolder*> found;
     for (std::size_t i = 0; i < machine.reels.size() && i < paths.size(); ++i) {
@@ -77,7 +79,7 @@ void Line::EffectSwitchLine(std::optional<bool> enable, bool instant) {
     Platform::Tweens().KillAll(cg);
     if (shown) {
         cg->alpha = 1.f;
-        if (!instant && slot()) slot()->effects.lineSwitchEffect.Play(*this);
+        if (!instant && slot()) slot()->PlayLineSwitchEffect(*this);
     } else if (instant) {
         cg->alpha = 0.5f;
     } else {
@@ -86,12 +88,12 @@ void Line::EffectSwitchLine(std::optional<bool> enable, bool instant) {
 }
 
 Platform::Tween Line::DrawPath(float duration, const Platform::Easing& easing) {
-    Ravvel* machine = slot();
-    if (!machine || !machine->skin || !machine->skin->lineTrail || !machine->mainScreen || !machine->layoutRow)
-        return {};
-    SGLineRenderer& trail = Util::InstantiateAt(*machine->skin->lineTrail, *machine->mainScreen,
+    SlotContext* machine = slot();
+    const SkinTemplates* templates = machine ? machine->skinTemplates() : nullptr;
+    if (!templates || !templates->lineTrail || !machine->mainScreen || !machine->layoutRow) return {};
+    SGLineRenderer& trail = Util::InstantiateAt(*templates->lineTrail, *machine->mainScreen,
                                                 machine->layoutRow->transform().localPosition());
-    const glm::vec2 cell = machine->layout.sizeSymbol + machine->layout.spacingSymbol;
+    const glm::vec2 cell = machine->geometry().sizeSymbol + machine->geometry().spacingSymbol;
     trail.Points.clear();
     for (std::size_t i = 0; i < paths.size(); ++i)
         trail.Points.emplace_back(cell.x * static_cast<float>(i) + cell.x * 0.5f,

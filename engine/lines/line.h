@@ -20,7 +20,7 @@ namespace RavvelFramework {
 
 class HitInfo;
 class LineManager;
-class Ravvel;
+class SlotContext;
 class SymbolHolder;
 
 // What a machine file sets of a payline; the loader reads it and hands it
@@ -51,7 +51,7 @@ public:
 
     const std::shared_ptr<HitInfo>& hitInfo() const { return hitInfo_; }
     bool isLineEnabled() const { return isLineEnabled_; }
-    Ravvel* slot() const;
+    SlotContext* slot() const;
     float gradientPosition() const;
     glm::vec4 gradientColor() const;
 

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "platform/scene/scene_object.h"
-#include "engine/layout/skin_manager.h"
+#include "engine/core/skin_templates.h"
+#include "engine/core/slot_context.h"
+#include "engine/core/slot_geometry.h"
 #include "engine/lines/line.h"
 #include "engine/lines/line_info.h"
-#include "engine/machine/ravvel.h"
 #include "engine/util/util.h"
 
 namespace RavvelFramework {
@@ -27,7 +28,7 @@ glm::vec4 ColorGradient::Evaluate(float t) const {
     return keys.back().color;
 }
 
-void LineManager::Validate(Ravvel* machine) {
+void LineManager::Validate(SlotContext* machine) {
     slot = machine;
     lines = gameObject().GetComponentsInChildren<Line>(false);
     std::stable_sort(lines.begin(), lines.end(), [](const Line* a, const Line* b) { return a->CompareTo(*b) < 0; });
@@ -39,10 +40,11 @@ void LineManager::Validate(Ravvel* machine) {
 }
 
 void LineManager::PlaceBadges() {
-    const Ravvel& machine = *slot;
+    const SlotContext& machine = *slot;
     const int rows = machine.config.rows;
-    const glm::vec2 cell = machine.layout.sizeSymbol + machine.layout.spacingSymbol;
-    const float top = static_cast<float>(machine.layout.paddingMainScreen.top);
+    const SlotGeometry& geometry = machine.geometry();
+    const glm::vec2 cell = geometry.sizeSymbol + geometry.spacingSymbol;
+    const float top = static_cast<float>(geometry.paddingMainScreen.top);
     const float width = transform().rectSize().x;
     auto shown = [rows](const Line* line) {
         return line->image && line->image->gameObject().activeSelf() && line->row >= 0 && line->row < rows;
@@ -79,11 +81,11 @@ bool LineManager::SwitchLine(int index, bool enable, bool instant, bool force) {
 bool LineManager::SwitchLine(int index, bool enable, bool instant, bool force, bool raiseUnchanged) {
     if (index < 0 || index >= static_cast<int>(lines.size())) return false;
     if (!force) {
-        const Ravvel::State state = slot->state();
-        if (state != Ravvel::State::NotStarted && state != Ravvel::State::Idle) return false;
+        const SlotContext::State state = slot->state();
+        if (state != SlotContext::State::NotStarted && state != SlotContext::State::Idle) return false;
         if (slot->isLocked()) return false;
     }
-    bool e = enable || slot->debug.alwaysMaxLines;
+    bool e = enable || slot->alwaysMaxLines();
     Line& line = *lines[static_cast<std::size_t>(index)];
     if (index == 0 && slot->config.firstLineAlwaysActive) {
         if (line.isLineEnabled()) return false;
@@ -126,7 +128,7 @@ void LineManager::CreateLinesForWayGame() {
     }
     for (int s = 0; s < rows; ++s) {
         for (int j = 0; j < n; ++j) {
-            Line& line = Util::InstantiateAt(*slot->skin->line, transform());
+            Line& line = Util::InstantiateAt(*slot->skinTemplates()->line, transform());
             line.row = s;
             std::string path = std::to_string(digits[j][0] - s);
             for (int k = 0; k + 1 < reelLength - 1; ++k) path += "," + std::to_string(digits[j][k + 1] - digits[j][k]);

@@ -12,7 +12,7 @@
 namespace RavvelFramework {
 
 class Line;
-class Ravvel;
+class SlotContext;
 class SymbolHolder;
 
 // A colour gradient by keys; evaluated linearly between them.
@@ -29,7 +29,7 @@ struct ColorGradient {
 // switches them under the machine's rules.
 class LineManager : public Platform::Component {
 public:
-    RAVVEL_HIDE Ravvel* slot = nullptr;
+    RAVVEL_HIDE SlotContext* slot = nullptr;
     std::vector<Line*> lines;
     ColorGradient gradientColor;
     // The hit chains accepted this round under the alternative line check.
@@ -38,7 +38,7 @@ public:
     int currentIndex() const { return currentIndex_; }
     int activeLines() const { return currentIndex_; }
 
-    void Validate(Ravvel* machine);
+    void Validate(SlotContext* machine);
     void OnRefreshLayout();
     void OnStartRound();
     // A single switch always raises onLineSwitch, so a press that changes
