@@ -2,9 +2,12 @@
 
 #include <cstdint>
 
+#include "engine/core/slot_context.h"
+#include "engine/core/slot_mode.h"
+#include "engine/ledger/balance_info.h"
+#include "engine/ledger/slot_mode_manager.h"
 #include "engine/lines/hit_info.h"
 #include "engine/lines/line_manager.h"
-#include "engine/machine/ravvel.h"
 #include "engine/symbols/symbol_manager.h"
 
 namespace RavvelFramework {
@@ -14,7 +17,7 @@ namespace {
 int Wrap(std::int64_t value) { return static_cast<int>(static_cast<std::uint32_t>(value)); }
 }  // namespace
 
-GameInfo::GameInfo(Ravvel* machine) : bet(machine ? machine->config.startingBet : 1), slot_(machine) {}
+GameInfo::GameInfo(SlotContext* machine) : bet(machine ? machine->config.startingBet : 1), slot_(machine) {}
 
 int GameInfo::roundCost() const {
     const std::int64_t perLine = static_cast<std::int64_t>(slot_->currentMode()->costPerLine) * bet;
@@ -43,7 +46,7 @@ void GameInfo::OnStartRound() {
 
 void GameInfo::OnRoundComplete() {
     ++roundsCompleted;
-    const SlotModeManager& modes = slot_->modes;
+    const SlotModeManager& modes = slot_->modeManager();
     if (bonuses >= 1 && modes.current == &modes.bonusMode) {
         slot_->AddBonus(-1);
         return;

@@ -6,12 +6,12 @@
 namespace RavvelFramework {
 
 class HitInfo;
-class Ravvel;
+class SlotContext;
 
 // The round ledger: balance, bet, owed free spins and bonuses, counters.
 class GameInfo {
 public:
-    explicit GameInfo(Ravvel* machine);
+    explicit GameInfo(SlotContext* machine);
     virtual ~GameInfo() = default;
 
     int roundsCompleted = 0;
@@ -38,7 +38,7 @@ public:
     void OnRoundComplete();
 
 private:
-    Ravvel* slot_;
+    SlotContext* slot_;
 };
 
 }  // namespace RavvelFramework

@@ -1,7 +1,8 @@
 #include "engine/ledger/slot_mode_manager.h"
 
+#include "engine/core/slot_context.h"
 #include "engine/ledger/balance_info.h"
-#include "engine/machine/ravvel.h"
+#include "engine/ledger/game_info.h"
 #include "engine/symbols/symbol_manager.h"
 
 namespace RavvelFramework {

@@ -8,11 +8,11 @@
 
 namespace RavvelFramework {
 
-class Ravvel;
+class SlotContext;
 
 // The machine's three play modes and the one in force.
 struct SlotModeManager {
-    RAVVEL_HIDE Ravvel* slot = nullptr;
+    RAVVEL_HIDE SlotContext* slot = nullptr;
     SlotMode* current = nullptr;
     SlotMode defaultMode;
     SlotMode freeSpinMode;
