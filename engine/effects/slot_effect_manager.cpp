@@ -8,10 +8,10 @@
 #include "platform/tween/tween_shortcuts.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/ui_fades.h"
+#include "engine/core/slot_context.h"
 #include "engine/lines/hit_info.h"
 #include "engine/lines/line.h"
 #include "engine/lines/line_manager.h"
-#include "engine/machine/ravvel.h"
 #include "engine/reels/reel.h"
 #include "engine/reels/symbol_holder.h"
 #include "engine/util/util.h"
@@ -31,7 +31,7 @@ Platform::CanvasGroup& CanvasGroupOf(Platform::SceneObject& object) {
 // The holders on the visible rows. Rows learn their holders when the reels
 // first stop; before that (the intro of a new machine) the holders are taken
 // by where they rest.
-std::vector<SymbolHolder*> VisibleHolders(const Ravvel& slot) {
+std::vector<SymbolHolder*> VisibleHolders(const SlotContext& slot) {
     std::vector<SymbolHolder*> visible = slot.GetVisibleHolders();
     if (std::ranges::none_of(visible, [](const SymbolHolder* h) { return h == nullptr; })) return visible;
     visible.clear();
@@ -44,9 +44,9 @@ std::vector<SymbolHolder*> VisibleHolders(const Ravvel& slot) {
 
 }  // namespace
 
-Platform::Sequence EffectTransition::Play(Ravvel& slot, bool isOut, std::function<void()> onComplete) {
-    SlotEffectManager& effects = slot.effects;
-    if (slot.debug.skipIntro || disableTransition) {
+Platform::Sequence EffectTransition::Play(SlotContext& slot, bool isOut, std::function<void()> onComplete) {
+    SlotEffectManager& effects = slot.effectManager();
+    if (slot.skipIntro() || disableTransition) {
         // An out transition that ran left the machine faded and shrunk: coming
         // back without a transition must still bring it back into view.
         if (!isOut) effects.RestoreHidden();
@@ -84,14 +84,14 @@ Platform::Sequence EffectTransition::Play(Ravvel& slot, bool isOut, std::functio
         std::move(onComplete));
 }
 
-Platform::Sequence IntroEffect::Play(Ravvel& slot) {
+Platform::Sequence IntroEffect::Play(SlotContext& slot) {
     if (introType == IntroType::None) return {};
     if (playOnlyOnce && isPlayed) return {};
     isPlayed = true;
     const std::vector<SymbolHolder*> holders = VisibleHolders(slot);
     Platform::Sequence intro = Platform::MakeSequence();
     if (introType == IntroType::Demo) {
-        intro.Join(slot.effects.IlluminateLines(duration + delay * static_cast<float>(holders.size()), 10));
+        intro.Join(slot.effectManager().IlluminateLines(duration + delay * static_cast<float>(holders.size()), 10));
         for (SymbolHolder* holder : holders) {
             Platform::Transform& t = holder->transform();
             intro.Join(Platform::LocalRotate(t, rotation, duration * 0.5f, RotateMode::FastBeyond360)
@@ -131,8 +131,8 @@ Platform::Sequence LineHitEffect::Play(Line& line, float duration) {
 
 Platform::Sequence SymbolHitEffect::Play(SymbolHolder& holder, int orderInLine) {
     Platform::Sequence cell = Util::Sequence(0.f);
-    const Ravvel& machine = *holder.slot();
-    if (machine.effects.changeParentOfHitSymbol) {
+    SlotContext& machine = *holder.slot();
+    if (machine.effectManager().changeParentOfHitSymbol) {
         Platform::Weak<SymbolHolder> lifted(&holder);
         cell.OnStart([lifted] {
             if (lifted) lifted->Lift();

@@ -19,7 +19,7 @@ namespace RavvelFramework {
 
 class HitInfo;
 class Line;
-class Ravvel;
+class SlotContext;
 class Symbol;
 class SymbolHolder;
 
@@ -38,7 +38,7 @@ struct EffectTransition {
 
     // Calls onComplete when the transition ends, at once when it is skipped;
     // a skipped transition in still undoes what an out transition left.
-    Platform::Sequence Play(Ravvel& slot, bool isOut, std::function<void()> onComplete);
+    Platform::Sequence Play(SlotContext& slot, bool isOut, std::function<void()> onComplete);
 };
 
 struct IntroEffect {
@@ -55,7 +55,7 @@ struct IntroEffect {
     float elasticity = 5.f;
     bool isPlayed = false;
 
-    Platform::Sequence Play(Ravvel& slot);
+    Platform::Sequence Play(SlotContext& slot);
 };
 
 struct LineSwitchEffect {
@@ -95,7 +95,7 @@ struct SymbolHitEffect {
 
 // The machine's effect settings; every effect builds and returns tweens.
 struct SlotEffectManager {
-    RAVVEL_HIDE Ravvel* slot = nullptr;
+    RAVVEL_HIDE SlotContext* slot = nullptr;
     RAVVEL_HIDE bool changeParentOfHitSymbol = true;
     EffectTransition transitionIn;
     EffectTransition transitionOut;

@@ -8,8 +8,10 @@
 #include "platform/runtime/runtime.h"
 #include "platform/scene/clone_map.h"
 #include "platform/scene/scene_object.h"
-#include "engine/layout/skin_manager.h"
-#include "engine/machine/ravvel.h"
+#include "engine/core/skin_templates.h"
+#include "engine/core/slot_context.h"
+#include "engine/core/slot_mode.h"
+#include "engine/reels/reel_info.h"
 #include "engine/reels/row.h"
 #include "engine/reels/symbol_holder.h"
 #include "engine/symbols/symbol.h"
@@ -296,7 +298,7 @@ int Reel::GetTopSymbolIndex() const {
     return -1;
 }
 
-void Reel::OnRefreshLayout(Ravvel* machine, int reelIndex) {
+void Reel::OnRefreshLayout(SlotContext* machine, int reelIndex) {
     slot = machine;
     index = reelIndex;
     transform().SetParent(&slot->layoutReel->transform(), false);
@@ -304,14 +306,15 @@ void Reel::OnRefreshLayout(Ravvel* machine, int reelIndex) {
     holders.clear();
     Util::DestroyChildren<SymbolHolder>(*this);
     for (int k = 0; k <= slot->config.totalRows() - 2; ++k) {
-        SymbolHolder& copy = Util::InstantiateAt(*slot->skin->symbolHolder, transform());
+        SymbolHolder& copy = Util::InstantiateAt(*slot->skinTemplates()->symbolHolder, transform());
         holders.push_back(copy.OnRefreshLayout(this, k));
     }
 }
 
-void Reel::Validate(Ravvel* machine) {
+void Reel::Validate(SlotContext* machine) {
     slot = machine;
-    Symbol* fallback = slot->skin ? slot->skin->defaultSymbol : nullptr;
+    const SkinTemplates* templates = slot->skinTemplates();
+    Symbol* fallback = templates ? templates->defaultSymbol : nullptr;
     for (Symbol*& entry : symbols)
         if (!entry) entry = fallback;
     const int p = slot->config.advanced.initialReelPosition;

@@ -8,7 +8,7 @@
 
 namespace RavvelFramework {
 
-class Ravvel;
+class SlotContext;
 class Symbol;
 class SymbolHolder;
 
@@ -26,7 +26,7 @@ public:
     };
 
     RAVVEL_HIDE int index = 0;
-    RAVVEL_HIDE Ravvel* slot = nullptr;
+    RAVVEL_HIDE SlotContext* slot = nullptr;
     int lastSymbol = -1;
     std::vector<Manipulation> manipulations;
     bool isSpinning = false;
@@ -58,8 +58,8 @@ public:
     int GetTopSymbolIndex() const;
     int GetVisibleSymbolIndexAt(int indexOfRow) const { return GetTopSymbolIndex() - indexOfRow; }
 
-    void Validate(Ravvel* machine);
-    void OnRefreshLayout(Ravvel* machine, int reelIndex);
+    void Validate(SlotContext* machine);
+    void OnRefreshLayout(SlotContext* machine, int reelIndex);
     void _Stop(bool smoothenDistance);
 
 protected:

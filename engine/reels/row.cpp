@@ -1,6 +1,7 @@
 #include "engine/reels/row.h"
 
-#include "engine/machine/ravvel.h"
+#include "platform/scene/transform.h"
+#include "engine/core/slot_context.h"
 
 namespace RavvelFramework {
 
@@ -9,7 +10,7 @@ bool Row::isHiddenRow() const {
     return index < config.hiddenTopRows || index > config.hiddenTopRows + config.rows - 1;
 }
 
-void Row::OnRefreshLayout(Ravvel* machine, int rowIndex) {
+void Row::OnRefreshLayout(SlotContext* machine, int rowIndex) {
     slot = machine;
     index = rowIndex;
     transform().SetParent(&slot->layoutRow->transform(), false);

@@ -7,19 +7,19 @@
 
 namespace RavvelFramework {
 
-class Ravvel;
+class SlotContext;
 class SymbolHolder;
 
 // One row of the machine, hidden rows included; knows which holder of each
 // reel rests on it.
 class Row : public Platform::Component {
 public:
-    RAVVEL_HIDE Ravvel* slot = nullptr;
+    RAVVEL_HIDE SlotContext* slot = nullptr;
     RAVVEL_HIDE std::vector<SymbolHolder*> holders;
     RAVVEL_HIDE int index = 0;
 
     bool isHiddenRow() const;
-    void OnRefreshLayout(Ravvel* machine, int rowIndex);
+    void OnRefreshLayout(SlotContext* machine, int rowIndex);
 };
 
 }  // namespace RavvelFramework

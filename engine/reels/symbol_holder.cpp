@@ -7,8 +7,10 @@
 #include "platform/scene/scene_object.h"
 #include "platform/tween/tween_to.h"
 #include "platform/ui/ui_fades.h"
-#include "engine/layout/skin_manager.h"
-#include "engine/machine/ravvel.h"
+#include "engine/core/skin_templates.h"
+#include "engine/core/slot_context.h"
+#include "engine/core/slot_geometry.h"
+#include "engine/core/slot_mode.h"
 #include "engine/reels/reel.h"
 #include "engine/reels/row.h"
 #include "engine/symbols/symbol.h"
@@ -17,7 +19,7 @@
 
 namespace RavvelFramework {
 
-Ravvel* SymbolHolder::slot() const { return reel ? reel->slot : nullptr; }
+SlotContext* SymbolHolder::slot() const { return reel ? reel->slot : nullptr; }
 
 float SymbolHolder::y() const { return transform().anchoredPosition().y; }
 
@@ -90,7 +92,7 @@ void SymbolHolder::Stop(float destY, int wrapIndex) {
 
 void SymbolHolder::OnStopUpdate(float destY) {
     if (stopReplaced_) return;
-    const Ravvel& machine = *slot();
+    const SlotContext& machine = *slot();
     const float maxY = reel->maxY();
     if (!(y() < maxY - machine.config.magrinBottomRow)) return;
     // Sunk past the bottom margin: wrap to the top once and finish the stop
@@ -115,7 +117,7 @@ void SymbolHolder::OnStopUpdate(float destY) {
 }
 
 void SymbolHolder::SnapToRow() {
-    Ravvel& machine = *slot();
+    SlotContext& machine = *slot();
     const float s = reel->spacing();
     const int last = machine.config.totalRows() - 1;
     int b = -static_cast<int>(std::nearbyint(y() / s));  // halves to even, the default rounding mode
@@ -133,9 +135,10 @@ void SymbolHolder::SnapToRow() {
 }
 
 Platform::Tween SymbolHolder::HighlightBorder(float duration) {
-    const Ravvel* machine = slot();
-    if (!image || !machine || !machine->skin || !machine->skin->symbolBorder) return {};
-    Platform::Image& border = Util::InstantiateAt(*machine->skin->symbolBorder, image->transform());
+    const SlotContext* machine = slot();
+    const SkinTemplates* templates = machine ? machine->skinTemplates() : nullptr;
+    if (!image || !templates || !templates->symbolBorder) return {};
+    Platform::Image& border = Util::InstantiateAt(*templates->symbolBorder, image->transform());
     const glm::vec4 shown = border.color;
     border.color = glm::vec4(0.f);
     return EffectCopy::Bind(border.gameObject(), Platform::Color(border, shown, duration * 0.5f)
@@ -161,14 +164,14 @@ void SymbolHolder::Lower() {
 SymbolHolder* SymbolHolder::OnRefreshLayout(Reel* owner, int index) {
     reel = owner;
     _rect = &transform();
-    const Ravvel& machine = *owner->slot;
+    const SlotContext& machine = *owner->slot;
     transform().SetParent(&owner->transform(), false);
     // Hang from the reel's top centre, so y is the offset below its top.
     _rect->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
     _rect->SetPivot({0.5f, 1.f});
     SetY(-(owner->spacing() * static_cast<float>(index + 1)));
     symbolIndex = machine.config.totalRows() - 2 - index;
-    _rect->SetSizeDelta(machine.layout.sizeSymbol);
+    _rect->SetSizeDelta(machine.geometry().sizeSymbol);
     if (faceFront) transform().SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
     if (!animator) animator = gameObject().AddComponent<Platform::Animator>();
     return this;

@@ -9,7 +9,7 @@
 
 namespace RavvelFramework {
 
-class Ravvel;
+class SlotContext;
 class Reel;
 class Symbol;
 
@@ -28,7 +28,7 @@ public:
     float speed = 0.f;
     bool isSpinning = false;
 
-    Ravvel* slot() const;
+    SlotContext* slot() const;
     // Vertical offset inside the reel: 0 at the top, growing upward.
     float y() const;
     // Also centres the holder horizontally in its column.
