@@ -1,9 +1,9 @@
 #include "engine/layout/skin_manager.h"
 
 #include "platform/scene/clone_map.h"
+#include "engine/core/slot_context.h"
 #include "engine/lines/line.h"
 #include "engine/lines/sg_line_renderer.h"
-#include "engine/machine/ravvel.h"
 #include "engine/reels/reel.h"
 #include "engine/reels/row.h"
 #include "engine/reels/symbol_holder.h"

@@ -8,12 +8,12 @@
 
 namespace RavvelFramework {
 
-class Ravvel;
+class SlotContext;
 
 // Holds the templates a machine is built from; never drawn itself.
 class SkinManager : public Platform::Component, public SkinTemplates {
 public:
-    RAVVEL_HIDE Ravvel* slot = nullptr;
+    RAVVEL_HIDE SlotContext* slot = nullptr;
 
 protected:
     void Awake() override { gameObject().SetActive(false); }

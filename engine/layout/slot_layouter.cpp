@@ -2,9 +2,9 @@
 
 #include "platform/core/log.h"
 #include "platform/scene/scene_object.h"
+#include "engine/core/slot_context.h"
 #include "engine/layout/skin_manager.h"
 #include "engine/lines/line_manager.h"
-#include "engine/machine/ravvel.h"
 #include "engine/reels/reel.h"
 #include "engine/reels/row.h"
 #include "engine/symbols/symbol_manager.h"
@@ -13,7 +13,7 @@
 namespace RavvelFramework {
 
 void SlotLayouter::Refresh(bool whileRunning) {
-    Ravvel& machine = *slot;
+    SlotContext& machine = *slot;
     const SlotConfig& config = machine.config;
     if (whileRunning) SetActiveLayout(true);
     machine.Validate();
@@ -67,7 +67,7 @@ void SlotLayouter::Refresh(bool whileRunning) {
 }
 
 void SlotLayouter::SetActiveLayout(bool enable) {
-    Ravvel& machine = *slot;
+    SlotContext& machine = *slot;
     for (Platform::GridLayoutGroup* group : {machine.layoutReel, machine.layoutRow}) {
         if (!group) continue;
         if (enable) {

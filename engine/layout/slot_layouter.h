@@ -5,12 +5,12 @@
 
 namespace RavvelFramework {
 
-class Ravvel;
+class SlotContext;
 
 // Sizes the machine's grids and window from the symbol size and rebuilds
 // rows, reels and holders from the skin's templates, keeping the strips.
 struct SlotLayouter : SlotGeometry {
-    RAVVEL_HIDE Ravvel* slot = nullptr;
+    RAVVEL_HIDE SlotContext* slot = nullptr;
     bool linkLineManagerTransformToMainScreen = true;
 
     virtual ~SlotLayouter() = default;
