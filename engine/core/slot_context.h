@@ -96,8 +96,7 @@ public:
     virtual std::vector<Symbol*>& StripOf(std::size_t reel) = 0;
     virtual void RefreshReel(std::size_t reel) = 0;
 
-    // The settings the controller holds for its parts.
-    // None without a skin.
+    // The settings the controller holds for its parts; no templates without a skin.
     virtual const SkinTemplates* skinTemplates() const = 0;
     virtual const SlotGeometry& geometry() const = 0;
     virtual SlotEffectManager& effectManager() = 0;
