@@ -57,16 +57,32 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& error) {
 SdlAudio::~SdlAudio() {
     Mix_HaltChannel(-1);
     for (auto& [name, clip] : clips_)
-        for (auto& [pitch, chunk] : clip.pitches) Mix_FreeChunk(chunk);
+        for (auto& [pitch, chunk] : clip.pitches) FreeChunk(chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SdlAudio::Load(const SoundBuffer& sound) {
-    // The mixer copies the samples out (converted to its format), so the file bytes go at once.
+Mix_Chunk* SdlAudio::Load(SoundBuffer sound) {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) != 0 && rate == sound.sampleRate && channels == sound.channels &&
+        format == AUDIO_S16SYS && !sound.samples.empty()) {
+        std::vector<std::int16_t> samples = std::move(sound.samples);
+        Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(samples.data()),
+                                             static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
+        if (chunk) samplesOf_.emplace(chunk, std::move(samples));
+        return chunk;
+    }
+    // Another format: the mixer converts a WAV file's samples into a copy of its own.
     const std::string wav = EncodeWav(sound);
+    sound.samples = {};
     SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
     return rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+}
+
+void SdlAudio::FreeChunk(Mix_Chunk* chunk) {
+    Mix_FreeChunk(chunk);
+    samplesOf_.erase(chunk);
 }
 
 SoundBuffer SdlAudio::SoundOf(const Mix_Chunk& chunk) {
@@ -84,7 +100,7 @@ void SdlAudio::Free(Clip& clip) {
         // A channel may still be reading the bytes.
         for (int c = 0; c < kChannels; ++c)
             if (Mix_GetChunk(c) == chunk) Mix_HaltChannel(c);
-        Mix_FreeChunk(chunk);
+        FreeChunk(chunk);
     }
     clip.pitches.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,15 +38,20 @@ private:
         // Music: how to make the samples again once they are let go.
         SoundMaker make;
     };
-    static Mix_Chunk* Load(const SoundBuffer& sound);
+    // A chunk of the sound's samples: in the mixer's format they are kept as
+    // they are, so the sound is never held twice while it is loaded.
+    Mix_Chunk* Load(SoundBuffer sound);
+    void FreeChunk(Mix_Chunk* chunk);
     // The samples of a chunk in the mixer's own format, as a sound.
     static SoundBuffer SoundOf(const Mix_Chunk& chunk);
     // The clip's chunk at `pitch`, made the first time it is asked for.
     Mix_Chunk* ChunkAt(Clip& clip, float pitch);
     // Halts the channels reading the clip's chunks and frees them.
-    static void Free(Clip& clip);
+    void Free(Clip& clip);
     static bool Playing(const Clip& clip);
     std::map<std::string, Clip> clips_;
+    // The samples under the chunks made in place (Mix_QuickLoad_RAW does not own them).
+    std::map<Mix_Chunk*, std::vector<std::int16_t>> samplesOf_;
     // voice id per mixer channel, so a reused channel does not answer for an old voice.
     std::vector<int> channelVoice_;
     int nextVoice_ = 1;
