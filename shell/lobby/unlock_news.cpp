@@ -17,10 +17,11 @@ void UnlockNews::Awake() {
     const int level = Corvala::Slot::StoredProgress(store).lv;
     // Before the carousel starts, which unlocks the machine in front by itself.
     const std::vector<std::string> opened = MachinesOpenedBy(machines, store, toldUpTo, level);
-    if (level > toldUpTo) store.SetInt(told.name, level);
     const bool news = !opened.empty();
     if (plate) plate->SetActive(news);
+    // Only news is written: a lobby with nothing to tell leaves the store as it was.
     if (!news) return;
+    store.SetInt(told.name, level);
     const std::string message = UnlockMessage(opened);
     Platform::Log::Info(message);
     if (line) line->text = message;
