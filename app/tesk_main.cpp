@@ -78,7 +78,7 @@ void RegisterScenes(Platform::SceneManager& scenes, const std::filesystem::path&
     RegisterShopScene(scenes);
     RegisterSettingsScene(scenes);
     const std::filesystem::path machines = dataDir / "machines";
-    RegisterSkinnedMachineScene(scenes, machineFile, machines / "bonus.json");
+    RegisterSkinnedMachineScene(scenes, machineFile, machines / "bonus.json", skins.skins);
     Corvala::Slot::RegisterDemoScene(scenes, {machineFile, machines / "bonus.json", machines / "ways.json"});
 }
 

@@ -24,6 +24,7 @@
 #include "shell/lobby/create_carousel.h"
 #include "shell/lobby/lobby.h"
 #include "shell/lobby/lobby_controls.h"
+#include "shell/lobby/unlock_news.h"
 #include "shell/focus/focus_frame.h"
 #include "shell/hourly/hourly_panel.h"
 #include "shell/coin_shop/coin_shop.h"
@@ -159,6 +160,15 @@ void BuildLobby(World& world, const std::vector<CatalogueSkin>& machines) {
 
     lobby.leftButton = &AddButton(world, "Button Left", c, {620.f, 140.f}, {150.f, 150.f}, "arrow_left", "", 0);
     lobby.rightButton = &AddButton(world, "Button Right", c, {1300.f, 140.f}, {150.f, 150.f}, "arrow_right", "", 0);
+
+    // Machines the level has opened since the last visit, said once over the stage.
+    UnlockNews& news = *canvas.AddComponent<UnlockNews>();
+    news.machines = machines;
+    SceneObject& plate = Place(world, "Unlock News", c, {960.f, 330.f}, {1600.f, 120.f});
+    AddImage(plate, "banner_plate").raycastTarget = false;
+    news.plate = &plate;
+    news.line = &AddText(Place(world, "Text Unlock News", plate.transform(), {800.f, 60.f}, {1480.f, 110.f}),
+                         "Lobster", 52, kGold);
 
     canvas.AddComponent<CarouselPointer>()->lobby = &lobby;
     Platform::SceneObject& events = world.CreateObject("EventSystem");

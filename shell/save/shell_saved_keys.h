@@ -12,18 +12,21 @@ namespace Platform {
 class PreferenceStore;
 }  // namespace Platform
 
-// The keys the shell keeps: the lobby's unlocked machines and the hourly
-// reward's date (docs/saved-state.md lists every layer's keys).
+// The keys the shell keeps: the lobby's unlocked machines, the hourly
+// reward's date and how far the lobby's unlock news has got (docs/saved-state.md lists every layer's keys).
 inline constexpr Platform::SavedKey kShellSavedKeys[] = {
     // "skin" + carousel index + "_unlocked": present means unlocked; its value is never read.
     {"_unlocked", Platform::StoredAs::Float},
     // Local time of the last hourly reward, as FormatPlayDate writes it.
     {"PlayDate", Platform::StoredAs::String, 0, ""},
+    // The level up to which the lobby has named the machines it opened.
+    {"UnlockNewsLevel", Platform::StoredAs::Int, 1},
 };
 
 namespace ShellKeys {
 inline constexpr const Platform::SavedKey& Unlocked = kShellSavedKeys[0];
 inline constexpr const Platform::SavedKey& PlayDate = kShellSavedKeys[1];
+inline constexpr const Platform::SavedKey& UnlockNewsLevel = kShellSavedKeys[2];
 }  // namespace ShellKeys
 
 // "skin" + index + "_unlocked", the index in plain decimal.

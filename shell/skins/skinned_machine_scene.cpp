@@ -24,6 +24,7 @@
 #include "shell/focus/focus_handling.h"
 #include "shell/skins/skin_builder.h"
 #include "shell/skins/skin_setup.h"
+#include "shell/skins/unlock_announcer.h"
 #include "shell/scene_names.h"
 
 namespace {
@@ -79,8 +80,8 @@ void AddSkinBuilder(Platform::World& world, TeskUI& view, const MachinePictures&
 }  // namespace
 
 void RegisterSkinnedMachineScene(Platform::SceneManager& scenes, const std::filesystem::path& machineFile,
-                                 const std::filesystem::path& shippedBonus) {
-    scenes.Register(SceneNames::kMachine, [machineFile, shippedBonus](Platform::Scene& scene) {
+                                 const std::filesystem::path& shippedBonus, std::vector<CatalogueSkin> machines) {
+    scenes.Register(SceneNames::kMachine, [machineFile, shippedBonus, machines = std::move(machines)](Platform::Scene& scene) {
         MachinePictures pictures;
         TeskUI* view = Corvala::Slot::BuildMachineScene(scene.world(), machineFile, &pictures, shippedBonus, MACHINE_SELECTED::Skin.BetList);
         if (!view) {
@@ -91,6 +92,11 @@ void RegisterSkinnedMachineScene(Platform::SceneManager& scenes, const std::file
         // Before it wakes and loads: what it owes is kept under the skin's name.
         if (view->tesk) view->tesk->machine = MACHINE_SELECTED::Name;
         AddSkinBuilder(scene.world(), *view, pictures);
+        if (view->tesk && !machines.empty()) {
+            auto& announcer = *view->gameObject().AddComponent<UnlockAnnouncer>();
+            announcer.tesk = view->tesk;
+            announcer.machines = machines;
+        }
         if (Platform::SceneObject* events = scene.world().Find("EventSystem")) events->AddComponent<FocusFrame>();
     });
 }

@@ -268,6 +268,7 @@ void Tesk::CheckLevelUp() {
         self->rewardOwed_ -= kLevelUpReward;
         self->slot->gameInfo()->AddBalance(kLevelUpReward, nullptr);
     }));
+    onLevelUp.Raise(data.lv);
 }
 
 void Tesk::Save() { Save(std::string(kSaveId)); }

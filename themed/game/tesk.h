@@ -81,6 +81,9 @@ public:
     // game: they listen here, so the game needs to know none of them.
     // The level or the experience has changed.
     Platform::Channel<> onLevelRecordChanged;
+    // The level has risen to the one given; its reward's event is queued
+    // already, so what a listener queues on the machine comes after it.
+    Platform::Channel<int> onLevelUp;
     // A bonus round's turn: the bonus round takes the hand-over; with nobody
     // listening, there is no bonus machine and the hand-over ends at once.
     Platform::Channel<RavvelFramework::SlotEvent&> onHandOver;

@@ -139,13 +139,16 @@ TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& m
     view.colors.freeSpinBGSlot = FreeSpinTint({0.74f, 0.88f, 1.f, 1.f});
     view.colors.freeSpinBG = FreeSpinTint({0.62f, 0.9f, 1.f, 1.f});
     BuildPanel(world, c, view);
-    BuildPayTablePage(world, c, machine, view);
     // Without a bonus machine, hand-overs end at once.
+    RavvelFramework::Ravvel* bonusMachine = nullptr;
     if (const auto bonusFile = FindBonusMachine(machineFile, shippedBonus); !bonusFile.empty())
         if (TeskBonusGame* bonus = BuildBonusRound(world, c, tesk, bonusFile, kMachineCentre)) {
             bonus->SlotsPlayButton = view.buttonPlay;
             view.bonusGame = bonus;
+            bonusMachine = bonus->bonusSlot.Get();
         }
+    // Over the bonus round: its page tells of the bonus machine's prizes.
+    BuildPayTablePage(world, c, machine, view, bonusMachine);
     // Over everything else: the bursts, the coins and the banners.
     tesk.assets = BuildTeskAssets(world, c, {{465.f, 100.f}, kMachineCentre});
     // The item shop covers the bursts, not the banners and popups.

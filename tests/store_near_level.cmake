@@ -1,0 +1,22 @@
+# cmake -DSTORE=<file> -DTESK=<game> -DSQLITE3=<sqlite3> -DLEVEL=<n> -P store_near_level.cmake
+# A fresh store a few points short of level LEVEL, with coins to play: the
+# game's first run writes the record, sqlite3 moves it on.
+file(REMOVE "${STORE}")
+execute_process(COMMAND "${TESK}" --headless --frames 1 --size 32x18 --prefs "${STORE}" RESULT_VARIABLE status)
+if(NOT status STREQUAL "0")
+  message(FATAL_ERROR "the first run failed (${status})")
+endif()
+math(EXPR lv "${LEVEL} - 1")
+math(EXPR requirement "100 << (${LEVEL} - 2)")
+math(EXPR exp "${requirement} - 5")
+set(sql "")
+foreach(pair "game1_lv=${lv}" "game1_exp=${exp}" "game1_expNext=${requirement}" "game1_balance=5000")
+  string(REPLACE "=" ";" kv "${pair}")
+  list(GET kv 0 key)
+  list(GET kv 1 value)
+  string(APPEND sql "UPDATE prefs SET value = ${value} WHERE key = CAST('${key}' AS BLOB);")
+endforeach()
+execute_process(COMMAND "${SQLITE3}" "${STORE}" "${sql}" RESULT_VARIABLE status)
+if(NOT status STREQUAL "0")
+  message(FATAL_ERROR "sqlite3 could not move the store on (${status})")
+endif()
