@@ -161,8 +161,12 @@ void TeskUI::RefreshMuteButtons() {
 }
 
 void TeskUI::RefreshTurboButton() {
-    if (turboButton && turboButton->targetGraphic)
-        turboButton->targetGraphic->color = tesk && tesk->turbo() ? kUntinted : glm::vec4(0.45f, 0.45f, 0.5f, 1.f);
+    if (!turboButton) return;
+    // Off greyed as a muted switch, its caption dimmed; on, as the other buttons.
+    const bool on = tesk && tesk->turbo();
+    if (turboButton->targetGraphic) turboButton->targetGraphic->color = on ? kUntinted : glm::vec4(0.45f, 0.45f, 0.5f, 1.f);
+    if (auto* caption = turboButton->gameObject().GetComponentInChildren<Platform::Text>())
+        caption->color = on ? kUntinted : glm::vec4(0.8f, 0.8f, 0.85f, 1.f);
 }
 
 void TeskUI::ToggleTurbo() {
