@@ -35,11 +35,11 @@ class TeskShop;
 // The themed game panel on the engine's base panel: the balance counting up
 // and down with money popups, the win read-out, graded win sounds, bursts and
 // "N-IN-A-ROW!" banners, level and experience, the free-spin tint and
-// announcements, the pay table, background and mute switches, and the
+// announcements, the pay table, background, mute and turbo switches, and the
 // machine's sounds. Space, the pad's A, or a click or tap anywhere off the
-// buttons presses play whatever has the focus, and Enter the focused button;
-// while something covers the machine (the pay table, a shop, the bonus
-// round) it holds the keys, the focus and the clicks. Any of the parts may be
+// buttons presses play whatever has the focus (held, it keeps spinning), and
+// Enter the focused button; while something covers the machine (the pay
+// table, a shop, the bonus round) it holds the keys, the focus and the clicks. Any of the parts may be
 // destroyed before the panel: it then does without them.
 class TeskUI : public RavvelFramework::BaseSlotGameUI {
 public:
