@@ -105,6 +105,26 @@ TEST(MachinePace, TenFreeSpinsPlayWithNoPress) {
     }
 }
 
+// Nothing spins by itself under an open overlay: the pay table opened
+// between two free spins holds the next until it closes.
+TEST(MachinePace, FreeSpinsWaitWhileThePayTableIsOpen) {
+    Game game;
+    ASSERT_NE(game.view, nullptr);
+    game.machine().gameInfo()->freeSpins = 5;
+    game.machine().SwitchMode();
+    for (int i = 0; i < 20 * kFps && (game.spins.empty() || game.spins.back().rest < 0); ++i) game.Frames(1);
+    ASSERT_FALSE(game.spins.empty());
+    ASSERT_GE(game.spins.back().rest, 0);
+    game.view->TogglePayTable();
+    ASSERT_TRUE(game.view->payTableOpen());
+    const std::size_t begun = game.spins.size();
+    game.Frames(5 * kFps);
+    EXPECT_EQ(game.spins.size(), begun) << "a free spin began under the pay table";
+    game.view->TogglePayTable();
+    game.Frames(2 * kFps);
+    EXPECT_EQ(game.spins.size(), begun + 1) << "the free spins did not go on once it closed";
+}
+
 // The switch is kept in the store: a machine opened with it on spins at the
 // turbo's pace, and the button shows it lit; a press switches it off and
 // writes so.
