@@ -45,7 +45,7 @@ nlohmann::ordered_json DescribeSaved(const Platform::PreferenceStore& store) {
                                            {"lines", rounds.lines}};
     }
     saved["owed"] = std::move(owed);
-    for (const SavedKey* key : {&ShellKeys::PlayDate, &SavedKeys::Bgm, &SavedKeys::Sfx}) {
+    for (const SavedKey* key : {&ShellKeys::PlayDate, &SavedKeys::Bgm, &SavedKeys::Sfx, &SavedKeys::Turbo}) {
         const std::string name(key->name);
         saved[name] = store.HasKey(name) ? nlohmann::ordered_json(store.GetString(name)) : nlohmann::ordered_json();
     }

@@ -26,7 +26,7 @@ fail() {
   exit 1
 }
 
-# Space every 60 frames: a press while the reels spin changes nothing, one while a
+# Space every 60 frames: a press while the reels spin stops them at once, one while a
 # win shows cuts it short, and a level-up's banner holds the machine for 3 s.
 frames=$((rounds * 260 + 600))
 for ((f = 170; f < frames; f += 60)); do echo "$f key Space"; done >"$work/spins.txt"

@@ -16,6 +16,10 @@ public:
 
     SpinMode spinMode = SpinMode::AutoStop;
     bool forcePlay = false;
+    // A press while the reels spin stops every reel still turning at once,
+    // each over a short stop (AutoStop and ManualStopAll; the one-reel modes
+    // stop a reel a press already).
+    bool quickStop = false;
     int costPerLine = 1;
     float autoStopTime = 1.f;
     float spinStartDelay = 0.3f;

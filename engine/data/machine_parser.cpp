@@ -171,6 +171,7 @@ void ReadMode(JsonReader& reader, const json& value, const std::string& path, Ma
     SlotMode& m = entry.mode;
     o.ReadEnum("spinMode", m.spinMode, SlotMode::kSpinModeNames);
     o.Read("forcePlay", m.forcePlay);
+    o.Read("quickStop", m.quickStop);
     o.Read("costPerLine", m.costPerLine, {0, 1000});
     o.Read("autoStopTime", m.autoStopTime, kSecondsAboveZero);
     o.Read("spinStartDelay", m.spinStartDelay, kSeconds);
@@ -189,6 +190,11 @@ void ReadMode(JsonReader& reader, const json& value, const std::string& path, Ma
                   swap.Read("to", to, true);
                   entry.swaps.emplace_back(from, to);
               });
+    if (o.valid() && m.quickStop && m.spinMode != SlotMode::SpinMode::AutoStop &&
+        m.spinMode != SlotMode::SpinMode::ManualStopAll)
+        reader.Fail(o.PathOf("quickStop"), std::string("expected false with \"") +
+                                               std::string(NameOf(SlotMode::kSpinModeNames, m.spinMode)) +
+                                               "\", which stops one reel a press (quickStop needs AutoStop or ManualStopAll)");
     if (o.valid() && m.reelStopDistance > visibleRows)
         reader.Fail(o.PathOf("reelStopDistance"),
                     "expected 1 to the visible row count (" + Text(visibleRows) + "), got " + Text(m.reelStopDistance));

@@ -43,6 +43,13 @@ public:
     SlotEffectManager effects;
     SlotLayouter layout;
     SlotDebug debug;
+    // The share of its mode's times a spin takes (the delays between reels,
+    // the time at speed, each reel's start and stop): 1 as the mode says, less
+    // for a faster game. Taken as each spin starts; a spin at less than 1 also
+    // shows its round's wins together rather than one after another.
+    float spinPace = 1.f;
+    // The longest a quick stop's reel takes to come to rest.
+    static constexpr float kQuickStopTime = 0.15f;
 
     GameInfo* gameInfo() const override { return gameInfo_.get(); }
     State state() const override { return state_; }
@@ -76,6 +83,17 @@ public:
     void StartReel();
     void StopReel();
     void StopSpin();
+    // A press would stop the reels at once: the mode has quickStop and some
+    // reel is still to be stopped.
+    bool CanQuickStop() const;
+    // Every reel not yet stopped stops now, each once it is at speed (a reel
+    // not started yet starts at once), over at most kQuickStopTime. Where it
+    // lands is what a stop at that moment lands: forced cells are searched
+    // for as ever, each reel on its own.
+    void QuickStop();
+    // A reel's start and stop in the spin under way, pace and quick stop applied.
+    float ReelAccelerateTime() const;
+    float ReelStopTime() const;
     void ProcessHit(HitInfo& info) override;
     Platform::Sequence DisplayHitEffect(HitInfo& info);
     void StopPlaybackResult();
@@ -120,6 +138,9 @@ private:
     void _Deactivate(bool destroy);
     void OnIntroComplete();
     Platform::Routine StopSpinCoroutine();
+    Platform::Routine QuickStopCoroutine();
+    // Takes a queued event out, or ends a running one without its callbacks.
+    void DropEvent(const std::shared_ptr<SlotEvent>& e);
     void SkipUnstartedReels();
     void StartPlaybackResult();
     void ClearManipulation();
@@ -127,6 +148,10 @@ private:
 
     bool isInitialized_ = false;
     int currentReelIndex_ = 0;
+    float pace_ = 1.f;
+    bool quickStopping_ = false;
+    // The spin's own events: its reel starts and its timed stop.
+    std::weak_ptr<SlotEvent> startEvent_, stopEvent_;
     Platform::Sequence sequenceResult_;
     std::deque<std::shared_ptr<SlotEvent>> events_;
     std::unique_ptr<GameInfo> gameInfo_;

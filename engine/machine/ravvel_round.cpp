@@ -14,6 +14,7 @@
 #include "engine/lines/line_manager.h"
 #include "engine/reels/reel.h"
 #include "engine/reels/row.h"
+#include "engine/reels/symbol_holder.h"
 #include "engine/symbols/symbol_manager.h"
 #include "engine/util/extension.h"
 #include "engine/util/util.h"
@@ -37,11 +38,18 @@ void Ravvel::StartRound() {
     symbolManager->OnStartRound();
     lineManager->OnStartRound();
     callbacks.onRoundStart.Raise();
-    if (currentMode()->forcePlay) Play();
+    // A forced spin that an event holds back waits for it in the tick: a press
+    // now would cut short the playback the last round has just begun.
+    if (currentMode()->forcePlay && !isLocked()) StartSpin(0.f);
 }
 
 void Ravvel::Play() {
     if (RefusedBeforeInitialize("Play")) return;
+    // The spin's own events hold the machine while the reels start and turn.
+    if (CanQuickStop()) {
+        QuickStop();
+        return;
+    }
     // A press cuts a playback short even while an event holds the machine; it cuts only the display.
     if (isLocked()) {
         StopPlaybackResult();
@@ -77,10 +85,13 @@ void Ravvel::StartSpin(float duration) {
     }
     SwitchState(State::SpinStarting);
     StopRoutine("StopSpinCoroutine");  // a stop left from the last spin has nothing more to stop
+    StopRoutine("QuickStopCoroutine");
+    quickStopping_ = false;
+    pace_ = std::max(spinPace, 0.01f);
     const SlotMode& mode = *currentMode();
     if (duration == 0.f && mode.spinMode == SpinMode::AutoStop)
-        duration = mode.autoStopTime + Platform::Rng().Value() * 0.1f;
-    const float stepDelay = debug.fastSpin ? 0.f : mode.spinStartDelay;
+        duration = (mode.autoStopTime + Platform::Rng().Value() * 0.1f) * pace_;
+    const float stepDelay = debug.fastSpin ? 0.f : mode.spinStartDelay * pace_;
     if (debug.alwaysMaxLines) lineManager->SwitchAllLines(true, true, true);
     currentReelIndex_ = 0;
     const Platform::Weak<Ravvel> self = this;
@@ -90,16 +101,79 @@ void Ravvel::StartSpin(float duration) {
     } else {
         Platform::Sequence starts = Platform::MakeSequence();
         for (Reel* reel : reels) Extension::Append(starts, stepDelay, [reel] { reel->Spin(); });
-        Extension::Append(starts, mode.reelAccelerateTime, [self] {
+        Extension::Append(starts, ReelAccelerateTime(), [self] {
             if (self) self->OnIntroComplete();
         });
-        AddEvent(std::move(starts));
+        startEvent_ = AddEvent(std::move(starts));
     }
     gameInfo_->OnStartSpin();
+    stopEvent_.reset();
     if (duration > 0.f)
-        AddEvent(Util::Sequence(duration, {}, [self] {
+        stopEvent_ = AddEvent(Util::Sequence(duration, {}, [self] {
             if (self) self->StopSpin();
         }));
+}
+
+float Ravvel::ReelAccelerateTime() const { return currentMode()->reelAccelerateTime * pace_; }
+
+float Ravvel::ReelStopTime() const {
+    const float time = currentMode()->reelStopTime * pace_;
+    return quickStopping_ ? std::min(time, kQuickStopTime) : time;
+}
+
+bool Ravvel::CanQuickStop() const {
+    if (!isInitialized_ || quickStopping_ || !currentMode()->quickStop) return false;
+    const SpinMode spinMode = currentMode()->spinMode;
+    if (spinMode != SpinMode::AutoStop && spinMode != SpinMode::ManualStopAll) return false;
+    if (state_ != State::SpinStarting && state_ != State::Spinning && state_ != State::SpinStopping) return false;
+    return currentReelIndex_ < static_cast<int>(reels.size());
+}
+
+void Ravvel::DropEvent(const std::shared_ptr<SlotEvent>& e) {
+    if (!e) return;
+    if (const auto queued = std::find(events_.begin(), events_.end(), e); queued != events_.end()) {
+        events_.erase(queued);
+        return;
+    }
+    // Running: its sequence ends silently and the tick retires it.
+    if (auto* timed = dynamic_cast<EventTweenSequence*>(e.get())) {
+        Platform::Sequence sequence = timed->sequence();
+        sequence.Kill();
+    }
+}
+
+void Ravvel::QuickStop() {
+    if (!CanQuickStop()) return;
+    quickStopping_ = true;
+    StopRoutine("StopSpinCoroutine");
+    DropEvent(stopEvent_.lock());
+    DropEvent(startEvent_.lock());
+    stopEvent_.reset();
+    startEvent_.reset();
+    // Reels the start had not reached begin now, together.
+    for (std::size_t i = static_cast<std::size_t>(currentReelIndex_); i < reels.size(); ++i)
+        if (!reels[i]->isSpinning) reels[i]->Spin();
+    SwitchState(State::SpinStopping);
+    StartRoutine("QuickStopCoroutine", QuickStopCoroutine());
+}
+
+Platform::Routine Ravvel::QuickStopCoroutine() {
+    // A reel stops once at speed, as a manual stop finds it; none waits
+    // longer than a start takes from now.
+    float waited = 0.f;
+    const float longest = ReelAccelerateTime();
+    while (currentReelIndex_ < static_cast<int>(reels.size())) {
+        Reel& next = *reels[static_cast<std::size_t>(currentReelIndex_)];
+        const float speed = currentMode()->reelMaxSpeed;
+        const bool atSpeed = std::all_of(next.holders.begin(), next.holders.end(),
+                                         [speed](const SymbolHolder* h) { return !h->isSpinning || h->speed >= speed; });
+        if (next.isSpinning && !atSpeed && waited < longest) {
+            co_await Platform::WaitFrame{};
+            waited += Platform::Time().deltaTime();
+            continue;
+        }
+        StopReel();
+    }
 }
 
 void Ravvel::StartReel() {
@@ -108,8 +182,8 @@ void Ravvel::StartReel() {
     const SlotMode& mode = *currentMode();
     Reel* reel = reels[static_cast<std::size_t>(currentReelIndex_)];
     Platform::Sequence start = Platform::MakeSequence();
-    Extension::Append(start, mode.spinStartDelay, [reel] { reel->Spin(); });
-    Extension::Append(start, mode.reelAccelerateTime, [self = Platform::Weak<Ravvel>(this)] {
+    Extension::Append(start, mode.spinStartDelay * pace_, [reel] { reel->Spin(); });
+    Extension::Append(start, ReelAccelerateTime(), [self = Platform::Weak<Ravvel>(this)] {
         if (self) self->OnIntroComplete();
     });
     AddEvent(std::move(start));
@@ -132,7 +206,8 @@ void Ravvel::StopSpin() {
 }
 
 Platform::Routine Ravvel::StopSpinCoroutine() {
-    const float delay = debug.fastSpin ? 0.f : currentMode()->spinStopDelay + Platform::Rng().Value() * 0.2f;
+    const float delay =
+        debug.fastSpin ? 0.f : (currentMode()->spinStopDelay + Platform::Rng().Value() * 0.2f) * pace_;
     SkipUnstartedReels();
     while (currentReelIndex_ < static_cast<int>(reels.size())) {
         StopReel();
@@ -212,10 +287,18 @@ void Ravvel::StartPlaybackResult() {
     std::shared_ptr<HitInfo> opening = !hits.empty() ? hits.front() : (!scatters.empty() ? scatters.back() : nullptr);
     if (!opening) return;
     sequenceResult_ = DisplayHitEffect(*opening);
+    // A faster spin shows its wins together, in the time of the longest.
+    const bool together = pace_ < 1.f;
+    auto add = [this, together](HitInfo& record) {
+        if (together)
+            sequenceResult_.Join(DisplayHitEffect(record));
+        else
+            sequenceResult_.Append(DisplayHitEffect(record));
+    };
     for (const auto& record : hits)
-        if (record != opening) sequenceResult_.Append(DisplayHitEffect(*record));
+        if (record != opening) add(*record);
     for (const auto& record : scatters)
-        if (record != opening) sequenceResult_.Append(DisplayHitEffect(*record));
+        if (record != opening) add(*record);
     // Not a machine event, yet it shows this machine's cells: it ends with the machine.
     sequenceResult_.SetTarget(*this);
 }

@@ -70,7 +70,7 @@ void SymbolHolder::Accelerate(float destSpeed) {
                         [self](float v) {
                             if (self) self->speed = v;
                         },
-                        destSpeed, mode.reelAccelerateTime)
+                        destSpeed, slot()->ReelAccelerateTime())
         .SetEase(mode.reelAccelerateEase)
         .SetTarget(*this);
 }
@@ -81,9 +81,10 @@ void SymbolHolder::Stop(float destY, int wrapIndex) {
     wrapIndex_ = wrapIndex;
     const SlotMode& mode = *slot()->currentMode();
     stopReplaced_ = false;
+    stopTime_ = slot()->ReelStopTime();
     Platform::Weak<SymbolHolder> self(this);
     stopTween_ =
-        Platform::To<float>([self] { return self->y(); }, [self](float v) { self->SetY(v); }, destY, mode.reelStopTime)
+        Platform::To<float>([self] { return self->y(); }, [self](float v) { self->SetY(v); }, destY, stopTime_)
             .SetEase(mode.reelStopEase)
             .SetTarget(*this)
             .OnUpdate([self, destY] { self->OnStopUpdate(destY); })
@@ -105,7 +106,7 @@ void SymbolHolder::OnStopUpdate(float destY) {
         SetNextItem();
     }
     const SlotMode& mode = *machine.currentMode();
-    const float left = mode.reelStopTime - stopTween_.Elapsed(true);
+    const float left = stopTime_ - stopTween_.Elapsed(true);
     Platform::Tween first = stopTween_;
     Platform::Weak<SymbolHolder> self(this);
     stopTween_ =

@@ -63,6 +63,8 @@ private:
     void OnStopUpdate(float destY);
     Platform::Tween stopTween_;
     bool stopReplaced_ = false;
+    // The time this stop takes, kept for the rest of a stop that wraps.
+    float stopTime_ = 0.f;
     bool isStopping_ = false;
     int wrapIndex_ = -1;
     Platform::Transform* liftedFrom_ = nullptr;

@@ -59,6 +59,33 @@ private:
     bool begun_ = false;
 };
 
+// Holds the machine before a round that spins by itself: at least `least`
+// seconds, then while the machine is covered (the pay table, a shop) or,
+// up to `most` seconds, while the last round's wins play back.
+class ForcedSpinWait : public RavvelFramework::SlotEvent {
+public:
+    ForcedSpinWait(Platform::Weak<Tesk> game, float least, float most) : game_(game), least_(least), most_(most) {}
+
+    void Update() override {
+        if (isDeactivated) return;
+        waited_ += Platform::Time().deltaTime();
+        Tesk* game = game_.Get();
+        if (!game || !game->slot) {
+            Deactivate();
+            return;
+        }
+        if (waited_ < least_ || Platform::Scenes().IsCovered(game->gameObject())) return;
+        if (game->slot->isPlayingBack() && waited_ < most_) return;
+        Deactivate();
+    }
+    void Lengthen(float least) { least_ = std::max(least_, waited_ + least); }
+
+private:
+    Platform::Weak<Tesk> game_;
+    float least_, most_;
+    float waited_ = 0.f;
+};
+
 }  // namespace
 
 Platform::AudioSource* Tesk::Assets::operator[](TeskSound id) const {
@@ -94,6 +121,14 @@ void Tesk::Awake() {
         connections_.Listen(cb.onActivated, [this] {
             activated_ = true;
             ResumeBonusRounds();
+        });
+        // Free spins play by themselves, after their announcement and each after the last one's result.
+        connections_.Listen(cb.onSlotModeChange, [this](const RavvelFramework::SlotModeInfo&) {
+            if (slot && slot->currentMode() && slot->currentMode()->forcePlay) HoldForcedSpin(kForcedAnnounceWait);
+        });
+        connections_.Listen(cb.onRoundStart, [this] {
+            if (slot && slot->currentMode() && slot->currentMode()->forcePlay)
+                HoldForcedSpin(turbo_ ? kTurboLeastWait : kForcedLeastWait);
         });
         connections_.Listen(cb.onReelStart, [this](const RavvelFramework::ReelInfo& info) { OnReelStart(info); });
         connections_.Listen(cb.onHitPaid, [this](RavvelFramework::HitInfo& info) { OnHitPaid(info); });
@@ -153,6 +188,32 @@ void Tesk::Play() {
         slot->StartRound();
     else
         slot->Play();
+}
+
+void Tesk::HoldForcedSpin(float least) {
+    if (!slot) return;
+    // One wait at a time: a mode that comes in with its round waits for the longer.
+    if (const auto pending = std::dynamic_pointer_cast<ForcedSpinWait>(forcedWait_.lock());
+        pending && !pending->isDeactivated) {
+        pending->Lengthen(least);
+        return;
+    }
+    forcedWait_ = slot->AddEvent(std::make_shared<ForcedSpinWait>(Platform::Weak<Tesk>(this), least,
+                                                                  turbo_ ? kTurboMostWait : kForcedMostWait));
+}
+
+void Tesk::SetTurbo(bool on) {
+    if (turbo_ == on) return;
+    turbo_ = on;
+    if (keepsProgress && Platform::Runtime::HasCurrent() && !Platform::Prefs().IsReadOnly())
+        StoreTurbo(Platform::Prefs(), on);
+    ApplyTurbo();
+    onTurboChanged.Raise();
+}
+
+// The next spin takes it; the one under way runs as it began.
+void Tesk::ApplyTurbo() {
+    if (slot) slot->spinPace = turbo_ ? kTurboPace : 1.f;
 }
 
 void Tesk::OnReelStart(const RavvelFramework::ReelInfo& info) {
@@ -307,6 +368,8 @@ void Tesk::Load(const std::string& id) {
     // Until the lobby gives a first run its coins, the machine does. A
     // stored value that could not be kept aside is never saved over.
     loaded_ = LoadOrStart(Platform::Prefs(), data, id);
+    turbo_ = StoredTurbo(Platform::Prefs());
+    ApplyTurbo();
     slot->gameInfo()->balance = data.balance;
     // Free spins and bonus rounds won and not played resume at their bet and lines.
     Resume(StoredOwed(Platform::Prefs(), machine, id));

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,6 +70,15 @@ public:
     };
 
     static constexpr int kLevelUpReward = 1000;
+    // With turbo on, a spin takes this share of its mode's times.
+    static constexpr float kTurboPace = 0.35f;
+    // Rounds that spin by themselves (free spins) wait, when their mode
+    // comes in, for its announcement; before each, for the last round's
+    // result to be seen: at least the first time, the wins' playback for up
+    // to the second. Turbo waits the third and fourth.
+    static constexpr float kForcedAnnounceWait = 2.2f;
+    static constexpr float kForcedLeastWait = 0.3f, kForcedMostWait = 1.2f;
+    static constexpr float kTurboLeastWait = 0.1f, kTurboMostWait = 0.6f;
     static constexpr float kLevelUpTime = 3.f;
     // Seconds between two tries of a save the store refused.
     static constexpr float kRetryTime = 1.f;
@@ -90,6 +100,8 @@ public:
     // The back key while something covers the machine: whichever of the item
     // shop and the pay table is on top closes.
     Platform::Channel<> onBackWhileCovered;
+    // The turbo switch has changed.
+    Platform::Channel<> onTurboChanged;
     // The opening fade: half waiting, half fading in.
     float transitionTime = 3.f;
     Platform::Weak<Platform::CanvasGroup> cg;
@@ -106,6 +118,10 @@ public:
     // is allowed), else opens the coin shop with a beep; stops spinning reels
     // where the mode lets the player.
     void Play();
+    // Turbo: shorter spins and the wins of a round shown together. The
+    // game's own machine keeps the switch in the store ("Turbo").
+    bool turbo() const { return turbo_; }
+    void SetTurbo(bool on);
     void AddExp(int amount);
     // One level at most: the surplus is dropped, the requirement doubles and
     // 1000 coins come with a "Level Up!" banner as a machine event.
@@ -153,6 +169,9 @@ private:
     OwedRounds Owed();
     void Resume(const OwedRounds& owed);
     void ResumeBonusRounds();
+    // Holds a round that spins by itself until the player has seen what came before.
+    void HoldForcedSpin(float least);
+    void ApplyTurbo();
 
     // Nothing is saved over the store before it has been read.
     bool loaded_ = false;
@@ -177,6 +196,9 @@ private:
     // Owed bonus rounds from the store wait for the machine's activation.
     bool resumingBonus_ = false;
     bool activated_ = false;
+    bool turbo_ = false;
+    // The wait before the next round that spins by itself, while it is pending.
+    std::weak_ptr<RavvelFramework::SlotEvent> forcedWait_;
     Platform::Connections connections_;
 };
 

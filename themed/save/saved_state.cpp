@@ -231,6 +231,12 @@ void StoreMute(Platform::PreferenceStore& store, const SavedKey& key, bool muted
     store.SetString(key.name, muted ? kMuted : kNotMuted);
 }
 
+bool StoredTurbo(const Platform::PreferenceStore& store) {
+    return store.GetString(SavedKeys::Turbo.name, SavedKeys::Turbo.textDefault) == "ON";
+}
+
+void StoreTurbo(Platform::PreferenceStore& store, bool on) { store.SetString(SavedKeys::Turbo.name, on ? "ON" : "OFF"); }
+
 bool IsItemId(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';

@@ -31,6 +31,8 @@ inline constexpr SavedKey kSavedKeys[] = {
     // "_owed_" + machine (skin) name, after the save id: the rounds that
     // machine owes, "freeSpins,bonuses,bonusRounds,bet,lines"; absent: none.
     {"_owed_", StoredAs::String, 0, ""},
+    // The turbo switch beside the spin button: "ON" or "OFF".
+    {"Turbo", StoredAs::String, 0, "OFF"},
 };
 
 namespace SavedKeys {
@@ -42,6 +44,7 @@ inline constexpr const SavedKey& Bgm = kSavedKeys[4];
 inline constexpr const SavedKey& Sfx = kSavedKeys[5];
 inline constexpr const SavedKey& ItemsOwned = kSavedKeys[6];
 inline constexpr const SavedKey& Owed = kSavedKeys[7];
+inline constexpr const SavedKey& Turbo = kSavedKeys[8];
 }  // namespace SavedKeys
 
 // The only save id in use.
@@ -125,6 +128,9 @@ void DeleteSave(Platform::PreferenceStore& store, std::string_view id = kSaveId)
 // mixer alone); any text but "NO_MUTE" counts as muted.
 std::optional<bool> StoredMute(const Platform::PreferenceStore& store, const SavedKey& key);
 void StoreMute(Platform::PreferenceStore& store, const SavedKey& key, bool muted);
+// "Turbo": on only when it holds "ON"; off when absent.
+bool StoredTurbo(const Platform::PreferenceStore& store);
+void StoreTurbo(Platform::PreferenceStore& store, bool on);
 // Sets the mixer's music ("VolumeBGM") or effects ("VolumeSE") level from the
 // stored switch: -80 dB when muted, 0 dB when not; without a stored switch
 // the mixer keeps its own level.

@@ -117,6 +117,9 @@ void BuildPanel(Platform::World& world, Transform& canvas, TeskUI& view) {
     AddText(Place(world, kButtonCaption, spin.transform(), {125.f, 125.f}, {200.f, 80.f}), "Bebas Neue Bold", 64,
             kWhite, "SPIN");
     view.buttonPlay = &play;
+    // Turbo beside the spin button, where a thumb on it reaches.
+    view.turboButton =
+        &AddButton(world, "Button Turbo", b, {1842.f, 330.f}, {140.f, 110.f}, "button", "TURBO", 40);
 
     AddImage(Place(world, "Round Plate", canvas, {175.f, 130.f}, {290.f, 140.f}), "panel");
     view.textRound =

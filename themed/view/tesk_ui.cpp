@@ -66,11 +66,12 @@ void TintThrough(Platform::Image& image, const Platform::Gradient& gradient, flo
 
 void TeskUI::Awake() {
     const std::pair<Platform::Weak<Platform::Button>*, void (TeskUI::*)()> presses[] = {
-        {&buttonPlay, &TeskUI::PressPlay},          {&betUpButton, &TeskUI::RaiseBet},
+        {&buttonPlay, &TeskUI::ClickPlay},          {&betUpButton, &TeskUI::RaiseBet},
         {&betDownButton, &TeskUI::LowerBet},        {&maxBetButton, &TeskUI::MaxBet},
         {&linesUpButton, &TeskUI::EnableNextLine},  {&linesDownButton, &TeskUI::DisableCurrentLine},
         {&payTableButton, &TeskUI::TogglePayTable}, {&payTableCloseButton, &TeskUI::TogglePayTable},
         {&backgroundButton, &TeskUI::SwitchBG},     {&itemShopButton, &TeskUI::OpenItemShop},
+        {&turboButton, &TeskUI::ToggleTurbo},
     };
     for (const auto& [button, press] : presses)
         if (*button) connections_.Listen((*button)->onClick, [this, press = press] { (this->*press)(); });
@@ -83,6 +84,7 @@ void TeskUI::Awake() {
         });
     if (tesk) {
         connections_.Listen(tesk->onLevelRecordChanged, [this] { RefreshExp(); });
+        connections_.Listen(tesk->onTurboChanged, [this] { RefreshTurboButton(); });
         // The back key closes the pay table when it is the top overlay.
         connections_.Listen(tesk->onBackWhileCovered, [this] {
             if (payTableOpen() && !Platform::Scenes().IsCovered(*payTable)) TogglePayTable();
@@ -119,7 +121,7 @@ void TeskUI::RemapReferences(const Platform::CloneMap& map) {
     map.RemapEach(BGs);
     for (auto* button :
          {&buttonPlay, &betUpButton, &betDownButton, &maxBetButton, &linesUpButton, &linesDownButton, &payTableButton,
-          &payTableCloseButton, &backgroundButton, &lobbyButton, &musicButton, &soundButton})
+          &payTableCloseButton, &backgroundButton, &lobbyButton, &musicButton, &soundButton, &turboButton})
         map.Remap(*button);
     map.Remap(panelButtons);
 }
@@ -158,10 +160,26 @@ void TeskUI::RefreshMuteButtons() {
                 StoredMute(Platform::Prefs(), *key).value_or(false) ? glm::vec4(0.45f, 0.45f, 0.5f, 1.f) : kUntinted;
 }
 
+void TeskUI::RefreshTurboButton() {
+    if (!turboButton) return;
+    // Off greyed as a muted switch, its caption dimmed; on, as the other buttons.
+    const bool on = tesk && tesk->turbo();
+    if (turboButton->targetGraphic) turboButton->targetGraphic->color = on ? kUntinted : glm::vec4(0.45f, 0.45f, 0.5f, 1.f);
+    if (auto* caption = turboButton->gameObject().GetComponentInChildren<Platform::Text>())
+        caption->color = on ? kUntinted : glm::vec4(0.8f, 0.8f, 0.85f, 1.f);
+}
+
+void TeskUI::ToggleTurbo() {
+    if (!tesk) return;
+    PlaySound(TeskSound::Click);
+    tesk->SetTurbo(!tesk->turbo());
+}
+
 void TeskUI::Initialize() {
     ApplyMute(SavedKeys::Sfx);
     ApplyMute(SavedKeys::Bgm);
     if (tesk) tesk->Load();
+    RefreshTurboButton();
     BaseSlotGameUI::Initialize();
     RefreshExp();
     if (slot)
@@ -246,6 +264,27 @@ void TeskUI::Update() {
         auto* events = world().FindComponent<Platform::EventSystem>();
         if (!events || !events->SelectableAt(in.pointerPosition())) PressPlay();
     }
+    KeepSpinningWhileHeld();
+}
+
+void TeskUI::KeepSpinningWhileHeld() {
+    const Platform::InputState& in = Platform::Input();
+    const bool onButton = buttonPlay && buttonPlay->pressed && in.GetPointer();
+    pointerHeld_ = onButton ? pointerHeld_ + Platform::Time().deltaTime() : 0.f;
+    // The hold is over once the frame of its release has gone by.
+    if (!in.GetPointer() && !in.GetPointerUp()) pointerHoldSpun_ = false;
+    // A press starts the first round itself; only a key or button still down afterwards spins again.
+    const bool keyHeld = (in.GetKey(Platform::Key::Space) && !in.GetKeyDown(Platform::Key::Space)) ||
+                         (in.GetButton(Platform::PadButton::A) && !in.GetButtonDown(Platform::PadButton::A));
+    const bool pointerHeld = onButton && pointerHeld_ >= kHoldToSpin;
+    if (!(keyHeld || pointerHeld) || !slot || !slot->isIdle() || IsCovered()) return;
+    if (pointerHeld) pointerHoldSpun_ = true;
+    PressPlay();
+}
+
+void TeskUI::ClickPlay() {
+    if (pointerHoldSpun_) return;
+    PressPlay();
 }
 
 void TeskUI::OnRoundStart() {

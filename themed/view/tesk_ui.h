@@ -35,11 +35,11 @@ class TeskShop;
 // The themed game panel on the engine's base panel: the balance counting up
 // and down with money popups, the win read-out, graded win sounds, bursts and
 // "N-IN-A-ROW!" banners, level and experience, the free-spin tint and
-// announcements, the pay table, background and mute switches, and the
+// announcements, the pay table, background, mute and turbo switches, and the
 // machine's sounds. Space, the pad's A, or a click or tap anywhere off the
-// buttons presses play whatever has the focus, and Enter the focused button;
-// while something covers the machine (the pay table, a shop, the bonus
-// round) it holds the keys, the focus and the clicks. Any of the parts may be
+// buttons presses play whatever has the focus (held, it keeps spinning), and
+// Enter the focused button; while something covers the machine (the pay
+// table, a shop, the bonus round) it holds the keys, the focus and the clicks. Any of the parts may be
 // destroyed before the panel: it then does without them.
 class TeskUI : public RavvelFramework::BaseSlotGameUI {
 public:
@@ -76,6 +76,8 @@ public:
     Platform::Weak<Platform::Button> lobbyButton;
     Platform::Weak<Platform::Button> musicButton;
     Platform::Weak<Platform::Button> soundButton;
+    // Turbo on or off (Tesk::SetTurbo); greyed while off.
+    Platform::Weak<Platform::Button> turboButton;
     // Opens the item shop: the shop sleeps until first shown, so its opener is wired here.
     Platform::Weak<Platform::Button> itemShopButton;
     // Switches the panel's buttons off while the pay table page is open.
@@ -95,6 +97,8 @@ public:
     // How long the money counts for a change without a hit, and for a hit
     // the machine's effects give no display time.
     static constexpr float kMoneyCountTime = 1.f;
+    // How long the pointer holds the spin button before it keeps spinning.
+    static constexpr float kHoldToSpin = 0.4f;
 
     // -80 dB at 0 up to 0 dB at 1, the value clamped to 0..1.
     void volumeMaster(float value);
@@ -106,6 +110,7 @@ public:
     int lastBalance() const { return lastBalance_; }
 
     void PressPlay();
+    void ToggleTurbo();
     // Space or the pad's A: a spin while nothing covers the machine, and
     // then true; false leaves the key to the focused control of the overlay.
     bool TakeSpinKey();
@@ -148,6 +153,12 @@ private:
     void PlaySound(TeskSound sound) const;
     void ApplyMute(const SavedKey& key);
     void RefreshMuteButtons();
+    void RefreshTurboButton();
+    // A click of the spin button; the release that ends a held one is none.
+    void ClickPlay();
+    // Space, the pad's A or the pointer held on the spin button: a new round
+    // as soon as the machine is idle again.
+    void KeepSpinningWhileHeld();
     // The per-cell win display of one winning cell.
     void ShowCellWin(const RavvelFramework::HitInfo& info, RavvelFramework::SymbolHolder& holder);
     void Announce(const std::string& text);
@@ -161,6 +172,9 @@ private:
     int lastBalance_ = 0;
     // The balance the read-out shows; none before the first is written, so a balance of 0 shows too.
     std::optional<int> _lastBalance;
+    // How long the pointer has held the spin button, and whether the hold has spun.
+    float pointerHeld_ = 0.f;
+    bool pointerHoldSpun_ = false;
     // On the buttons' channels and the ledger's balance channel.
     Platform::Connections connections_;
 };

@@ -110,6 +110,12 @@ TEST(MachineLoader, EveryFaultIsOneLineNamingFilePathAndExpectation) {
         {"too few strips", [](json& m) { m["reels"].erase(2); }, "/reels: expected 3 strips"},
         {"stop distance over the rows", [](json& m) { m["modes"]["bonus"]["reelStopDistance"] = 3; },
          "/modes/bonus/reelStopDistance: expected 1 to the visible row count"},
+        {"quick stop in a one-reel mode",
+         [](json& m) {
+             m["modes"]["freeSpin"]["spinMode"] = "ManualStopOne";
+             m["modes"]["freeSpin"]["quickStop"] = true;
+         },
+         "/modes/freeSpin/quickStop: expected false with \"ManualStopOne\", which stops one reel a press"},
         {"no hidden top row", [](json& m) { m["config"]["hiddenTopRows"] = 0; },
          "/config/hiddenTopRows: expected a whole number from 1 to 16, got 0"},
     };

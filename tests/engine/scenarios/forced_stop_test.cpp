@@ -91,7 +91,9 @@ std::vector<std::string> ShippedMachines() {
 // went wrong: it must land its entry on the asked row, begin its stop within
 // one round of its strip (at full speed) and stop as a free stop does, over
 // reelStopDistance rows give or take half a row, in the stop's time.
-std::vector<std::string> PlayForcedRounds(MachineHarness& h, int rounds) {
+// With `quickStopAfter` at 0 or more, each round is stopped by a press that
+// many frames after its first reel starts, and must have been a quick stop.
+std::vector<std::string> PlayForcedRounds(MachineHarness& h, int rounds, int quickStopAfter = -1) {
     h.SetTracing(false);
     Ravvel& m = h.machine();
     // The lines have no part in a stop; switched off, a frame of the
@@ -126,6 +128,12 @@ std::vector<std::string> PlayForcedRounds(MachineHarness& h, int rounds) {
             forced[r] = wanted;
         }
     });
+    // Frames left before the press; the round runner plays the frames, so the watch below presses.
+    int pressIn = -1;
+    if (quickStopAfter >= 0)
+        listening.Listen(m.callbacks.onReelStart, [&](const RavvelFramework::ReelInfo& info) {
+            if (info.isFirstReel()) pressIn = quickStopAfter;
+        });
     listening.Listen(m.callbacks.onReelStop, [&](const RavvelFramework::ReelInfo& info) {
         ForcedReel& f = forced[static_cast<std::size_t>(info.reel->index)];
         f.stopping = h.frame();
@@ -137,6 +145,7 @@ std::vector<std::string> PlayForcedRounds(MachineHarness& h, int rounds) {
         ~StopWatching() { watch.onFrame = nullptr; }
     } stopWatching{watch};
     watch.onFrame = [&] {
+        if (pressIn >= 0 && pressIn-- == 0) m.Play();
         for (std::size_t r = 0; r < reelCount; ++r) {
             const RavvelFramework::Reel& reel = *m.reels[r];
             ForcedReel& f = forced[r];
@@ -148,6 +157,8 @@ std::vector<std::string> PlayForcedRounds(MachineHarness& h, int rounds) {
         for (std::string& rest : h.RestFaults()) faults.push_back(std::move(rest));
         for (std::string& strip : h.StripFaults()) faults.push_back(std::move(strip));
         const RavvelFramework::SlotMode& mode = *m.currentMode();
+        if (quickStopAfter >= 0 && m.ReelStopTime() > Ravvel::kQuickStopTime)
+            faults.push_back("round " + std::to_string(round) + " was not stopped by the press");
         for (std::size_t r = 0; r < reelCount; ++r) {
             const RavvelFramework::Reel& reel = *m.reels[r];
             ForcedReel& f = forced[r];
@@ -205,6 +216,21 @@ TEST_P(ShippedForcedStop, LandsOnTheAskedRowWithinOneStrip) {
         // rounds where frames are few.
         const int rows = h.machine().config.rows;
         for (const std::string& line : PlayForcedRounds(h, dt < 0.01 ? rows + 1 : 4 * rows)) ADD_FAILURE() << line;
+    }
+}
+
+// A quick stop lands the asked cells as a timed stop does, each reel
+// searching on its own: pressed as the reels start and once they turn.
+TEST_P(ShippedForcedStop, QuickStopLandsOnTheAskedRowToo) {
+    const auto& [file, dt] = GetParam();
+    for (const int after : {1, static_cast<int>(std::ceil(1.5 / dt))}) {
+        SCOPED_TRACE("pressed " + std::to_string(after) + " frames into the spin");
+        MachineHarness h(17, dt);
+        ASSERT_TRUE(h.LoadFile(file, [](Ravvel& m) {
+            for (auto* mode : {&m.modes.defaultMode, &m.modes.freeSpinMode, &m.modes.bonusMode}) mode->quickStop = true;
+        }));
+        const int rows = h.machine().config.rows;
+        for (const std::string& line : PlayForcedRounds(h, dt < 0.01 ? rows : 2 * rows, after)) ADD_FAILURE() << line;
     }
 }
 

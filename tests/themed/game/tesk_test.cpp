@@ -406,10 +406,10 @@ TEST(TeskOwedRounds, FreeSpinsLeftOnAMachineResumeThereAtTheirBetAndLines) {
     EXPECT_EQ(game.ledger().bet, 5);
     EXPECT_EQ(game.ui().betIndex(), 2);
     EXPECT_EQ(game.machine().lineManager->currentIndex(), 7);
-    ASSERT_TRUE(game.UntilIdle());
+    // They play by themselves, from the first round on.
+    ASSERT_TRUE(game.Until([&] { return game.machine().state() == Ravvel::State::Idle; }));
     EXPECT_EQ(game.machine().currentMode(), &game.machine().modes.freeSpinMode);
     const int balance = game.ledger().balance;
-    game.ui().PressPlay();
     ASSERT_TRUE(game.Until([&] { return game.ledger().roundsCompleted == 1; }));
     EXPECT_GE(game.ledger().balance, balance) << "a free spin costs nothing";
     const int left = game.ledger().freeSpins;
