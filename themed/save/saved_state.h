@@ -31,6 +31,8 @@ inline constexpr SavedKey kSavedKeys[] = {
     // "_owed_" + machine (skin) name, after the save id: the rounds that
     // machine owes, "freeSpins,bonuses,bonusRounds,bet,lines"; absent: none.
     {"_owed_", StoredAs::String, 0, ""},
+    // The autoplay panel's last choices (themed/autoplay/autoplay_rules.h).
+    {"autoplay", StoredAs::String, 0, ""},
 };
 
 namespace SavedKeys {
@@ -42,6 +44,7 @@ inline constexpr const SavedKey& Bgm = kSavedKeys[4];
 inline constexpr const SavedKey& Sfx = kSavedKeys[5];
 inline constexpr const SavedKey& ItemsOwned = kSavedKeys[6];
 inline constexpr const SavedKey& Owed = kSavedKeys[7];
+inline constexpr const SavedKey& Autoplay = kSavedKeys[8];
 }  // namespace SavedKeys
 
 // The only save id in use.
