@@ -111,10 +111,20 @@ void Autoplay::OnRoundEnded() {
     onChanged.Raise();
 }
 
+bool Autoplay::SwallowsPress() const {
+    const RavvelFramework::Ravvel* slot = machine();
+    return (rules_.running() || pressLasts_) && slot && slot->isIdle();
+}
+
 void Autoplay::Update() {
+    const Platform::InputState& in = Platform::Input();
+    const std::int64_t frame = Platform::Time().frameCount();
+    if (pressLasts_ && frame != pressFrame_ && !in.GetPointer() && !in.GetPointerUp()) pressLasts_ = false;
     if (!rules_.running()) return;
     // Any press of the player's own ends autoplay, but the one that started it.
-    if (Platform::Time().frameCount() != startFrame_ && Platform::Input().anyKeyDown()) {
+    if (frame != startFrame_ && in.anyKeyDown()) {
+        pressLasts_ = true;
+        pressFrame_ = frame;
         Stop(AutoplayStop::Press);
         return;
     }

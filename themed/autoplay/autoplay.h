@@ -42,6 +42,10 @@ public:
     // Starts with `settings` (saving them); the refusal's line when it cannot.
     std::optional<std::string> Begin();
     void Stop(AutoplayStop why);
+    // A press of play that autoplay takes for itself: one while it runs, or
+    // the press that stopped it (a click's release included), while the
+    // machine rests; a press during a spin still goes to the reels.
+    bool SwallowsPress() const;
     const AutoplayRules& rules() const { return rules_; }
     bool running() const { return rules_.running(); }
 
@@ -62,6 +66,9 @@ private:
     // Input on the frame autoplay started is the press that started it.
     std::int64_t startFrame_ = -1;
     float restLeft_ = 0.f;
+    // The press that stopped autoplay lasts until its pointer is released.
+    bool pressLasts_ = false;
+    std::int64_t pressFrame_ = -1;
     int level_ = 0;
     Platform::Connections connections_;
 };

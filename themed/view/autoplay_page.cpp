@@ -115,6 +115,7 @@ AutoplayPanel& BuildAutoplay(Platform::World& world, Transform& canvas, Tesk& ga
     Autoplay& autoplay = *canvas.gameObject().AddComponent<Autoplay>();
     autoplay.tesk = &game;
     autoplay.panel = &view;
+    view.autoplay = &autoplay;
 
     // Woken once every part is wired below.
     SceneObject& holder = Place(world, "Autoplay Panel", canvas, {0.f, 0.f}, {0.f, 0.f});
@@ -131,8 +132,12 @@ AutoplayPanel& BuildAutoplay(Platform::World& world, Transform& canvas, Tesk& ga
     if (view.buttonPlay) {
         Transform& spin = view.buttonPlay->transform();
         panel.spinCaption = CaptionOf(*view.buttonPlay);
-        panel.spinLabel = &AddText(Place(world, "Text Autoplay Label", spin, {125.f, 190.f}, {200.f, 40.f}),
-                                   "Bebas Neue Bold", 34, kWhite, "AUTO");
+        SceneObject& badge = Place(world, "Autoplay Count", spin, {125.f, 125.f}, {250.f, 250.f});
+        AddText(Place(world, "Text Autoplay Label", badge.transform(), {125.f, 178.f}, {200.f, 40.f}),
+                "Bebas Neue Bold", 34, kWhite, "AUTO");
+        panel.count = &AddText(Place(world, "Text Autoplay Count", badge.transform(), {125.f, 118.f}, {200.f, 80.f}),
+                               "Bebas Neue Bold", 72, kWhite);
+        panel.countBadge = &badge;
     }
     panel.notice = &AddText(Place(world, "Text Autoplay Notice", canvas, {900.f, 222.f}, {1250.f, 46.f}),
                             "DejaVu Sans Bold", 30, kGold);

@@ -81,7 +81,7 @@ void AutoplayPanel::Awake() {
         connections_.Listen(tesk->onBackWhileCovered, [this] {
             if (isOpen() && !Platform::Scenes().IsCovered(*page)) Close();
         });
-    if (spinLabel) spinLabel->gameObject().SetActive(false);
+    if (countBadge) countBadge->SetActive(false);
     if (betUp) betUp->gameObject().SetActive(false);
     if (notice) notice->text.clear();
 }
@@ -93,12 +93,13 @@ void AutoplayPanel::RemapReferences(const Platform::CloneMap& map) {
     map.Remap(tesk);
     map.Remap(panel);
     map.Remap(page);
+    map.Remap(countBadge);
     map.RemapEach(spinChoices);
     for (auto* button : {&openButton, &anyWin.button, &feature.button, &winTimes.down, &winTimes.up, &lossLimit.down,
                          &lossLimit.up, &winLimit.down, &winLimit.up, &startButton, &closeButton, &spinButton})
         map.Remap(*button);
     for (auto* text : {&anyWin.caption, &feature.caption, &winTimes.value, &lossLimit.value, &winLimit.value, &message,
-                       &spinCaption, &spinLabel, &notice, &betText, &betUp})
+                       &spinCaption, &count, &notice, &betText, &betUp})
         map.Remap(*text);
 }
 
@@ -162,8 +163,9 @@ void AutoplayPanel::Refresh() {
 void AutoplayPanel::OnAutoplayChanged() {
     if (!autoplay) return;
     const AutoplayRules& rules = autoplay->rules();
-    if (spinLabel) spinLabel->gameObject().SetActive(rules.running());
-    Show(spinCaption, rules.running() ? std::to_string(rules.remaining()) : "SPIN");
+    if (countBadge) countBadge->SetActive(rules.running());
+    if (spinCaption) spinCaption->gameObject().SetActive(!rules.running());
+    Show(count, std::to_string(rules.remaining()));
     if (rules.running()) {
         Show(notice, "");
         return;

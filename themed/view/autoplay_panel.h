@@ -53,10 +53,12 @@ public:
     Platform::Weak<Platform::Button> startButton;
     Platform::Weak<Platform::Button> closeButton;
     Platform::Weak<Platform::Text> message;
-    // The machine's spin button and its caption, which counts while autoplay runs.
+    // The machine's spin button; while autoplay runs its caption gives way
+    // to the count left, under "AUTO".
     Platform::Weak<Platform::Button> spinButton;
     Platform::Weak<Platform::Text> spinCaption;
-    Platform::Weak<Platform::Text> spinLabel;
+    Platform::Weak<Platform::SceneObject> countBadge;
+    Platform::Weak<Platform::Text> count;
     // The line under the reels that says why autoplay stopped.
     Platform::Weak<Platform::Text> notice;
     // The bet read-out, which pulses with "BET UP" beside it.
