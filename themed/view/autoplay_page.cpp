@@ -139,8 +139,12 @@ AutoplayPanel& BuildAutoplay(Platform::World& world, Transform& canvas, Tesk& ga
                                "Bebas Neue Bold", 72, kWhite);
         panel.countBadge = &badge;
     }
-    panel.notice = &AddText(Place(world, "Text Autoplay Notice", canvas, {900.f, 222.f}, {1250.f, 46.f}),
+    // On a plate of its own between the reels and the panel, shown with a line only.
+    SceneObject& plate = Place(world, "Autoplay Notice", canvas, {900.f, 221.f}, {1060.f, 50.f});
+    AddImage(plate, "panel");
+    panel.notice = &AddText(Place(world, "Text Autoplay Notice", plate.transform(), {530.f, 25.f}, {1020.f, 46.f}),
                             "DejaVu Sans Bold", 30, kGold);
+    panel.noticePlate = &plate;
     if (view.textBet)
         panel.betUp = &AddText(Place(world, "Text Bet Up", view.textBet->transform(), {75.f, 112.f}, {200.f, 44.f}),
                                "Bebas Neue Bold", 40, {1.f, 0.6f, 0.3f, 1.f}, "BET UP");

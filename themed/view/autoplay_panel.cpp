@@ -83,7 +83,7 @@ void AutoplayPanel::Awake() {
         });
     if (countBadge) countBadge->SetActive(false);
     if (betUp) betUp->gameObject().SetActive(false);
-    if (notice) notice->text.clear();
+    ShowNotice("");
 }
 
 void AutoplayPanel::OnDestroy() { connections_.DisconnectAll(); }
@@ -94,6 +94,7 @@ void AutoplayPanel::RemapReferences(const Platform::CloneMap& map) {
     map.Remap(panel);
     map.Remap(page);
     map.Remap(countBadge);
+    map.Remap(noticePlate);
     map.RemapEach(spinChoices);
     for (auto* button : {&openButton, &anyWin.button, &feature.button, &winTimes.down, &winTimes.up, &lossLimit.down,
                          &lossLimit.up, &winLimit.down, &winLimit.up, &startButton, &closeButton, &spinButton})
@@ -166,12 +167,13 @@ void AutoplayPanel::OnAutoplayChanged() {
     if (countBadge) countBadge->SetActive(rules.running());
     if (spinCaption) spinCaption->gameObject().SetActive(!rules.running());
     Show(count, std::to_string(rules.remaining()));
-    if (rules.running()) {
-        Show(notice, "");
-        return;
-    }
-    Show(notice, std::string(Describe(rules.lastStop()).line));
+    ShowNotice(rules.running() ? "" : Describe(rules.lastStop()).line);
     noticeLeft_ = kNoticeTime;
+}
+
+void AutoplayPanel::ShowNotice(std::string_view line) {
+    Show(notice, std::string(line));
+    if (noticePlate) noticePlate->SetActive(!line.empty());
 }
 
 void AutoplayPanel::ShowBetUp() {
@@ -185,7 +187,7 @@ void AutoplayPanel::ShowBetUp() {
 
 void AutoplayPanel::Update() {
     const float dt = Platform::Time().deltaTime();
-    if (noticeLeft_ > 0.f && (noticeLeft_ -= dt) <= 0.f) Show(notice, "");
+    if (noticeLeft_ > 0.f && (noticeLeft_ -= dt) <= 0.f) ShowNotice("");
     if (betUpLeft_ > 0.f && (betUpLeft_ -= dt) <= 0.f && betUp) betUp->gameObject().SetActive(false);
 }
 

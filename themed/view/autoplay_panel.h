@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "platform/core/channel.h"
@@ -61,6 +62,7 @@ public:
     Platform::Weak<Platform::Text> count;
     // The line under the reels that says why autoplay stopped.
     Platform::Weak<Platform::Text> notice;
+    Platform::Weak<Platform::SceneObject> noticePlate;
     // The bet read-out, which pulses with "BET UP" beside it.
     Platform::Weak<Platform::Text> betText;
     Platform::Weak<Platform::Text> betUp;
@@ -86,6 +88,7 @@ private:
     void Sound(bool accepted) const;
     void OnAutoplayChanged();
     void ShowBetUp();
+    void ShowNotice(std::string_view line);
 
     float noticeLeft_ = 0.f;
     float betUpLeft_ = 0.f;

@@ -165,7 +165,7 @@ TEST(AutoplayView, StopsFromOutsideSayWhy) {
         c.set(game);
         ASSERT_TRUE(game.UntilStopped()) << c.name;
         EXPECT_EQ(game.autoplay->rules().lastStop(), c.stop) << c.name;
-        EXPECT_EQ(game.TextOf("Text Autoplay Notice"), c.line) << c.name;
+        EXPECT_EQ(game.TextOf("Text Autoplay Notice"), *c.line ? c.line : "(not shown)") << c.name;
         EXPECT_EQ(game.TextOf("Text Autoplay Count"), "(not shown)") << c.name;
         EXPECT_EQ(game.Named("Button Play")->transform().Find("Caption IG")->gameObject().activeSelf(), true) << c.name;
         game.Frames(120);
