@@ -145,9 +145,13 @@ AutoplayPanel& BuildAutoplay(Platform::World& world, Transform& canvas, Tesk& ga
     panel.notice = &AddText(Place(world, "Text Autoplay Notice", plate.transform(), {530.f, 25.f}, {1020.f, 46.f}),
                             "DejaVu Sans Bold", 30, kGold);
     panel.noticePlate = &plate;
-    if (view.textBet)
-        panel.betUp = &AddText(Place(world, "Text Bet Up", view.textBet->transform(), {75.f, 112.f}, {200.f, 44.f}),
-                               "Bebas Neue Bold", 40, {1.f, 0.6f, 0.3f, 1.f}, "BET UP");
+    // "BET UP" takes the bet's caption's place while it shows.
+    if (Transform* label = canvas.Find("Label Bet")) {
+        const glm::vec2 at = label->anchoredPosition();
+        panel.betUp = &AddText(Place(world, "Text Bet Up", canvas, at, {220.f, 40.f}), "Bebas Neue Bold", 38,
+                               {1.f, 0.62f, 0.3f, 1.f}, "BET UP");
+        panel.betLabel = &label->gameObject();
+    }
     BuildPage(world, canvas, panel);
     holder.SetActive(true);
     return panel;

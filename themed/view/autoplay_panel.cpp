@@ -82,7 +82,7 @@ void AutoplayPanel::Awake() {
             if (isOpen() && !Platform::Scenes().IsCovered(*page)) Close();
         });
     if (countBadge) countBadge->SetActive(false);
-    if (betUp) betUp->gameObject().SetActive(false);
+    ShowBetUp(false);
     ShowNotice("");
 }
 
@@ -95,6 +95,7 @@ void AutoplayPanel::RemapReferences(const Platform::CloneMap& map) {
     map.Remap(page);
     map.Remap(countBadge);
     map.Remap(noticePlate);
+    map.Remap(betLabel);
     map.RemapEach(spinChoices);
     for (auto* button : {&openButton, &anyWin.button, &feature.button, &winTimes.down, &winTimes.up, &lossLimit.down,
                          &lossLimit.up, &winLimit.down, &winLimit.up, &startButton, &closeButton, &spinButton})
@@ -176,8 +177,13 @@ void AutoplayPanel::ShowNotice(std::string_view line) {
     if (noticePlate) noticePlate->SetActive(!line.empty());
 }
 
+void AutoplayPanel::ShowBetUp(bool shown) {
+    if (betUp) betUp->gameObject().SetActive(shown);
+    if (betLabel) betLabel->SetActive(!shown);
+}
+
 void AutoplayPanel::ShowBetUp() {
-    if (betUp) betUp->gameObject().SetActive(true);
+    ShowBetUp(true);
     betUpLeft_ = kBetUpTime;
     if (!betText) return;
     if (pulse_ && pulse_.IsActive()) pulse_.Complete();
@@ -188,7 +194,7 @@ void AutoplayPanel::ShowBetUp() {
 void AutoplayPanel::Update() {
     const float dt = Platform::Time().deltaTime();
     if (noticeLeft_ > 0.f && (noticeLeft_ -= dt) <= 0.f) ShowNotice("");
-    if (betUpLeft_ > 0.f && (betUpLeft_ -= dt) <= 0.f && betUp) betUp->gameObject().SetActive(false);
+    if (betUpLeft_ > 0.f && (betUpLeft_ -= dt) <= 0.f) ShowBetUp(false);
 }
 
 }  // namespace Corvala::Slot

@@ -63,9 +63,10 @@ public:
     // The line under the reels that says why autoplay stopped.
     Platform::Weak<Platform::Text> notice;
     Platform::Weak<Platform::SceneObject> noticePlate;
-    // The bet read-out, which pulses with "BET UP" beside it.
+    // The bet read-out, which pulses while "BET UP" stands for its caption.
     Platform::Weak<Platform::Text> betText;
     Platform::Weak<Platform::Text> betUp;
+    Platform::Weak<Platform::SceneObject> betLabel;
 
     static constexpr float kNoticeTime = 4.f;
     static constexpr float kBetUpTime = 2.5f;
@@ -89,6 +90,7 @@ private:
     void OnAutoplayChanged();
     void ShowBetUp();
     void ShowNotice(std::string_view line);
+    void ShowBetUp(bool shown);
 
     float noticeLeft_ = 0.f;
     float betUpLeft_ = 0.f;

@@ -170,7 +170,14 @@ TEST(AutoplayView, StopsFromOutsideSayWhy) {
         EXPECT_EQ(game.Named("Button Play")->transform().Find("Caption IG")->gameObject().activeSelf(), true) << c.name;
         game.Frames(120);
         EXPECT_EQ(game.runtime.scenes.overlayCount(), 0u) << c.name << ": nothing opened over the machine";
-        if (c.stop == AutoplayStop::BetRaised) EXPECT_EQ(game.TextOf("Text Bet Up"), "BET UP");
+        if (c.stop == AutoplayStop::BetRaised) {
+            // "BET UP" stands for the bet's caption a while, then the caption is back.
+            EXPECT_EQ(game.TextOf("Text Bet Up"), "BET UP");
+            EXPECT_EQ(game.TextOf("Label Bet"), "(not shown)");
+            game.Frames(60);
+            EXPECT_EQ(game.TextOf("Text Bet Up"), "(not shown)");
+            EXPECT_EQ(game.TextOf("Label Bet"), "BET");
+        }
         if (c.stop != AutoplayStop::Press) continue;
         ASSERT_TRUE(game.UntilIdle());
         game.Frames(60);
