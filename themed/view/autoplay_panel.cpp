@@ -82,7 +82,7 @@ void AutoplayPanel::Awake() {
             if (isOpen() && !Platform::Scenes().IsCovered(*page)) Close();
         });
     if (countBadge) countBadge->SetActive(false);
-    ShowBetUp(false);
+    if (betUp) betUp->gameObject().SetActive(false);
     ShowNotice("");
 }
 
