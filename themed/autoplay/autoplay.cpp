@@ -1,6 +1,7 @@
 #include "themed/autoplay/autoplay.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <fmt/format.h>
 
@@ -12,6 +13,7 @@
 #include "engine/ledger/balance_info.h"
 #include "engine/ledger/game_info.h"
 #include "engine/lines/hit_info.h"
+#include "engine/lines/line_manager.h"
 #include "engine/machine/ravvel.h"
 #include "engine/panel/base_slot_game_ui.h"
 #include "engine/symbols/symbol.h"
@@ -80,7 +82,12 @@ void Autoplay::RemapReferences(const Platform::CloneMap& map) {
 std::optional<std::string> Autoplay::Begin() {
     RavvelFramework::Ravvel* slot = machine();
     if (!slot || !slot->gameInfo()) return std::string("Autoplay needs a machine");
-    if (auto refused = rules_.Start(settings, slot->gameInfo()->balance)) return refused;
+    const RavvelFramework::GameInfo& ledger = *slot->gameInfo();
+    // Free spins owed cost nothing: a paid spin of the default mode is what counts.
+    const long long lines = slot->lineManager ? slot->lineManager->currentIndex() : 0;
+    const long long paid = static_cast<long long>(slot->modes.defaultMode.costPerLine) * ledger.bet * lines;
+    const int cost = static_cast<int>(std::clamp(paid, 0LL, static_cast<long long>(INT32_MAX)));
+    if (auto refused = rules_.Start(settings, ledger.balance, cost)) return refused;
     if (tesk && tesk->keepsProgress) StoreAutoplaySettings(Platform::Prefs(), settings);
     startFrame_ = Platform::Time().frameCount();
     restLeft_ = 0.f;

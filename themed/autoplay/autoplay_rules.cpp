@@ -32,8 +32,10 @@ std::optional<long long> Number(std::string_view piece) {
 
 const AutoplayStopInfo& Describe(AutoplayStop stop) { return kAutoplayStops[static_cast<std::size_t>(stop)]; }
 
-std::optional<std::string> AutoplayRules::Start(const AutoplaySettings& settings, int balance) {
+std::optional<std::string> AutoplayRules::Start(const AutoplaySettings& settings, int balance, int cost) {
     if (settings.lossLimit <= 0) return std::string(kAutoplayNeedsLossLimit);
+    if (settings.lossLimit < cost) return fmt::format("A loss limit below one {} spin stops autoplay at once", cost);
+    if (balance < cost) return fmt::format("Not enough coins for a {} spin", cost);
     settings_ = settings;
     running_ = settings.spins > 0;
     remaining_ = std::max(0, settings.spins);

@@ -78,8 +78,9 @@ struct AutoplayRound {
 // nothing and leave the count alone.
 class AutoplayRules {
 public:
-    // Refused, with the line to show, while no loss limit is set.
-    std::optional<std::string> Start(const AutoplaySettings& settings, int balance);
+    // Refused, with the line to show, while no loss limit is set, when the
+    // limit is below one spin's `cost` or the balance cannot pay one.
+    std::optional<std::string> Start(const AutoplaySettings& settings, int balance, int cost);
     // Before each spin: true to spin. A paid spin counts down, and is refused
     // when the balance cannot pay it or its stake could take the loss past
     // the limit; the limits of the balance are checked too (a bonus round or

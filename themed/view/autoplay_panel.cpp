@@ -58,6 +58,8 @@ void AutoplayPanel::Awake() {
             if (!autoplay) return;
             action(autoplay->settings);
             Sound(true);
+            // A refusal's line goes with the next change.
+            Show(message, "");
             Refresh();
         });
     };
@@ -158,8 +160,6 @@ void AutoplayPanel::Refresh() {
     Show(winTimes.value, s.stopOnWinTimes > 0 ? fmt::format("{}x STAKE", s.stopOnWinTimes) : "OFF");
     Show(lossLimit.value, s.lossLimit > 0 ? Coins(s.lossLimit) : "NOT SET");
     Show(winLimit.value, s.winLimit > 0 ? Coins(s.winLimit) : "OFF");
-    // The refusal goes once a loss limit is set.
-    if (s.lossLimit > 0 && message && message->text == kAutoplayNeedsLossLimit) message->text.clear();
 }
 
 void AutoplayPanel::OnAutoplayChanged() {

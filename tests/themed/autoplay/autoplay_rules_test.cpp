@@ -82,7 +82,7 @@ TEST(AutoplayRules, StopsOnTheFirstReasonThatHolds) {
     };
     for (const Case& c : cases) {
         AutoplayRules rules;
-        ASSERT_FALSE(rules.Start(c.settings, 1000)) << c.name;
+        ASSERT_FALSE(rules.Start(c.settings, 1000, 20)) << c.name;
         int played = 0;
         Play(rules, c.spins, played);
         EXPECT_EQ(played, c.played) << c.name;
@@ -92,13 +92,29 @@ TEST(AutoplayRules, StopsOnTheFirstReasonThatHolds) {
     }
 }
 
-TEST(AutoplayRules, NeedsALossLimitToStart) {
+// A start that could not play a single spin is refused with its reason.
+TEST(AutoplayRules, RefusesAStartThatCouldNotSpin) {
+    struct Case {
+        int lossLimit, balance, cost;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, 1000, 20, "Set a loss limit to start autoplay"},
+        {50, 1000, 200, "A loss limit below one 200 spin stops autoplay at once"},
+        {500, 150, 200, "Not enough coins for a 200 spin"},
+    };
+    for (const Case& c : cases) {
+        AutoplayRules rules;
+        const auto refused = rules.Start(With(25, c.lossLimit), c.balance, c.cost);
+        ASSERT_TRUE(refused) << c.line;
+        EXPECT_EQ(*refused, c.line);
+        EXPECT_FALSE(rules.running());
+        EXPECT_FALSE(rules.NextSpin(c.balance, c.cost, false));
+    }
+    // A limit of one stake, a balance of one stake: one spin.
     AutoplayRules rules;
-    const auto refused = rules.Start(With(25, 0), 1000);
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(*refused, "Set a loss limit to start autoplay");
-    EXPECT_FALSE(rules.running());
-    EXPECT_FALSE(rules.NextSpin(1000, 20, false));
+    ASSERT_FALSE(rules.Start(With(25, 50), 50, 50));
+    EXPECT_TRUE(rules.NextSpin(50, 50, false));
 }
 
 TEST(AutoplayRules, LimitsCountFromTheBalanceAtTheStart) {
@@ -106,12 +122,12 @@ TEST(AutoplayRules, LimitsCountFromTheBalanceAtTheStart) {
     AutoplaySettings s = With(25, 100);
     s.winLimit = 500;
     AutoplayRules rules;
-    ASSERT_FALSE(rules.Start(s, 5000));
+    ASSERT_FALSE(rules.Start(s, 5000, 20));
     EXPECT_TRUE(rules.NextSpin(5000, 20, false));
     EXPECT_FALSE(rules.NextSpin(5520, 20, false));
     EXPECT_EQ(rules.lastStop(), AutoplayStop::WinLimit);
     // Started again from a balance that once would have passed the limit.
-    ASSERT_FALSE(rules.Start(s, 5520));
+    ASSERT_FALSE(rules.Start(s, 5520, 20));
     EXPECT_TRUE(rules.NextSpin(5520, 20, false));
     EXPECT_EQ(rules.remaining(), 24);
 }
@@ -123,7 +139,7 @@ TEST(AutoplayRules, OutsideStopsEndOnlyARunningAutoplay) {
         AutoplayRules rules;
         rules.Stop(why);
         EXPECT_EQ(rules.lastStop(), AutoplayStop::None) << Describe(why).name << " before a start";
-        ASSERT_FALSE(rules.Start(With(10, 50), 1000));
+        ASSERT_FALSE(rules.Start(With(10, 50), 1000, 20));
         ASSERT_TRUE(rules.NextSpin(1000, 20, false));
         rules.Stop(why);
         EXPECT_FALSE(rules.running());

@@ -185,6 +185,20 @@ TEST(AutoplayView, StopsFromOutsideSayWhy) {
     }
 }
 
+// The stake a start is measured against is the round cost of the panel's bet and lines.
+TEST(AutoplayView, AStartBelowOneStakeIsRefused) {
+    Game game;
+    ASSERT_TRUE(game.UntilIdle());
+    ASSERT_TRUE(game.view->SetBet(3));
+    ASSERT_EQ(game.ledger().roundCost(), 200);
+    game.autoplay->settings.lossLimit = 100;
+    EXPECT_EQ(game.autoplay->Begin().value_or(""), "A loss limit below one 200 spin stops autoplay at once");
+    EXPECT_FALSE(game.autoplay->running());
+    game.autoplay->settings.lossLimit = 200;
+    EXPECT_FALSE(game.autoplay->Begin());
+    EXPECT_TRUE(game.autoplay->running());
+}
+
 TEST(AutoplayView, TheSettingsAreKeptWhenAutoplayStarts) {
     Game game;
     ASSERT_TRUE(game.UntilIdle());
