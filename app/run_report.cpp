@@ -15,6 +15,7 @@
 #include "engine/machine/machine_report.h"
 #include "engine/machine/ravvel.h"
 #include "engine/panel/base_slot_game_ui.h"
+#include "themed/autoplay/autoplay.h"
 #include "themed/game/tesk.h"
 #include "themed/save/saved_state.h"
 #include "shell/lobby/create_carousel.h"
@@ -45,11 +46,26 @@ nlohmann::ordered_json DescribeSaved(const Platform::PreferenceStore& store) {
                                            {"lines", rounds.lines}};
     }
     saved["owed"] = std::move(owed);
-    for (const SavedKey* key : {&ShellKeys::PlayDate, &SavedKeys::Bgm, &SavedKeys::Sfx, &SavedKeys::Turbo}) {
+    for (const SavedKey* key : {&ShellKeys::PlayDate, &SavedKeys::Bgm, &SavedKeys::Sfx, &SavedKeys::Turbo, &SavedKeys::Autoplay}) {
         const std::string name(key->name);
         saved[name] = store.HasKey(name) ? nlohmann::ordered_json(store.GetString(name)) : nlohmann::ordered_json();
     }
     return saved;
+}
+
+// Whether autoplay runs, the paid spins it has left, why it last stopped and its settings.
+nlohmann::ordered_json DescribeAutoplay(const Autoplay& autoplay) {
+    const AutoplayRules& rules = autoplay.rules();
+    const AutoplaySettings& s = autoplay.settings;
+    return {{"running", rules.running()},
+            {"remaining", rules.remaining()},
+            {"stopReason", std::string(Describe(rules.lastStop()).name)},
+            {"spins", s.spins},
+            {"stopOnAnyWin", s.stopOnAnyWin},
+            {"stopOnWinTimes", s.stopOnWinTimes},
+            {"stopOnFeature", s.stopOnFeature},
+            {"lossLimit", s.lossLimit},
+            {"winLimit", s.winLimit}};
 }
 
 }  // namespace
@@ -83,6 +99,8 @@ nlohmann::ordered_json DescribeRun(Platform::World& world) {
             entry["expNext"] = keeper->data.expNext;
             entry["bonusRounds"] = keeper->bonusRoundsOwed();
         }
+        for (const Autoplay* autoplay : world.FindComponents<Autoplay>())
+            if (autoplay->tesk && autoplay->tesk->slot.Get() == machine) entry["autoplay"] = DescribeAutoplay(*autoplay);
         report["machines"].push_back(std::move(entry));
     }
     // The lobby: what it shows of the player and the machine in front.

@@ -65,7 +65,11 @@ void BaseSlotGameUI::Initialize() {
     RefreshRoundCost();
     SetActive(goFreeSpin, false);
     SetActive(goBonus, false);
-    Invoke("RaiseBet", kIdleRaiseDelay, [this] { RaiseBet(); });
+    Invoke("RaiseBet", kIdleRaiseDelay, [this] {
+        const int before = betIndex_;
+        RaiseBet();
+        if (betIndex_ != before) onTimedBetRaise.Raise();
+    });
 }
 
 void BaseSlotGameUI::OnActivated() { ShowDebugText("onActivated"); }

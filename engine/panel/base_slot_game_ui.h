@@ -45,6 +45,9 @@ public:
     std::vector<int> betList{2, 10, 100};
     int targetFrameRate = 70;
 
+    // The delayed raise of Initialize took effect: the bet went up by itself.
+    Platform::Channel<> onTimedBetRaise;
+
     int betIndex() const { return betIndex_; }
 
     virtual void Initialize();

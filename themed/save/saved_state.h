@@ -33,6 +33,8 @@ inline constexpr SavedKey kSavedKeys[] = {
     {"_owed_", StoredAs::String, 0, ""},
     // The turbo switch beside the spin button: "ON" or "OFF".
     {"Turbo", StoredAs::String, 0, "OFF"},
+    // The autoplay panel's last choices (themed/autoplay/autoplay_rules.h).
+    {"autoplay", StoredAs::String, 0, ""},
 };
 
 namespace SavedKeys {
@@ -45,6 +47,7 @@ inline constexpr const SavedKey& Sfx = kSavedKeys[5];
 inline constexpr const SavedKey& ItemsOwned = kSavedKeys[6];
 inline constexpr const SavedKey& Owed = kSavedKeys[7];
 inline constexpr const SavedKey& Turbo = kSavedKeys[8];
+inline constexpr const SavedKey& Autoplay = kSavedKeys[9];
 }  // namespace SavedKeys
 
 // The only save id in use.

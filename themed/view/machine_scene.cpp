@@ -27,6 +27,7 @@
 #include "engine/symbols/symbol_manager.h"
 #include "themed/sounds/tesk_sounds.h"
 #include "themed/view/tesk_ui.h"
+#include "themed/view/autoplay_page.h"
 #include "themed/view/panel_layout.h"
 #include "themed/view/pay_table_page.h"
 #include "themed/bonus/tesk_bonus_game.h"
@@ -149,6 +150,7 @@ TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& m
         }
     // Over the bonus round: its page tells of the bonus machine's prizes.
     BuildPayTablePage(world, c, machine, view, bonusMachine);
+    BuildAutoplay(world, c, tesk, view);
     // Over everything else: the bursts, the coins and the banners.
     tesk.assets = BuildTeskAssets(world, c, {{465.f, 100.f}, kMachineCentre});
     // The item shop covers the bursts, not the banners and popups.

@@ -34,6 +34,7 @@
 #include "engine/reels/symbol_holder.h"
 #include "engine/symbols/symbol.h"
 #include "engine/util/util.h"
+#include "themed/autoplay/autoplay.h"
 #include "themed/bonus/tesk_bonus_game.h"
 #include "themed/popups/banners.h"
 #include "themed/popups/popup_effects.h"
@@ -109,6 +110,7 @@ void TeskUI::RemapReferences(const Platform::CloneMap& map) {
     map.Remap(tesk);
     map.Remap(bonusGame);
     map.Remap(itemShop);
+    map.Remap(autoplay);
     map.Remap(itemShopButton);
     map.Remap(textLevel);
     map.Remap(textExp);
@@ -413,6 +415,8 @@ void TeskUI::DisableCurrentLine() {
 
 void TeskUI::PressPlay() {
     if (!slot || !slot->isInitialized() || IsCovered()) return;
+    // A press during autoplay stops it; it starts no spin of its own.
+    if (autoplay && autoplay->SwallowsPress()) return;
     if (tesk) tesk->Play();
 }
 

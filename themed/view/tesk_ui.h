@@ -29,6 +29,7 @@ struct BalanceInfo;
 
 namespace Corvala::Slot {
 
+class Autoplay;
 class TeskBonusGame;
 class TeskShop;
 
@@ -52,6 +53,8 @@ public:
     Platform::Weak<TeskBonusGame> bonusGame;
     // The item shop, which the item shop button opens.
     Platform::Weak<TeskShop> itemShop;
+    // Takes the presses of play while it runs.
+    Platform::Weak<Autoplay> autoplay;
     Colors colors;
     Platform::Weak<Platform::Text> textLevel;
     Platform::Weak<Platform::Text> textExp;

@@ -103,6 +103,31 @@ TEST(BaseSlotGameUI, CreationActivatesTheMachineAndShowsTheLedger) {
     EXPECT_EQ(panel.ui->betIndex(), 0);
 }
 
+// The delayed raise says when it took effect, and only then: a raise the
+// machine refuses (the bet already the highest) changes nothing to announce.
+TEST(BaseSlotGameUI, TheDelayedRaiseTellsWhenItRaisedTheBet) {
+    struct Case {
+        int startIndex;
+        int raises, index;
+    };
+    const Case cases[] = {{0, 1, 1}, {2, 0, 2}};
+    for (const Case& c : cases) {
+        Panel panel;
+        ASSERT_TRUE(panel.Idle());
+        ASSERT_TRUE(panel.ui->SetBet(c.startIndex));
+        int raises = 0;
+        Platform::Connections connections;
+        connections.Listen(panel.ui->onTimedBetRaise, [&] { ++raises; });
+        // A game clock 200 times as fast reaches 1000 s in about 300 frames.
+        panel.harness.runtime().time.SetTimeScale(200.f);
+        const int frames = static_cast<int>(BaseSlotGameUI::kIdleRaiseDelay / (200.0 * panel.harness.dt())) + 10;
+        panel.harness.RunFrames(frames);
+        EXPECT_EQ(raises, c.raises) << "from index " << c.startIndex;
+        EXPECT_EQ(panel.ui->betIndex(), c.index) << "from index " << c.startIndex;
+        EXPECT_FALSE(panel.ui->IsInvoking("RaiseBet"));
+    }
+}
+
 TEST(BaseSlotGameUI, BetsStepThroughTheListWithoutWrapping) {
     Panel panel;
     ASSERT_TRUE(panel.Idle());
