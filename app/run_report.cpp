@@ -15,6 +15,7 @@
 #include "engine/machine/machine_report.h"
 #include "engine/machine/ravvel.h"
 #include "engine/panel/base_slot_game_ui.h"
+#include "themed/big_win/big_win.h"
 #include "themed/game/tesk.h"
 #include "themed/save/saved_state.h"
 #include "shell/lobby/create_carousel.h"
@@ -52,6 +53,17 @@ nlohmann::ordered_json DescribeSaved(const Platform::PreferenceStore& store) {
     return saved;
 }
 
+// The big-win show: what it is doing, the tier's word it shows (or showed
+// last), whether a press landed its count, and the count against the total.
+nlohmann::ordered_json DescribeBigWin(const BigWin& show) {
+    return {{"state", BigWin::StateName(show.state())},
+            {"tier", show.tier() ? nlohmann::ordered_json(show.tier()->word) : nlohmann::ordered_json()},
+            {"skipped", show.skipped()},
+            {"counted", show.counted()},
+            {"total", show.total()},
+            {"shows", show.shows()}};
+}
+
 }  // namespace
 
 nlohmann::ordered_json DescribeRun(Platform::World& world) {
@@ -83,6 +95,8 @@ nlohmann::ordered_json DescribeRun(Platform::World& world) {
             entry["expNext"] = keeper->data.expNext;
             entry["bonusRounds"] = keeper->bonusRoundsOwed();
         }
+        for (const BigWin* show : world.FindComponents<BigWin>())
+            if (show->slot.Get() == machine) entry["bigWin"] = DescribeBigWin(*show);
         report["machines"].push_back(std::move(entry));
     }
     // The lobby: what it shows of the player and the machine in front.

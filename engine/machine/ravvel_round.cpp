@@ -43,7 +43,9 @@ void Ravvel::StartRound() {
 void Ravvel::Play() {
     if (RefusedBeforeInitialize("Play")) return;
     // A press cuts a playback short even while an event holds the machine; it cuts only the display.
+    // The event in turn hears of the press first (a show of its own may take it).
     if (isLocked()) {
+        if (currentEvent_) currentEvent_->Press();
         StopPlaybackResult();
         return;
     }
