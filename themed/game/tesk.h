@@ -87,6 +87,8 @@ public:
     // The back key while something covers the machine: whichever of the item
     // shop and the pay table is on top closes.
     Platform::Channel<> onBackWhileCovered;
+    // A level-up's coins are about to reach the ledger (the panel sends them flying from the level).
+    Platform::Channel<> onLevelReward;
     // The opening fade: half waiting, half fading in.
     float transitionTime = 3.f;
     Platform::Weak<Platform::CanvasGroup> cg;

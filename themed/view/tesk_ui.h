@@ -161,6 +161,8 @@ private:
     int lastBalance_ = 0;
     // The balance the read-out shows; none before the first is written, so a balance of 0 shows too.
     std::optional<int> _lastBalance;
+    // Where the next reward's coins fly from, when it is known (the level, for a level-up).
+    std::optional<glm::vec2> coinsFrom_;
     // On the buttons' channels and the ledger's balance channel.
     Platform::Connections connections_;
 };
