@@ -85,9 +85,14 @@ void FlyCoinsToText(World& world, Transform& layer, glm::vec2 from, Text& readou
                     const CoinFlight& look) {
     readout.text = std::to_string(before);
     Weak<Text> shown = &readout;
+    // What this flight wrote last: a read-out that shows anything else has
+    // been set since by somebody who knows better (a later credit), and is left alone.
+    auto written = std::make_shared<std::string>(readout.text);
     FlyCoins(world, layer, from, WorldRect(readout.transform()).center(), look,
-             [shown, before, after](int landed, int count) {
-                 if (shown) shown->text = std::to_string(CountAfterLanding(before, after, landed, count));
+             [shown, before, after, written](int landed, int count) {
+                 if (!shown || shown->text != *written) return;
+                 *written = std::to_string(CountAfterLanding(before, after, landed, count));
+                 shown->text = *written;
              });
 }
 

@@ -39,7 +39,8 @@ void FlyCoins(World& world, Transform& layer, glm::vec2 from, glm::vec2 to, cons
               std::function<void(int landed, int count)> onLand = {});
 
 // The same, to the read-out `readout`, which shows `before` until the first
-// coin lands and then counts up as they land, the last on `after`.
+// coin lands and then counts up as they land, the last on `after`; a
+// read-out set meanwhile by anyone else is theirs from then on.
 void FlyCoinsToText(World& world, Transform& layer, glm::vec2 from, Text& readout, long long before, long long after,
                     const CoinFlight& look);
 

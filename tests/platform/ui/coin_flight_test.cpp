@@ -8,6 +8,7 @@
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
 #include "platform/ui/coin_flight.h"
+#include "platform/ui/text.h"
 
 namespace {
 
@@ -75,6 +76,34 @@ TEST(CoinFlight, TheCountClimbsByTheCoinsLanded) {
     for (const auto& c : cases)
         EXPECT_EQ(CountAfterLanding(c.before, c.after, c.landed, c.count), c.shown)
             << c.before << " to " << c.after << ", " << c.landed << " of " << c.count;
+}
+
+}  // namespace
+
+namespace {
+
+// A read-out counts as the coins land, from the old figure to the new; one
+// set meanwhile by somebody else (a later credit) is left as they set it.
+TEST(CoinFlight, AReadOutCountsInTheCoinsUnlessSetMeanwhile) {
+    for (const bool overwritten : {false, true}) {
+        SCOPED_TRACE(overwritten ? "set meanwhile" : "left to the flight");
+        Sky sky;
+        Text* readout = nullptr;
+        {
+            World::BuildScope build(sky.runtime.world);
+            readout = sky.runtime.world.CreateObject("Readout").AddComponent<Text>();
+        }
+        readout->text = "1100";
+        CoinFlight look;
+        look.coins = 4;
+        FlyCoinsToText(sky.runtime.world, *sky.layer, {0.f, 0.f}, *readout, 1000, 1100, look);
+        EXPECT_EQ(readout->text, "1000");
+        sky.Frames(int(look.FirstLanding() * 60) + 2);
+        EXPECT_EQ(readout->text, "1025");
+        if (overwritten) readout->text = "1600";
+        sky.Frames(60);
+        EXPECT_EQ(readout->text, overwritten ? "1600" : "1100");
+    }
 }
 
 }  // namespace
