@@ -158,7 +158,11 @@ bool BigWin::Begin(int total, int stake) {
     countTime_ = reached->countSeconds;
     state_ = State::Counting;
     ++shows_;
-    if (screen) screen->SetActive(true);
+    if (screen) {
+        // Over the round's popups, which are made on the same canvas as they float up.
+        screen->transform().SetAsLastSibling();
+        screen->SetActive(true);
+    }
     if (fade) {
         Platform::Runtime::Current().tweens.KillAll(fade.Get());
         fade->alpha = 0.f;
