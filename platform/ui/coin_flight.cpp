@@ -82,16 +82,17 @@ void FlyCoins(World& world, Transform& layer, glm::vec2 from, glm::vec2 to, cons
 }
 
 void FlyCoinsToText(World& world, Transform& layer, glm::vec2 from, Text& readout, long long before, long long after,
-                    const CoinFlight& look) {
-    readout.text = std::to_string(before);
+                    const CoinFlight& look, std::function<std::string(long long)> format) {
+    if (!format) format = [](long long value) { return std::to_string(value); };
+    readout.text = format(before);
     Weak<Text> shown = &readout;
     // What this flight wrote last: a read-out that shows anything else has
     // been set since by somebody who knows better (a later credit), and is left alone.
     auto written = std::make_shared<std::string>(readout.text);
     FlyCoins(world, layer, from, WorldRect(readout.transform()).center(), look,
-             [shown, before, after, written](int landed, int count) {
+             [shown, before, after, written, format](int landed, int count) {
                  if (!shown || shown->text != *written) return;
-                 *written = std::to_string(CountAfterLanding(before, after, landed, count));
+                 *written = format(CountAfterLanding(before, after, landed, count));
                  shown->text = *written;
              });
 }
