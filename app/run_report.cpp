@@ -16,6 +16,7 @@
 #include "engine/machine/ravvel.h"
 #include "engine/panel/base_slot_game_ui.h"
 #include "themed/autoplay/autoplay.h"
+#include "themed/big_win/big_win.h"
 #include "themed/game/tesk.h"
 #include "themed/save/saved_state.h"
 #include "shell/lobby/create_carousel.h"
@@ -68,6 +69,17 @@ nlohmann::ordered_json DescribeAutoplay(const Autoplay& autoplay) {
             {"winLimit", s.winLimit}};
 }
 
+// The big-win show: what it is doing, the tier's word it shows (or showed
+// last), whether a press landed its count, and the count against the total.
+nlohmann::ordered_json DescribeBigWin(const BigWin& show) {
+    return {{"state", BigWin::StateName(show.state())},
+            {"tier", show.tier() ? nlohmann::ordered_json(show.tier()->word) : nlohmann::ordered_json()},
+            {"skipped", show.skipped()},
+            {"counted", show.counted()},
+            {"total", show.total()},
+            {"shows", show.shows()}};
+}
+
 }  // namespace
 
 nlohmann::ordered_json DescribeRun(Platform::World& world) {
@@ -101,6 +113,8 @@ nlohmann::ordered_json DescribeRun(Platform::World& world) {
         }
         for (const Autoplay* autoplay : world.FindComponents<Autoplay>())
             if (autoplay->tesk && autoplay->tesk->slot.Get() == machine) entry["autoplay"] = DescribeAutoplay(*autoplay);
+        for (const BigWin* show : world.FindComponents<BigWin>())
+            if (show->slot.Get() == machine) entry["bigWin"] = DescribeBigWin(*show);
         report["machines"].push_back(std::move(entry));
     }
     // The lobby: what it shows of the player and the machine in front.

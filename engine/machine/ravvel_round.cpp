@@ -51,7 +51,9 @@ void Ravvel::Play() {
         return;
     }
     // A press cuts a playback short even while an event holds the machine; it cuts only the display.
+    // The event in turn hears of the press first (a show of its own may take it).
     if (isLocked()) {
+        if (currentEvent_) currentEvent_->Press();
         StopPlaybackResult();
         return;
     }

@@ -1,12 +1,15 @@
 #include "engine/machine/slot_debug.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/runtime/runtime.h"
 #include "platform/tween/tween_shortcuts.h"
 #include "engine/machine/ravvel.h"
 #include "engine/reels/row.h"
 #include "engine/reels/symbol_holder.h"
+#include "engine/symbols/symbol.h"
+#include "engine/symbols/symbol_manager.h"
 
 namespace RavvelFramework {
 
@@ -18,6 +21,11 @@ void SlotDebug::OnUpdate() {
     for (int chain = 1; chain <= 5; ++chain)
         if (input.GetKeyDown(hitKeys[chain - 1])) DebugHitEffect(chain);
     if (input.GetKeyDown(Platform::Key::F6)) slot->AddEvent(slot->effects.IlluminateLines(2.f, 10));
+    // A full line of the best, second, third and fourth paying symbol: wins
+    // of known size to try the win displays on.
+    const Platform::Key lineKeys[] = {Platform::Key::F7, Platform::Key::F8, Platform::Key::F9, Platform::Key::F10};
+    for (int rank = 0; rank < 4; ++rank)
+        if (input.GetKeyDown(lineKeys[rank])) ForceFullLine(rank);
     if (input.GetKeyDown(Platform::Key::F11)) {
         slot->AddFreeSpin(3);
         slot->SwitchMode();
@@ -26,6 +34,18 @@ void SlotDebug::OnUpdate() {
         slot->AddBonus(3);
         slot->SwitchMode();
     }
+}
+
+void SlotDebug::ForceFullLine(int rank) {
+    if (!slot->symbolManager || slot->reels.empty()) return;
+    const int chain = static_cast<int>(slot->reels.size());
+    std::vector<Symbol*> paying;
+    for (Symbol* symbol : slot->symbolManager->symbols)
+        if (symbol && symbol->payType == PayType::Normal && !symbol->pays.empty()) paying.push_back(symbol);
+    std::stable_sort(paying.begin(), paying.end(),
+                     [chain](const Symbol* a, const Symbol* b) { return a->GetPayAmount(chain) > b->GetPayAmount(chain); });
+    if (rank < 0 || rank >= static_cast<int>(paying.size())) return;
+    slot->SetManipulation(slot->config.rows / 2, paying[static_cast<std::size_t>(rank)]);
 }
 
 void SlotDebug::DebugHitEffect(int chain) {

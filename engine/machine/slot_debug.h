@@ -26,6 +26,10 @@ struct SlotDebug {
     // at most one a reel) with the machine's symbol hit effect, as a machine
     // event; nothing is paid.
     void DebugHitEffect(int chain);
+    // The next stop shows, on the middle visible row of every reel, the
+    // paying symbol of this rank (0 the best) by its pay for a full line;
+    // nothing when the machine has no such symbol.
+    void ForceFullLine(int rank);
 };
 
 }  // namespace RavvelFramework

@@ -25,6 +25,9 @@ public:
         if (onDeactivate) onDeactivate();
     }
     virtual void Update() {}
+    // A press of play while this event is current (before the press cuts
+    // the playback short).
+    virtual void Press() {}
 };
 
 // An event that plays one tween sequence, paused until its turn.

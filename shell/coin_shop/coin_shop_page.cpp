@@ -8,13 +8,16 @@
 #include "platform/scene/clone_map.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
+#include "platform/scene/ui_rect.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/tween/tween_shortcuts.h"
 #include "platform/ui/button.h"
+#include "platform/ui/coin_flight.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_fades.h"
+#include "themed/view/reward_coins.h"
 #include "shell/focus/focus_handling.h"
 #include "shell/notice/store_notice.h"
 #include "shell/coin_shop/coin_shop.h"
@@ -171,6 +174,15 @@ void CoinShopPage::RefreshBalance() {
 
 void CoinShopPage::ShowCredit(int coins) {
     RefreshBalance();
+    // The coins fly from the product bought to the read-out, which counts them in as they land.
+    Platform::Button* bought = chosen_ < products.size() ? products[chosen_].button.Get() : nullptr;
+    if (balanceText && coinShop && coins > 0 && (bought || panel)) {
+        const Platform::Transform& origin = bought ? bought->transform() : panel->transform();
+        Platform::Transform& layer = panel ? panel->transform() : transform();
+        const long long after = coinShop->Balance();
+        Platform::FlyCoinsToText(world(), layer, Platform::WorldRect(origin).center(), *balanceText, after - coins,
+                                 after, Corvala::Slot::RewardCoins(coins));
+    }
     if (purchaseSound && Platform::Audio().HasClip(purchaseSound->clip)) purchaseSound->Play();
     Platform::SceneObject* credit = CreditObject();
     if (!credit) return;

@@ -6,15 +6,18 @@
 #include "platform/scene/clone_map.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
+#include "platform/scene/ui_rect.h"
 #include "platform/scene/world.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/tween/tween_shortcuts.h"
 #include "platform/ui/button.h"
+#include "platform/ui/coin_flight.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_fades.h"
 #include "platform/ui/view_parts.h"
 #include "themed/sounds/tesk_sounds.h"
+#include "themed/view/reward_coins.h"
 #include "shell/focus/focus_handling.h"
 #include "shell/hourly/hourly_free_credits.h"
 #include "shell/coin_shop/coin_shop.h"
@@ -48,6 +51,7 @@ protected:
         connections_.Listen(hourly->onRefreshed, [this] { Follow(); });
         connections_.Listen(hourly->onCollected, [this] {
             if (coins && Platform::Audio().HasClip(coins->clip)) coins->Play();
+            FlyCoins();
         });
     }
     void RemapReferences(const Platform::CloneMap& map) override {
@@ -68,6 +72,19 @@ protected:
     }
 
 private:
+    // The reward's coins fly from the panel to the balance read-out, which counts them in as they land.
+    void FlyCoins() {
+        const shop* payer = hourly && hourly->collect ? hourly->collect->GetComponent<shop>() : nullptr;
+        Platform::SceneObject* readout = world().Find("Text Balance");
+        Platform::Text* balance = readout ? readout->GetComponent<Platform::Text>() : nullptr;
+        Platform::Transform* layer = transform().parent();
+        if (!payer || !balance || !layer) return;
+        const long long after = payer->Balance();
+        const int reward = hourlyFreeCredits::kReward;
+        Platform::FlyCoinsToText(world(), *layer, Platform::WorldRect(transform()).center(), *balance, after - reward,
+                                 after, Corvala::Slot::RewardCoins(reward));
+    }
+
     void Follow() {
         const bool ready = hourly && hourly->isReady();
         if (ready == pulsing_) return;

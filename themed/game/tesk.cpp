@@ -327,6 +327,8 @@ void Tesk::CheckLevelUp() {
         if (!self || !self->slot || !self->slot->gameInfo()) return;
         if (TweenSprite* banner = self->assets.tweens.banner(TeskBanner::WinSpecial)) ShowBanner(*banner, "Level Up!");
         self->rewardOwed_ -= kLevelUpReward;
+        self->onLevelReward.Raise();
+        if (!self || !self->slot || !self->slot->gameInfo()) return;
         self->slot->gameInfo()->AddBalance(kLevelUpReward, nullptr);
     }));
     onLevelUp.Raise(data.lv);

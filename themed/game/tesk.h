@@ -102,6 +102,8 @@ public:
     Platform::Channel<> onBackWhileCovered;
     // The turbo switch has changed.
     Platform::Channel<> onTurboChanged;
+    // A level-up's coins are about to reach the ledger (the panel sends them flying from the level).
+    Platform::Channel<> onLevelReward;
     // The opening fade: half waiting, half fading in.
     float transitionTime = 3.f;
     Platform::Weak<Platform::CanvasGroup> cg;

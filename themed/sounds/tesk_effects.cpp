@@ -465,4 +465,29 @@ Platform::SoundBuffer BonusWin() {
     return Finish(bus, 0.85f);
 }
 
+// Longer than any other win: a snare-like roll of low kicks swells under
+// brass climbing a major triad, then the full chord lands in a rain of coins.
+Platform::SoundBuffer BigWin() {
+    Stereo bus = Stereo::OfSeconds(4.2, kRate);
+    for (int i = 0; i < 16; ++i) Put(bus, Kick(160.0, 70.0, 0.12f), 0.07 * i, 0.12f + 0.02f * i, i % 2 ? 0.2f : -0.2f);
+    const int climb[] = {60, 64, 67, 72};
+    for (int i = 0; i < 4; ++i)
+        for (int octave : {0, 12}) Put(bus, Brass(MidiHz(climb[i] + octave), 0.2f, 1.1f), 0.28 * i, 0.15f, -0.2f + 0.13f * i);
+    for (int note : {60, 64, 67, 72, 76, 79}) Put(bus, Brass(MidiHz(note), 1.9f, 1.35f), 1.14, 0.12f, (note - 70) / 14.f);
+    Put(bus, Brass(MidiHz(48), 1.9f, 0.6f), 1.14, 0.15f);
+    Put(bus, Kick(110.0, 38.0, 0.7f), 1.14, 0.55f);
+    Put(bus, Cymbal(521, 2.2f), 1.14, 0.12f, 0.25f);
+    Noise pick(523);
+    const int pentatonic[] = {0, 2, 4, 7, 9};
+    for (int i = 0; i < 15; ++i) {
+        const int note = 79 + 12 * (i / 5) + pentatonic[i % 5];
+        Put(bus, Glock(MidiHz(note), 0.5f), 1.2 + 0.06 * i, 0.12f, float(pick.NextUnit() * 1.4 - 0.7));
+    }
+    for (int i = 0; i < 40; ++i)
+        Put(bus, Coin(2000.0 + 1800.0 * pick.NextUnit(), 530 + i, 0.3f), 1.2 + 0.065 * i + 0.02 * pick.NextUnit(),
+            0.1f, float(pick.NextUnit() * 1.6 - 0.8));
+    ApplyEcho(bus, {0.17, 0.25f, 0.2f, true, 5000.0});
+    return Finish(bus, 0.85f);
+}
+
 }  // namespace Corvala::Slot::TeskSynth

@@ -32,6 +32,7 @@ Platform::SoundBuffer Meow();
 Platform::SoundBuffer Purchase();
 Platform::SoundBuffer WindowWhoosh();
 Platform::SoundBuffer BonusWin();
+Platform::SoundBuffer BigWin();
 
 // The reels running: one second that loops seamlessly, not yet normalised.
 Platform::Synth::Stereo SpinLoop();

@@ -52,6 +52,7 @@ constexpr std::array<SoundEntry, kTeskSoundCount> kSounds{{
     {TeskSound::Purchase, "audioPurchase", Purchase},
     {TeskSound::WindowWhoosh, "audioWhoosh", WindowWhoosh},
     {TeskSound::BonusWin, "audioBonusWin", BonusWin},
+    {TeskSound::BigWin, "audioBigWin", BigWin},
 }};
 
 // A missing or misplaced row leaves an entry out of step with the enum. (The

@@ -39,6 +39,7 @@ enum class TeskSound {
     Purchase,      // an item bought: the cash register rings
     WindowWhoosh,  // a window drops in
     BonusWin,      // the bonus round pays out its total
+    BigWin,        // a win of many stakes: a drum roll under rising brass and a rain of coins
     Count
 };
 

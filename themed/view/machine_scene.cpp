@@ -30,6 +30,7 @@
 #include "themed/view/autoplay_page.h"
 #include "themed/view/panel_layout.h"
 #include "themed/view/pay_table_page.h"
+#include "themed/big_win/big_win.h"
 #include "themed/bonus/tesk_bonus_game.h"
 #include "themed/game/tesk_assets.h"
 #include "themed/item_shop/item_shop_layout.h"
@@ -124,7 +125,11 @@ TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& m
         AddImage(Place(world, "Level Logo", c, {kMachineCentre.x, 1010.f}, {900.f, 130.f}), "tesk_logo");
     logo.preserveAspect = true;
 
+    // Before the game, so that a round's big win is queued ahead of its level-up and bonus round.
+    BigWin& bigWin = *canvas.AddComponent<BigWin>();
     Tesk& tesk = *canvas.AddComponent<Tesk>();
+    bigWin.slot = &machine;
+    bigWin.tesk = &tesk;
     TeskUI& view = *canvas.AddComponent<TeskUI>();
     tesk.slot = &machine;
     tesk.keepsProgress = true;
@@ -161,6 +166,7 @@ TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& m
     view.itemShopButton = itemShop.openButton;
     Transform& shop = itemShop.transform();
     if (Transform* popups = c.Find("Popups")) shop.SetSiblingIndex(popups->GetSiblingIndex());
+    BuildBigWinScreen(world, c, bigWin);
 
     if (pictures) {
         pictures->levelLogo = &logo;

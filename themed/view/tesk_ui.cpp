@@ -18,6 +18,7 @@
 #include "platform/tween/tween_to.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/canvas_view.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
@@ -40,6 +41,7 @@
 #include "themed/popups/popup_effects.h"
 #include "themed/item_shop/tesk_shop.h"
 #include "themed/scene_names.h"
+#include "themed/view/reward_coins.h"
 
 namespace Corvala::Slot {
 
@@ -86,6 +88,9 @@ void TeskUI::Awake() {
     if (tesk) {
         connections_.Listen(tesk->onLevelRecordChanged, [this] { RefreshExp(); });
         connections_.Listen(tesk->onTurboChanged, [this] { RefreshTurboButton(); });
+        connections_.Listen(tesk->onLevelReward, [this] {
+            if (textLevel) coinsFrom_ = Platform::WorldRect(textLevel->transform()).center();
+        });
         // The back key closes the pay table when it is the top overlay.
         connections_.Listen(tesk->onBackWhileCovered, [this] {
             if (payTableOpen() && !Platform::Scenes().IsCovered(*payTable)) TogglePayTable();
@@ -226,12 +231,21 @@ void TeskUI::OnAddBalance(const RavvelFramework::BalanceInfo& info) {
     if (amount == 0 || !slot || !slot->gameInfo()) return;
     if (amount > 0 && info.hitInfo) ShowWin(roundWin + amount);
     float duration = kMoneyCountTime;
+    float delay = 0.f;
     int chains = 0;
     if (amount < 0) {
         PlaySound(TeskSound::Pay);
         if (tesk && tesk->assets.particlePay) RavvelFramework::Util::Emit(*tesk->assets.particlePay, 3);
     } else if (!info.hitInfo) {
         PlaySound(TeskSound::EarnSmall);
+        // A reward or a purchase flies in as coins and is counted as they land; a bonus round's pay counts at once.
+        if (textMoney && !(bonusGame && bonusGame->running())) {
+            const glm::vec2 from = coinsFrom_.value_or(Platform::CanvasView::kDesign * 0.5f);
+            const RewardCount count = FlyRewardCoins(world(), transform(), from, textMoney->transform(), amount);
+            delay = count.delay;
+            duration = count.duration;
+        }
+        coinsFrom_.reset();
     } else {
         chains = info.hitInfo->hitChains;
         PlaySound(chains <= 3 ? TeskSound::EarnSmall : TeskSound::EarnBig);
@@ -248,6 +262,7 @@ void TeskUI::OnAddBalance(const RavvelFramework::BalanceInfo& info) {
                                         if (self) self->lastBalance_ = v;
                                     },
                                     slot->gameInfo()->balance, duration)
+                      .SetDelay(delay)
                       .SetTarget(*this)
                       .OnComplete([self] {
                           if (self) self->moneyTween_ = {};

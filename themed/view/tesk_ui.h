@@ -178,6 +178,8 @@ private:
     // How long the pointer has held the spin button, and whether the hold has spun.
     float pointerHeld_ = 0.f;
     bool pointerHoldSpun_ = false;
+    // Where the next reward's coins fly from, when it is known (the level, for a level-up).
+    std::optional<glm::vec2> coinsFrom_;
     // On the buttons' channels and the ledger's balance channel.
     Platform::Connections connections_;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/input/key.h"
@@ -8,6 +9,7 @@
 #include "engine/ledger/game_info.h"
 #include "engine/reels/row.h"
 #include "engine/reels/symbol_holder.h"
+#include "engine/symbols/symbol.h"
 #include "fixtures/machines.h"
 #include "harness/machine_harness.h"
 
@@ -100,6 +102,47 @@ TEST(SlotDebug, HitKeysAnimateTheChainOnTheTopVisibleRow) {
         for (std::size_t i = 0; i < top.size(); ++i) EXPECT_EQ(moved[i], static_cast<int>(i) < c.cells) << "cell " << i;
         EXPECT_FALSE(m.isLocked());
         EXPECT_EQ(m.gameInfo()->balance, balance) << "nothing is paid";
+    }
+}
+
+// F7 to F10 make the next stop show a full middle row of the best, second,
+// third and fourth paying symbol by its full-line pay (the wild first; the
+// scatter and the free-spin, bonus and custom symbols pay no line), paid as
+// the round's result.
+TEST(SlotDebug, LineKeysForceAFullMiddleRowOfAPayingSymbol) {
+    struct Case {
+        Platform::Key key;
+        bool on;
+        const char* symbol;  // on every cell of the middle row; "" for a free stop
+    };
+    const Case cases[] = {
+        {Platform::Key::F7, true, "W"},  {Platform::Key::F8, true, "A"}, {Platform::Key::F9, true, "B"},
+        {Platform::Key::F10, true, "C"}, {Platform::Key::F7, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << Platform::KeyName(c.key) << (c.on ? " on" : " off"));
+        MachineHarness h;
+        ASSERT_TRUE(h.LoadText(TestSupport::TestMachineJson(),
+                               [&](RavvelFramework::Ravvel& m) { m.debug.useDebugKeys = c.on; }));
+        ASSERT_TRUE(h.RunUntilIdle());
+        h.PressKeyAt(h.frame(), c.key);
+        h.RunFrames(2);
+        h.machine().Play();
+        ASSERT_TRUE(h.RunUntilRoundComplete());
+        const RavvelFramework::Ravvel& m = h.machine();
+        const auto& middle = m.rows[static_cast<std::size_t>(m.config.hiddenTopRows + 1)]->holders;
+        std::string shown;
+        bool same = true;
+        for (const RavvelFramework::SymbolHolder* holder : middle) {
+            const std::string name = holder && holder->symbol() ? holder->symbol()->name() : "";
+            if (shown.empty()) shown = name;
+            same = same && name == shown;
+        }
+        if (*c.symbol) {
+            EXPECT_TRUE(same && shown == c.symbol) << "the middle row shows " << shown;
+        } else {
+            EXPECT_FALSE(same && shown == "W") << "no key, no forced row";
+        }
     }
 }
 

@@ -123,3 +123,30 @@ TEST(EventQueue, ForcedPlayWaitsForAnEmptyQueue) {
 }
 
 }  // namespace
+
+// A press of play while events hold the machine goes to the current one only
+// (a show of its own may take it), and spins nothing.
+TEST(EventQueue, APressWhileLockedGoesToTheCurrentEventOnly) {
+    struct Pressed : SlotEvent {
+        int presses = 0;
+        void Press() override { ++presses; }
+    };
+    Queue q;
+    auto& m = q.h.machine();
+    auto current = std::make_shared<Pressed>();
+    auto waiting = std::make_shared<Pressed>();
+    m.AddEvent(current);
+    m.AddEvent(waiting);
+    q.h.RunFrames(2);
+    ASSERT_EQ(m.currentEvent(), current.get());
+    m.Play();
+    m.Play();
+    EXPECT_EQ(current->presses, 2);
+    EXPECT_EQ(waiting->presses, 0);
+    current->Deactivate();
+    q.h.RunFrames(2);
+    ASSERT_EQ(m.currentEvent(), waiting.get());
+    m.Play();
+    EXPECT_EQ(waiting->presses, 1);
+    EXPECT_EQ(m.state(), State::Idle) << "a press that an event hears starts no spin";
+}

@@ -193,6 +193,9 @@ TEST(CoinCredit, AMachinePurchaseIsSavedInTheCommitThatMarksItCredited) {
     EXPECT_EQ(committed.balance(), 6000);
     EXPECT_EQ(committed.record(id), "credited,big,5000");
     EXPECT_EQ(game.Text("Text Credited"), "+5000 coins");
+    // The shop's read-out counts the coins in as they land.
+    EXPECT_EQ(game.Text("Text Shop Coins"), "1000");
+    game.Frames(120);
     EXPECT_EQ(game.Text("Text Shop Coins"), "6000");
 }
 
@@ -324,9 +327,10 @@ TEST(CoinShopScene, EveryControlIsReachedWithKeysAndTheFocusStaysInside) {
     game.Key(Platform::Key::Enter);
     EXPECT_EQ(game.Stored(), 850);
     EXPECT_EQ(game.Text("Text Balance"), "850");
-    EXPECT_EQ(game.Text("Text Shop Coins"), "850");
     EXPECT_EQ(game.Text("Text Credited"), "+600 coins");
     EXPECT_EQ(game.Selected(), "Button Product 1") << "after a credit";
+    game.Frames(120);  // the coins land on the shop's read-out
+    EXPECT_EQ(game.Text("Text Shop Coins"), "850");
     game.Key(Platform::Key::Escape);
     EXPECT_FALSE(game.runtime.scenes.IsLoaded("Shop"));
     EXPECT_EQ(game.Selected(), "Button Play");

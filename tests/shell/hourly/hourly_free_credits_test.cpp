@@ -113,6 +113,9 @@ TEST(HourlyPanel, ShowsAndPaysWhatTheStampAllows) {
         const std::string stamp = lobby.Stamp();
         lobby.Press();
         EXPECT_EQ(lobby.Balance(), 250 + c.paid);
+        // The coins fly to the read-out, which counts them in as they land.
+        EXPECT_EQ(lobby.Text("Text Balance"), c.paid ? "250" : "") << "the coins are in the air";
+        lobby.Frames(120);
         EXPECT_EQ(lobby.Text("Text Balance"), c.paid ? "350" : "") << "the lobby's balance text follows a payment";
         EXPECT_EQ(lobby.Stamp(), c.paid ? FormatPlayDate(kNow) : stamp);
         // A collection shows the new hour at once, the picture too.

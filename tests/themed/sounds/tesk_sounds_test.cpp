@@ -83,6 +83,7 @@ const Expected kExpected[] = {
     {TeskSound::Purchase, "audioPurchase", 0.5, 1.5, kEffect},
     {TeskSound::WindowWhoosh, "audioWhoosh", 0.2, 0.8, kEffect},
     {TeskSound::BonusWin, "audioBonusWin", 1.5, 3.0, kEffect},
+    {TeskSound::BigWin, "audioBigWin", 3.5, 5.0, kEffect},
 };
 
 const Expected& Expect(TeskSound id) {
@@ -250,6 +251,7 @@ TEST(TeskSounds, EverySoundKeepsItsSamples) {
         {TeskSound::Purchase, 0x4f0360b800a73356},
         {TeskSound::WindowWhoosh, 0x56aed1881e4390d4},
         {TeskSound::BonusWin, 0x427793b4b3e6c88f},
+        {TeskSound::BigWin, 0x7f0ae5240b904ccd},
     };
     for (TeskSound id : kAllTeskSounds) {
         std::uint64_t pinned = 0;

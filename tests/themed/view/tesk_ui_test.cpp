@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
+
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/audio_source.h"
@@ -16,6 +18,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/store/preference_store.h"
+#include "platform/scene/ui_rect.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -86,6 +89,13 @@ struct Panel {
     }
 };
 
+int FlyingCoins(Panel& panel) {
+    int flying = 0;
+    for (Platform::Image* image : panel.runtime.world.FindComponents<Platform::Image>())
+        if (image->gameObject().name() == "Flying Coin" && image->gameObject().activeInHierarchy()) ++flying;
+    return flying;
+}
+
 TEST(TeskUIMoney, CountsToTheLedgerOnePopupAChangeAndChainsItsCounts) {
     Panel panel;
     ASSERT_NE(panel.ui, nullptr);
@@ -98,13 +108,17 @@ TEST(TeskUIMoney, CountsToTheLedgerOnePopupAChangeAndChainsItsCounts) {
     EXPECT_EQ(panel.Active<Corvala::Slot::TeskEffectMoney>(), popups);
     EXPECT_EQ(panel.Plays(TeskSound::EarnSmall), 0);
 
+    // A reward flies in as coins: the read-out waits for the first to land, then counts as they do.
     panel.ledger().AddBalance(500, nullptr);
     EXPECT_EQ(panel.Plays(TeskSound::EarnSmall), 1);
     EXPECT_EQ(panel.Active<Corvala::Slot::TeskEffectMoney>(), popups + 1);
     panel.Frames(20);
+    EXPECT_EQ(panel.ui->textMoney->text, "1000") << "the coins are still flying";
+    EXPECT_GT(FlyingCoins(panel), 0);
+    panel.Frames(45);
     const int midway = std::stoi(panel.ui->textMoney->text);
     EXPECT_GT(midway, 1000);
-    EXPECT_LT(midway, 1500) << "counts up over a second";
+    EXPECT_LT(midway, 1500) << "counts up as the coins land";
     // A second change lands the first count at its end and counts on from there.
     panel.ledger().AddBalance(-300, nullptr);
     EXPECT_EQ(panel.ui->lastBalance(), 1500);
@@ -113,6 +127,7 @@ TEST(TeskUIMoney, CountsToTheLedgerOnePopupAChangeAndChainsItsCounts) {
     EXPECT_EQ(panel.ui->textMoney->text, "1500");
     panel.Frames(70);
     EXPECT_EQ(panel.ui->textMoney->text, "1200");
+    EXPECT_EQ(FlyingCoins(panel), 0) << "every coin has landed and gone";
 }
 
 // The read-out shows the stored balance from the first frame, an empty purse too.
@@ -252,6 +267,34 @@ TEST(TeskUIWin, TrailsStayUnderThePopups) {
     ASSERT_NE(popups, nullptr);
     EXPECT_EQ(trail->transform().GetSiblingIndex(), panel.machine().transform().GetSiblingIndex() + 1);
     EXPECT_LT(trail->transform().GetSiblingIndex(), popups->transform().GetSiblingIndex());
+}
+
+}  // namespace
+
+namespace {
+
+// A level-up's coins leave from the level star and the read-out waits for them.
+TEST(TeskUIMoney, ALevelUpsCoinsLeaveFromTheLevel) {
+    Panel panel;
+    ASSERT_NE(panel.ui, nullptr);
+    panel.Frames(200);
+    Corvala::Slot::Tesk& game = *panel.ui->tesk;
+    game.data.exp = game.data.expNext;
+    game.CheckLevelUp();
+    panel.Frames(2);
+    ASSERT_EQ(panel.ledger().balance, 1000 + Corvala::Slot::Tesk::kLevelUpReward);
+    EXPECT_EQ(panel.ui->textMoney->text, "1000");
+    const glm::vec2 star = Platform::WorldRect(panel.ui->textLevel->transform()).center();
+    int near = 0, flying = 0;
+    for (Platform::Image* image : panel.runtime.world.FindComponents<Platform::Image>()) {
+        if (image->gameObject().name() != "Flying Coin") continue;
+        ++flying;
+        if (glm::distance(Platform::WorldRect(image->transform()).center(), star) < 60.f) ++near;
+    }
+    EXPECT_GT(flying, 0);
+    EXPECT_EQ(near, flying) << "every coin starts at the level";
+    panel.Frames(120);
+    EXPECT_EQ(panel.ui->textMoney->text, std::to_string(1000 + Corvala::Slot::Tesk::kLevelUpReward));
 }
 
 }  // namespace
