@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/number_text.h"
 #include "platform/render3d/camera_shake.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/clone_map.h"
@@ -232,7 +233,7 @@ void TeskShop::RefreshViews() {
     const int coins = balance();
     for (const ShopItemData& item : items)
         if (TeskShopItem* card = item.actor.Get()) card->Refresh(coins >= item.cost, Owns(item.id));
-    if (textBalance) textBalance->text = std::to_string(coins);
+    if (textBalance) textBalance->text = Platform::GroupedNumber(coins);
     bool shelved = false;
     for (std::size_t i = 0; i < shelfIcons_.size() && i < items.size(); ++i)
         if (shelfIcons_[i]) {
@@ -321,7 +322,7 @@ void TeskShopItem::Refresh(bool canAfford, bool owned) {
     if (textName) textName->text = Corvala::Lang::Get(data.name_EN);
     if (textHint) textHint->text = Corvala::Lang::Get(data.hint_EN);
     if (textCost) {
-        textCost->text = std::to_string(data.cost);
+        textCost->text = Platform::GroupedNumber(data.cost);
         textCost->color = canAfford || owned ? colorValid : colorInvalid;
     }
     if (icon) icon->sprite = data.sprite;
