@@ -18,6 +18,7 @@
 #include "themed/save/saved_state.h"
 #include "shell/focus/focus_handling.h"
 #include "shell/lobby/create_carousel.h"
+#include "shell/lobby/leave_question.h"
 #include "shell/skins/skin_setup.h"
 #include "shell/save/shell_saved_keys.h"
 #include "shell/scene_names.h"
@@ -46,6 +47,7 @@ void Lobby::RemapReferences(const Platform::CloneMap& map) {
     map.Remap(textExp);
     map.Remap(sliderExp);
     map.Remap(sounds);
+    map.Remap(leaveQuestion);
     for (auto* button : {&shopButton, &settingsButton, &leftButton, &rightButton}) map.Remap(*button);
 }
 
@@ -101,10 +103,14 @@ void Lobby::Start() {
 void Lobby::Update() {
     if (IsCovered()) return;
     const Platform::InputState& in = Platform::Input();
-    // The back key in the lobby leaves the app, as on a phone.
+    // The back key in the lobby leaves the app, as on a phone, once the player says so.
     if (in.GetKeyDown(Platform::Key::Escape) || in.GetButtonDown(Platform::PadButton::Back) ||
-        in.GetButtonDown(Platform::PadButton::B))
-        Platform::Runtime::Current().Quit(0);
+        in.GetButtonDown(Platform::PadButton::B)) {
+        if (LeaveQuestion* question = leaveQuestion.Get())
+            question->Ask();
+        else
+            Platform::Runtime::Current().Quit(0);
+    }
     if (CreateCarousel* c = carousel()) {
         if (in.GetButtonDown(Platform::PadButton::LeftShoulder)) c->rotateTheCarouselLeft();
         if (in.GetButtonDown(Platform::PadButton::RightShoulder)) c->rotateTheCarouselRight();

@@ -24,6 +24,7 @@
 #include "shell/lobby/create_carousel.h"
 #include "shell/lobby/lobby.h"
 #include "shell/lobby/lobby_controls.h"
+#include "shell/lobby/leave_question.h"
 #include "shell/focus/focus_frame.h"
 #include "shell/hourly/hourly_panel.h"
 #include "shell/coin_shop/coin_shop.h"
@@ -161,6 +162,8 @@ void BuildLobby(World& world, const std::vector<CatalogueSkin>& machines) {
     lobby.rightButton = &AddButton(world, "Button Right", c, {1300.f, 140.f}, {150.f, 150.f}, "arrow_right", "", 0);
 
     canvas.AddComponent<CarouselPointer>()->lobby = &lobby;
+    // Last, so that its page lies over everything else of the lobby.
+    lobby.leaveQuestion = &BuildLeaveQuestion(world, c);
     Platform::SceneObject& events = world.CreateObject("EventSystem");
     events.AddComponent<Platform::EventSystem>();
     events.AddComponent<FocusFrame>();

@@ -11,6 +11,7 @@
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
 #include "platform/store/preference_store.h"
+#include "platform/tween/motion.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/tween/tween_shortcuts.h"
 #include "platform/ui/button.h"
@@ -48,6 +49,9 @@ Platform::AnimationCurve PopIn() {
 }
 
 void SetY(Platform::SceneObject& object, float y) { object.transform().SetLocalPosition({0.f, y, 0.f}); }
+
+// The window and the mascot land with a bounce, or glide in where motion is reduced.
+Ease Landing() { return Platform::Motion().reduced ? Ease::OutCubic : Ease::OutBounce; }
 
 }  // namespace
 
@@ -132,7 +136,7 @@ void TeskShop::Activate() {
     }
     if (window) {
         SetY(*window, kDropHeight);
-        Platform::LocalMoveY(window->transform(), 0.f, kWindowDrop).SetEase(Ease::OutBounce);
+        Platform::LocalMoveY(window->transform(), 0.f, kWindowDrop).SetEase(Landing());
     }
     Play(tesk.Get(), TeskSound::WindowWhoosh);
     Platform::Weak<TeskShop> self = this;
@@ -143,7 +147,7 @@ void TeskShop::Activate() {
                }).SetTarget(*this);
     if (mascot) {
         SetY(*mascot, kDropHeight);
-        Platform::LocalMoveY(mascot->transform(), 0.f, kMascotDrop).SetEase(Ease::OutBounce);
+        Platform::LocalMoveY(mascot->transform(), 0.f, kMascotDrop).SetEase(Landing());
     }
     if (!talks.welcome_EN.empty()) Talk(talks.welcome_EN, kWelcomeDelay);
     // A card is bought by a press only once the player has moved onto it.

@@ -231,6 +231,14 @@ void StoreMute(Platform::PreferenceStore& store, const SavedKey& key, bool muted
     store.SetString(key.name, muted ? kMuted : kNotMuted);
 }
 
+bool StoredReduceMotion(const Platform::PreferenceStore& store) {
+    return store.GetString(SavedKeys::ReduceMotion.name, SavedKeys::ReduceMotion.textDefault) == kSwitchedOn;
+}
+
+void StoreReduceMotion(Platform::PreferenceStore& store, bool reduced) {
+    store.SetString(SavedKeys::ReduceMotion.name, reduced ? kSwitchedOn : kSwitchedOff);
+}
+
 bool IsItemId(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';

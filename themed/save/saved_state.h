@@ -31,6 +31,8 @@ inline constexpr SavedKey kSavedKeys[] = {
     // "_owed_" + machine (skin) name, after the save id: the rounds that
     // machine owes, "freeSpins,bonuses,bonusRounds,bet,lines"; absent: none.
     {"_owed_", StoredAs::String, 0, ""},
+    // The settings' "Reduce motion" switch: "ON" or "OFF".
+    {"ReduceMotion", StoredAs::String, 0, "OFF"},
 };
 
 namespace SavedKeys {
@@ -42,6 +44,7 @@ inline constexpr const SavedKey& Bgm = kSavedKeys[4];
 inline constexpr const SavedKey& Sfx = kSavedKeys[5];
 inline constexpr const SavedKey& ItemsOwned = kSavedKeys[6];
 inline constexpr const SavedKey& Owed = kSavedKeys[7];
+inline constexpr const SavedKey& ReduceMotion = kSavedKeys[8];
 }  // namespace SavedKeys
 
 // The only save id in use.
@@ -50,6 +53,8 @@ inline constexpr std::string_view kSaveId = "game1";
 inline constexpr int kFirstRunBalance = 1000;
 inline constexpr std::string_view kMuted = "MUTE";
 inline constexpr std::string_view kNotMuted = "NO_MUTE";
+inline constexpr std::string_view kSwitchedOn = "ON";
+inline constexpr std::string_view kSwitchedOff = "OFF";
 
 // What a machine owes the player: free spins, rounds of the engine's bonus
 // mode and bonus rounds (hand-overs to the bonus machine) won and not yet
@@ -129,6 +134,10 @@ void StoreMute(Platform::PreferenceStore& store, const SavedKey& key, bool muted
 // stored switch: -80 dB when muted, 0 dB when not; without a stored switch
 // the mixer keeps its own level.
 void ApplyStoredMute(Platform::AudioMixer& mixer, const Platform::PreferenceStore& store, const SavedKey& key);
+
+// "ReduceMotion": on only when it holds "ON" (absent, "OFF" or anything else: full motion).
+bool StoredReduceMotion(const Platform::PreferenceStore& store);
+void StoreReduceMotion(Platform::PreferenceStore& store, bool reduced);
 
 // An item id: lowercase ASCII letters, digits and "_", not empty.
 bool IsItemId(std::string_view text);

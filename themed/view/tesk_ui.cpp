@@ -16,6 +16,7 @@
 #include "platform/scene/ui_rect.h"
 #include "platform/scene/world.h"
 #include "platform/store/preference_store.h"
+#include "platform/tween/motion.h"
 #include "platform/tween/tween_to.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
@@ -241,7 +242,7 @@ void TeskUI::OnAddBalance(const RavvelFramework::BalanceInfo& info) {
                                     [self](int v) {
                                         if (self) self->lastBalance_ = v;
                                     },
-                                    slot->gameInfo()->balance, duration)
+                                    slot->gameInfo()->balance, Platform::Motion().CountTime(duration))
                       .SetTarget(*this)
                       .OnComplete([self] {
                           if (self) self->moneyTween_ = {};

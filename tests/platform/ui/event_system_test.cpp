@@ -115,12 +115,15 @@ TEST(EventSystem, PointerPressesAndClicksTheButtonUnderIt) {
     EXPECT_EQ(p.clicks[2], 1);
     EXPECT_EQ(p.right->targetGraphic->sprite, "lit");
 
-    // Released off the button: no click.
+    // Released off the button: no click; the press gave it the focus, which shows as its highlight.
     p.runtime.input.PointerDown({1400.f, 300.f});
     p.Frame();
     p.runtime.input.PointerUp({100.f, 100.f});
     p.Frame();
     EXPECT_EQ(p.clicks[2], 1);
+    EXPECT_EQ(p.right->targetGraphic->sprite, "lit");
+    p.events->SetSelectedGameObject(nullptr);
+    p.Frame();
     EXPECT_EQ(p.right->targetGraphic->sprite, "normal");
 }
 
