@@ -226,7 +226,7 @@ TEST(CarouselUnlock, ByLevelWhenTheMachineFirstComesToTheFront) {
     EXPECT_EQ(run.Text("Caption IG"), "PLAY");
     run.carousel().rotateTheCarouselRight();
     EXPECT_FALSE(IsUnlocked(run.store(), 2));
-    EXPECT_EQ(run.Text("Text Unlock"), "Unlock for 10000 coins or reach level 6");
+    EXPECT_EQ(run.Text("Text Unlock"), "Unlock for 10,000 coins or reach level 6");
     EXPECT_EQ(run.Text("Caption IG"), "UNLOCK");
     run.Frames(1);
     EXPECT_EQ(run.carousel().Play->targetGraphic->sprite, "play_locked_highlighted");
@@ -279,7 +279,7 @@ TEST(CarouselUnlock, AMarkerThatCannotBeWrittenTakesNoCoins) {
     EXPECT_EQ(Platform::PreferenceStore::Open(file)->GetInt(Save::ProgressKey(Save::kSaveId, Save::SavedKeys::Balance)),
               10000);
     EXPECT_FALSE(run.carousel().chosen()->skin.UNLOCKED);
-    EXPECT_EQ(run.Text("Text Balance"), "10000");
+    EXPECT_EQ(run.Text("Text Balance"), "10,000");
     EXPECT_EQ(run.Text("Caption IG"), "UNLOCK");
 }
 
