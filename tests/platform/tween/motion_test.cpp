@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/tween/motion.h"
 #include "tween_fixture.h"
 
@@ -8,19 +10,22 @@ namespace Platform::TweenTesting {
 namespace {
 
 struct MotionTest : TweenFixture {
-    // How often a value driven by `easing` over `seconds` reaches its end, sampled at 1 ms.
-    int Peaks(const Easing& easing, float seconds) {
+    // How often a value tweened over `seconds`, eased by `ease`, reaches its end, sampled at 1 ms.
+    int Peaks(float seconds, const std::function<void(Tween&)>& ease) {
         float value = 0.f;
-        To<float>([&value] { return value; }, [&value](float v) { value = v; }, 1.f, seconds).SetEase(easing);
+        Tween tween = To<float>([&value] { return value; }, [&value](float v) { value = v; }, 1.f, seconds);
+        ease(tween);
         int peaks = 0;
         bool high = false;
         for (int i = 0; i < static_cast<int>(seconds * 1000.f) + 2; ++i) {
             Run(0.001f);
-            const bool nowHigh = value > 0.95f;
-            if (nowHigh && !high) ++peaks;
-            high = nowHigh;
+            if (value > 0.95f && !high) ++peaks;
+            high = value > 0.95f;
         }
         return peaks;
+    }
+    int Peaks(const Easing& easing, float seconds) {
+        return Peaks(seconds, [&easing](Tween& t) { t.SetEase(easing); });
     }
 };
 
@@ -66,17 +71,7 @@ TEST_F(MotionTest, AFlashEaseOnATweenBlinksNoFasterThanTheLimit) {
     EXPECT_EQ(Peaks(Easing(Ease::Flash, 8.f), 1.f), 3);
     EXPECT_EQ(Peaks(Easing(Ease::Flash, 8.f), 2.f), 6);
     // Set by name as well.
-    float value = 0.f;
-    Tween named = To<float>([&value] { return value; }, [&value](float v) { value = v; }, 1.f, 1.f)
-                      .SetEase(Ease::Flash, 8.f);
-    int peaks = 0;
-    bool high = false;
-    for (int i = 0; i < 1002; ++i) {
-        Run(0.001f);
-        if (value > 0.95f && !high) ++peaks;
-        high = value > 0.95f;
-    }
-    EXPECT_EQ(peaks, 3);
+    EXPECT_EQ(Peaks(1.f, [](Tween& t) { t.SetEase(Ease::Flash, 8.f); }), 3);
 }
 
 }  // namespace Platform::TweenTesting
