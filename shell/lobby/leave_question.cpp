@@ -78,7 +78,7 @@ LeaveQuestion& BuildLeaveQuestion(Platform::World& world, Platform::Transform& c
     const glm::vec2 design = Platform::CanvasView::kDesign;
     Platform::SceneObject& page = Place(world, "Leave Page", canvas, design * 0.5f, design);
     // Takes every click meant for the lobby beneath.
-    AddImage(page, "page_dim").color = {0.f, 0.f, 0.f, 0.6f};
+    AddImage(page, "page_dim");
     Platform::SceneObject& panel = Place(world, "Leave Panel", page.transform(), design * 0.5f, {900.f, 420.f});
     AddImage(panel, "panel");
     Platform::Transform& p = panel.transform();
