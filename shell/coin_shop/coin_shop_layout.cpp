@@ -111,7 +111,7 @@ CoinShopPage& BuildCoinShop(Platform::World& world, const std::vector<Platform::
          "Coin Shop");
     AddImage(Place(world, "Coin", p, {1230.f, kTitleY}, {52.f, 52.f}), kCoinIcon).preserveAspect = true;
     page.balanceText =
-        &Line(world, p, "Text Shop Coins", {1380.f, kTitleY}, {240.f, 60.f}, "DejaVu Sans Bold", 40, kWhite);
+        &Line(world, p, "Text Shop Coins", {1400.f, kTitleY}, {240.f, 60.f}, "DejaVu Sans Bold", 40, kWhite);
     page.balanceText->alignment = Platform::Alignment::MiddleLeft;
     // Why the game opened the shop, when it did: between the title and the cards.
     page.reasonText = &Line(world, p, "Text Shop Reason", {kPanelSize.x * 0.5f, kReasonY}, {1400.f, 50.f},

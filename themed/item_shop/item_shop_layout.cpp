@@ -95,7 +95,7 @@ void BuildWindow(Platform::World& world, Transform& root, TeskShop& shop) {
             "Item Shop");
     AddImage(Place(world, "Coin", w, {600.f, kHeaderY}, {44.f, 44.f}), "shop_coin_icon");
     Platform::Text& balance =
-        Line(world, w, "Text Shop Balance", {720.f, kHeaderY}, {180.f, 60.f}, "DejaVu Sans Bold", 36, kGold);
+        Line(world, w, "Text Shop Balance", {736.f, kHeaderY}, {180.f, 60.f}, "DejaVu Sans Bold", 36, kGold);
     balance.alignment = Platform::Alignment::MiddleLeft;
     shop.textBalance = &balance;
     shop.closeButton = &AddButton(world, "Button Close", w, {912.f, kHeaderY}, {150.f, 56.f}, "button", "CLOSE", 34);
