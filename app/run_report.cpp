@@ -8,6 +8,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/scene/world.h"
 #include "platform/store/preference_store.h"
+#include "platform/tween/motion.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -47,7 +48,7 @@ nlohmann::ordered_json DescribeSaved(const Platform::PreferenceStore& store) {
                                            {"lines", rounds.lines}};
     }
     saved["owed"] = std::move(owed);
-    for (const SavedKey* key : {&ShellKeys::PlayDate, &SavedKeys::Bgm, &SavedKeys::Sfx, &SavedKeys::Turbo, &SavedKeys::Autoplay}) {
+    for (const SavedKey* key : {&ShellKeys::PlayDate, &SavedKeys::Bgm, &SavedKeys::Sfx, &SavedKeys::Turbo, &SavedKeys::Autoplay, &SavedKeys::ReduceMotion}) {
         const std::string name(key->name);
         saved[name] = store.HasKey(name) ? nlohmann::ordered_json(store.GetString(name)) : nlohmann::ordered_json();
     }
@@ -91,6 +92,8 @@ nlohmann::ordered_json DescribeRun(Platform::World& world) {
     const auto* events = world.FindComponent<Platform::EventSystem>();
     const Platform::Selectable* focused = events ? events->currentSelected() : nullptr;
     report["focus"] = focused ? nlohmann::ordered_json(focused->gameObject().name()) : nlohmann::ordered_json();
+    // The comfort switch the running game follows (the store's is under "saved").
+    report["reduceMotion"] = Platform::Motion().reduced;
     report["machines"] = nlohmann::ordered_json::array();
     // The bet index is the panel's: a machine without one has none.
     const auto panels = world.FindComponents<RavvelFramework::BaseSlotGameUI>();
@@ -153,6 +156,8 @@ nlohmann::ordered_json DescribeRun(Platform::World& world) {
 bool WriteRunReport(Platform::World& world, const std::filesystem::path& file, std::string& error,
                     const nlohmann::ordered_json& steps) {
     nlohmann::ordered_json report = DescribeRun(world);
+    // The frame the run ended on: earlier than --frames when the game quit.
+    report["frame"] = Platform::Time().frameCount();
     if (!steps.empty()) report["steps"] = steps;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << Platform::WriteJson(report) << '\n';

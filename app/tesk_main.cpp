@@ -270,6 +270,8 @@ int main(int argc, char** argv) {
     runtime.OpenPrefs(prefsPath);
     if (!options.clock.empty()) runtime.localClock.Set(*ParsePlayDate(options.clock));
     if (!InstallStoreFaults(*runtime.prefs, seed)) return 2;
+    // The comfort switch as the player left it, for every screen from the first.
+    runtime.tweens.motion.reduced = Corvala::Slot::StoredReduceMotion(*runtime.prefs);
     InstallSandboxPurchases(runtime, dataDir / "coins.json");
     AddStoreNotice(runtime);
 

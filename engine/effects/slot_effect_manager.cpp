@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/scene/scene_object.h"
+#include "platform/tween/motion.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/tween/tween_shortcuts.h"
 #include "platform/ui/canvas_group.h"
@@ -165,7 +166,7 @@ Platform::Sequence SlotEffectManager::IlluminateLines(float duration, int count)
         [manager] {
             if (manager) manager->EffectSwitchAllLines(std::nullopt, true);
         });
-    const int flashes = std::max(count, 1);
+    const int flashes = Platform::Motion().Flashes(std::max(count, 1), duration);
     for (Line* line : lines->lines)
         if (line->image)
             lit.Join(Platform::Color(*line->image, line->gradientColor(), duration / static_cast<float>(flashes) * 0.5f)

@@ -104,14 +104,14 @@ Platform::Tween Line::DrawPath(float duration, const Platform::Easing& easing) {
     // Just over its machine, under whatever the scene shows over the machine (banners, pages).
     trail.transform().SetSiblingIndex(machine->transform().GetSiblingIndex() + 1);
     return EffectCopy::Bind(trail.gameObject(), Platform::Color(trail, gradientColor(), duration * 0.5f)
-                                                    .SetEase(std::function<float(float)>(easing))
+                                                    .SetEase(easing)
                                                     .SetLoops(2, Platform::LoopType::Yoyo));
 }
 
 Platform::Tween Line::HighlightLineIcon(float duration, const Platform::Easing& easing) {
     if (!image) return {};
     return Platform::Color(*image, gradientColor(), duration * 0.5f)
-        .SetEase(std::function<float(float)>(easing))
+        .SetEase(easing)
         .SetLoops(2, Platform::LoopType::Yoyo);
 }
 

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/number_text.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/clone_map.h"
 #include "platform/scene/scene_object.h"
@@ -19,7 +20,7 @@ namespace RavvelFramework {
 namespace {
 
 void Show(const Platform::Weak<Platform::Text>& text, int value) {
-    if (text) text->text = fmt::format("{}", value);
+    if (text) text->text = Platform::GroupedNumber(value);
 }
 
 void SetActive(const Platform::Weak<Platform::SceneObject>& object, bool active) {

@@ -2,14 +2,16 @@
 
 #include "platform/render3d/camera.h"
 #include "platform/scene/scene_object.h"
+#include "platform/tween/motion.h"
 #include "platform/tween/tween_shortcuts.h"
 
 namespace Platform {
 
 Tween CameraShake::Shake(const ShakeSettings& settings) {
     Stop();
-    running_ = ShakePosition(transform(), settings.duration, settings.strength, settings.vibrato, settings.randomness,
-                             settings.fadeOut);
+    // Reduced motion keeps the shake's time (what waits for it still waits) but moves nothing.
+    running_ = ShakePosition(transform(), settings.duration, Motion().ShakeStrength(settings.strength),
+                             settings.vibrato, settings.randomness, settings.fadeOut);
     return running_;
 }
 

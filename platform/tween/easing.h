@@ -21,6 +21,15 @@ public:
 
     float operator()(float t) const { return custom_ ? custom_(t) : Evaluate(ease_, t, overshoot_, period_); }
     bool IsLinear() const { return !custom_ && ease_ == Ease::Linear; }
+    // One of the named flash curves (blinks between its ends).
+    bool IsFlash() const {
+        return !custom_ && (ease_ == Ease::Flash || ease_ == Ease::InFlash || ease_ == Ease::OutFlash ||
+                            ease_ == Ease::InOutFlash);
+    }
+    // The named ease and its parameters; meaningless for a custom function.
+    Ease ease() const { return ease_; }
+    float overshoot() const { return overshoot_; }
+    float period() const { return period_; }
 
 private:
     Ease ease_ = Ease::Unset;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/tween/motion.h"
 #include "platform/tween/sequence.h"
 #include "platform/tween/tween_node.h"
 
@@ -13,7 +14,13 @@ const std::string kNoId;
 
 template <class Self>
 Self& TweenControls<Self>::SetEase(Ease ease, float overshootOrAmplitude, float period) {
-    if (node_) node_->easing = Easing(ease, overshootOrAmplitude, period);
+    return SetEase(Easing(ease, overshootOrAmplitude, period));
+}
+
+template <class Self>
+Self& TweenControls<Self>::SetEase(const Easing& easing) {
+    // A flash ease's blinks play over one loop: kept within the limit there while motion is reduced.
+    if (node_) node_->easing = Motion().Calm(easing, static_cast<float>(node_->LoopDuration()));
     return self();
 }
 

@@ -28,6 +28,8 @@ class TweenControls {
 public:
     Self& SetEase(Ease ease, float overshootOrAmplitude = kDefaultOvershoot, float period = kDefaultPeriod);
     Self& SetEase(const AnimationCurve& curve);
+    // A named ease or a function; the flash eases blink no faster than Motion() allows.
+    Self& SetEase(const Easing& easing);
     Self& SetEase(std::function<float(float)> ease);
     // Waits this long before starting. Inside a sequence it is the start offset instead.
     Self& SetDelay(float seconds);

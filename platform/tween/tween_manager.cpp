@@ -22,6 +22,11 @@ TweenManager::~TweenManager() {
     if (g_current == this) g_current = previous_;
 }
 
+const MotionSettings& Motion() {
+    static const MotionSettings kFull;
+    return g_current ? g_current->motion : kFull;
+}
+
 TweenManager& Tweens() {
     if (!g_current) {
         std::fputs("Tweens(): no TweenManager exists\n", stderr);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/random.h"
+#include "platform/tween/motion.h"
 
 namespace Platform {
 
@@ -36,6 +37,8 @@ public:
 
     // Where shakes draw their randomness.
     Random& random() { return random_; }
+    // The player's "Reduce motion" choice for this runtime (the shell sets it from the store); read through Motion().
+    MotionSettings motion;
     // Takes a new tween; used by the functions that make them.
     void Adopt(std::shared_ptr<TweenInternal::TweenNode> tween);
 

@@ -36,7 +36,10 @@ bool IsPointerTarget(const SceneObject& object) {
 }  // namespace
 
 void EventSystem::SetSelectedGameObject(Selectable* selectable) {
-    if (Selectable* old = selected_.Get()) old->selected = false;
+    if (Selectable* old = selected_.Get()) {
+        old->selected = false;
+        old->outshone = false;
+    }
     selected_ = selectable;
     if (selectable) selectable->selected = true;
 }
@@ -164,6 +167,9 @@ void EventSystem::UpdatePointer() {
         if (Selectable* old = pressed_.Get()) old->pressed = false;
         pressed_ = under;
         under->pressed = true;
+        // What was pressed is what the keys go on with; controls kept out of
+        // navigation (a touch screen's) take no focus.
+        if (under->navigation.mode != Selectable::NavigationMode::None) SetSelectedGameObject(under);
         under->OnPointerDown(at);
     } else if (Selectable* held = pressed_.Get(); held && in.GetPointer() && held->IsInteractable()) {
         held->OnDrag(at);
@@ -179,6 +185,11 @@ void EventSystem::UpdatePointer() {
 
 void EventSystem::Update() {
     UpdatePointer();
+    // One highlight at a time: the pointer resting on another control outshines the focus.
+    if (Selectable* focused = selected_.Get()) {
+        const Selectable* under = hovered_.Get();
+        focused->outshone = under && under != focused;
+    }
     if (!navigationEnabled) return;
     const InputState& in = Input();
     if (in.GetKeyDown(Key::Up) || in.GetButtonDown(PadButton::DpadUp)) Move({0.f, 1.f});

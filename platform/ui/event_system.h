@@ -27,7 +27,10 @@ struct UIRect;
 // Targets inside a canvas group at alpha 0 or that does not block raycasts,
 // outside their rect mask or under a Templates object do not count. The
 // pointer highlights and presses that selectable, drags what it pressed and
-// releases it (a button clicks when released over itself); arrows and the
+// releases it (a button clicks when released over itself); a press also
+// moves the selection to it (unless it takes no navigation), and while the
+// pointer rests on another control the selection shows no highlight, so only
+// one control is lit at a time; arrows and the
 // D-pad go to the selection first (a slider steps its value) and otherwise
 // move it (explicit links, or the nearest selectable that way); Enter,
 // Space and the pad's A submit the selection. With navigation off, only the
@@ -40,6 +43,7 @@ public:
     std::function<bool()> onPrimaryPress;
 
     Selectable* currentSelected() const { return selected_.Get(); }
+    Selectable* currentHovered() const { return hovered_.Get(); }
     void SetSelectedGameObject(Selectable* selectable);
 
     // The selectable `from` leads to in a direction (unit vector, canvas y up), or null.

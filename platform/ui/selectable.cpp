@@ -20,7 +20,7 @@ Selectable::State Selectable::state() const {
     if (!IsInteractable()) return State::Disabled;
     if (pressed) return State::Pressed;
     if (hovered) return State::Highlighted;
-    if (selected) return State::Selected;
+    if (selected && !outshone) return State::Selected;
     return State::Normal;
 }
 

@@ -45,6 +45,8 @@ public:
     bool hovered = false;
     bool pressed = false;
     bool selected = false;
+    // Selected while the pointer rests on another control: drawn as not selected.
+    bool outshone = false;
 
     // What the event system hands on; positions in canvas units.
     virtual void OnPointerDown(glm::vec2 at) { (void)at; }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/number_text.h"
 #include "platform/core/log.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene_manager.h"
@@ -96,5 +97,5 @@ void shop::Exit() {
 
 void RefreshBalance::Refresh() {
     if (auto* text = gameObject().GetComponent<Platform::Text>())
-        text->text = std::to_string(Corvala::Slot::StoredBalance(Platform::Prefs()));
+        text->text = Platform::GroupedNumber(Corvala::Slot::StoredBalance(Platform::Prefs()));
 }

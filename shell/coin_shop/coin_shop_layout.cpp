@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/core/number_text.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
@@ -25,6 +26,7 @@ using Platform::Transform;
 
 const glm::vec2 kPanelSize{1560.f, 820.f};
 constexpr float kTitleY = 740.f;
+constexpr float kReasonY = 656.f;
 // Cards in rows of four, centred; a second row shrinks them to fit.
 constexpr std::size_t kCardsPerRow = 4;
 const glm::vec2 kCardSize{330.f, 440.f};
@@ -56,8 +58,9 @@ Platform::Button& Card(Platform::World& world, Transform& parent, glm::vec2 at, 
     Line(world, c, "Title", {165.f, 400.f}, {300.f, 44.f}, "Bebas Neue Bold", 38, kGold, product.title);
     AddImage(Place(world, "Picture", c, {165.f, 270.f}, {190.f, 190.f}), product.picture).preserveAspect = true;
     AddImage(Place(world, "Coin", c, {82.f, 146.f}, {44.f, 44.f}), kCoinIcon).preserveAspect = true;
-    Line(world, c, "Text Coins", {185.f, 146.f}, {180.f, 56.f}, "DejaVu Sans Bold", 40, kWhite,
-         std::to_string(product.coins))
+    // Its left edge clear of the coin and its sparkle.
+    Line(world, c, "Text Coins", {202.f, 146.f}, {180.f, 56.f}, "DejaVu Sans Bold", 40, kWhite,
+         Platform::GroupedNumber(product.coins))
         .alignment = Platform::Alignment::MiddleLeft;
     Platform::Button& buy = AddButton(world, "Button Product " + std::to_string(number), c, {165.f, 60.f},
                                       {260.f, 84.f}, "button", product.price, 42);
@@ -108,8 +111,11 @@ CoinShopPage& BuildCoinShop(Platform::World& world, const std::vector<Platform::
          "Coin Shop");
     AddImage(Place(world, "Coin", p, {1230.f, kTitleY}, {52.f, 52.f}), kCoinIcon).preserveAspect = true;
     page.balanceText =
-        &Line(world, p, "Text Shop Coins", {1380.f, kTitleY}, {240.f, 60.f}, "DejaVu Sans Bold", 40, kWhite);
+        &Line(world, p, "Text Shop Coins", {1400.f, kTitleY}, {240.f, 60.f}, "DejaVu Sans Bold", 40, kWhite);
     page.balanceText->alignment = Platform::Alignment::MiddleLeft;
+    // Why the game opened the shop, when it did: between the title and the cards.
+    page.reasonText = &Line(world, p, "Text Shop Reason", {kPanelSize.x * 0.5f, kReasonY}, {1400.f, 50.f},
+                            "DejaVu Sans Bold", 36, kNoticeColor);
 
     const std::size_t count = products.size();
     const std::size_t rows = (count + kCardsPerRow - 1) / kCardsPerRow;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/number_text.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/audio_source.h"
 #include "platform/runtime/runtime.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_fades.h"
 #include "themed/view/reward_coins.h"
+#include "themed/game/shop_reason.h"
 #include "shell/focus/focus_handling.h"
 #include "shell/notice/store_notice.h"
 #include "shell/coin_shop/coin_shop.h"
@@ -55,6 +57,7 @@ void CoinShopPage::Start() {
     }
     RefreshBalance();
     LinkNavigation();
+    if (reasonText) reasonText->text = Corvala::Slot::TakeShopReason();
 }
 
 void CoinShopPage::OnDestroy() { connections_.DisconnectAll(); }
@@ -64,6 +67,7 @@ void CoinShopPage::RemapReferences(const Platform::CloneMap& map) {
     for (Product& product : products) map.Remap(product.button);
     map.Remap(closeButton);
     map.Remap(backdrop);
+    map.Remap(reasonText);
     map.Remap(panel);
     map.Remap(balanceText);
     map.Remap(creditText);
@@ -89,7 +93,7 @@ void CoinShopPage::Choose(std::size_t product) {
     }
     chosen_ = product;
     if (dialogText)
-        dialogText->text = sold->title + ": " + std::to_string(sold->coins) + " coins (" + sold->price + ")";
+        dialogText->text = sold->title + ": " + Platform::GroupedNumber(sold->coins) + " coins (" + sold->price + ")";
     dialog->SetActive(true);
     LinkNavigation();
     Select(confirmButton.Get());
@@ -169,7 +173,7 @@ void CoinShopPage::Select(Platform::Selectable* selectable) {
 }
 
 void CoinShopPage::RefreshBalance() {
-    if (balanceText && coinShop) balanceText->text = std::to_string(coinShop->Balance());
+    if (balanceText && coinShop) balanceText->text = Platform::GroupedNumber(coinShop->Balance());
 }
 
 void CoinShopPage::ShowCredit(int coins) {
@@ -188,7 +192,7 @@ void CoinShopPage::ShowCredit(int coins) {
     if (!credit) return;
     Platform::Transform& t = credit->transform();
     Platform::Tweens().KillAll(&t);
-    creditText->text = "+" + std::to_string(coins) + " coins";
+    creditText->text = "+" + Platform::GroupedNumber(coins) + " coins";
     credit->SetActive(true);
     t.SetLocalPosition(creditRest_);
     Platform::LocalMoveY(t, creditRest_.y + kCreditRise, kCreditShowTime).SetEase(Platform::Ease::OutCubic);

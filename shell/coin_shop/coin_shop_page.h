@@ -44,6 +44,8 @@ public:
     Platform::Weak<Platform::Image> backdrop;
     Platform::Weak<Platform::SceneObject> panel;
     Platform::Weak<Platform::Text> balanceText;
+    // Why the game opened the shop by itself ("Not enough coins for a 2000 spin"); empty otherwise.
+    Platform::Weak<Platform::Text> reasonText;
     Platform::Weak<Platform::Text> creditText;
     // The dark plate the credit line rises on, so it reads over the cards' coins; the line is its child.
     Platform::Weak<Platform::Image> creditPlate;

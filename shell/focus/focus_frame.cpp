@@ -22,7 +22,8 @@ void FocusFrame::OnDestroy() { Hide(); }
 void FocusFrame::LateUpdate() {
     const auto* events = gameObject().GetComponent<Platform::EventSystem>();
     Platform::Selectable* focused = events ? events->currentSelected() : nullptr;
-    if (!focused || !focused->IsInteractable() || !KeepsFocus()) {
+    // The pointer on another control lights that one: one ring at a time.
+    if (!focused || !focused->IsInteractable() || !KeepsFocus() || focused->outshone) {
         Hide();
         return;
     }

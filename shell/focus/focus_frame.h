@@ -13,7 +13,8 @@ class Selectable;
 // button's own highlighted picture alone is too faint on some of them. It
 // follows the world's event system ("EventSystem") from one control to the
 // next, also into overlays loaded on top, and breathes gently. Not shown on
-// touch-only devices, nor while the focused control is switched off.
+// touch-only devices, nor while the focused control is switched off, nor
+// while the pointer rests on another control (that one is lit instead).
 class FocusFrame : public Platform::Component {
 public:
     // Layout units the ring stands out past the control on each side.

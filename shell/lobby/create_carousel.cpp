@@ -4,6 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/number_text.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"
 #include "platform/runtime/runtime.h"
@@ -36,7 +37,7 @@ int StoredLevel() {
 }  // namespace
 
 std::string FillUnlockText(std::string text, int cost, int level) {
-    ReplaceAll(text, "#COST#", std::to_string(cost));
+    ReplaceAll(text, "#COST#", Platform::GroupedNumber(cost));
     ReplaceAll(text, "#LVL#", std::to_string(level));
     return text;
 }

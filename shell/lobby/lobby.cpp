@@ -1,8 +1,10 @@
 #include "shell/lobby/lobby.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
+#include "platform/core/number_text.h"
 #include "platform/audio/audio_source.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/clone_map.h"
@@ -12,9 +14,11 @@
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "themed/game/shop_reason.h"
 #include "themed/save/saved_state.h"
 #include "shell/focus/focus_handling.h"
 #include "shell/lobby/create_carousel.h"
+#include "shell/lobby/leave_question.h"
 #include "shell/skins/skin_setup.h"
 #include "shell/save/shell_saved_keys.h"
 #include "shell/scene_names.h"
@@ -43,6 +47,7 @@ void Lobby::RemapReferences(const Platform::CloneMap& map) {
     map.Remap(textExp);
     map.Remap(sliderExp);
     map.Remap(sounds);
+    map.Remap(leaveQuestion);
     for (auto* button : {&shopButton, &settingsButton, &leftButton, &rightButton}) map.Remap(*button);
 }
 
@@ -78,7 +83,7 @@ void Lobby::Start() {
     Save::Progress progress;
     Save::LoadOrStart(store, progress);
     CurrentBalance = progress.balance;
-    if (Balance) Balance->text = std::to_string(CurrentBalance);
+    if (Balance) Balance->text = Platform::GroupedNumber(CurrentBalance);
 
     if (c) {
         for (int i = 0; i < c->count(); ++i)
@@ -88,18 +93,24 @@ void Lobby::Start() {
         c->CheckforUnlocked();
     }
 
-    if (textLevel) textLevel->text = std::to_string(progress.lv);
-    if (textExp) textExp->text = std::to_string(progress.exp) + " / " + std::to_string(progress.expNext);
-    if (sliderExp) sliderExp->SetValue(static_cast<float>(progress.exp) / static_cast<float>(progress.expNext));
+    if (textLevel) textLevel->text = Platform::GroupedNumber(progress.lv);
+    // As the machine shows it: a level owed at the next round's end reads full.
+    const int exp = std::min(progress.exp, progress.expNext);
+    if (textExp) textExp->text = Platform::GroupedNumber(exp) + " / " + Platform::GroupedNumber(progress.expNext);
+    if (sliderExp) sliderExp->SetValue(static_cast<float>(exp) / static_cast<float>(progress.expNext));
 }
 
 void Lobby::Update() {
     if (IsCovered()) return;
     const Platform::InputState& in = Platform::Input();
-    // The back key in the lobby leaves the app, as on a phone.
+    // The back key in the lobby leaves the app, as on a phone, once the player says so.
     if (in.GetKeyDown(Platform::Key::Escape) || in.GetButtonDown(Platform::PadButton::Back) ||
-        in.GetButtonDown(Platform::PadButton::B))
-        Platform::Runtime::Current().Quit(0);
+        in.GetButtonDown(Platform::PadButton::B)) {
+        if (LeaveQuestion* question = leaveQuestion.Get())
+            question->Ask();
+        else
+            Platform::Runtime::Current().Quit(0);
+    }
     if (CreateCarousel* c = carousel()) {
         if (in.GetButtonDown(Platform::PadButton::LeftShoulder)) c->rotateTheCarouselLeft();
         if (in.GetButtonDown(Platform::PadButton::RightShoulder)) c->rotateTheCarouselRight();
@@ -121,6 +132,7 @@ void Lobby::Select() {
         return;
     }
     if (CurrentBalance < m->skin.Cost) {
+        Corvala::Slot::LeaveShopReason(Corvala::Slot::NotEnoughToUnlock(m->gameObject().name(), m->skin.Cost));
         Shop();
     } else {
         // The coins and the unlock in one commit: a crash between them must not take one without the other.
@@ -136,7 +148,7 @@ void Lobby::Select() {
         }
         c->CheckforUnlocked();
     }
-    if (Balance) Balance->text = std::to_string(CurrentBalance);
+    if (Balance) Balance->text = Platform::GroupedNumber(CurrentBalance);
 }
 
 void Lobby::Shop() {

@@ -13,6 +13,7 @@ class Text;
 }  // namespace Platform
 
 class CreateCarousel;
+class LeaveQuestion;
 
 // The lobby screen: the player's coins, level and experience, and the way to
 // a machine (the carousel's chosen one), the coin shop and the settings.
@@ -34,6 +35,8 @@ public:
     Platform::Weak<Platform::Button> settingsButton;
     Platform::Weak<Platform::Button> leftButton;
     Platform::Weak<Platform::Button> rightButton;
+    // Asked before the back key ends the game; without one it ends at once.
+    Platform::Weak<LeaveQuestion> leaveQuestion;
 
     // The machine last opened, for the whole process: the lobby comes back with it in front.
     static inline int lastChosen = 0;

@@ -25,6 +25,7 @@
 #include "shell/lobby/lobby.h"
 #include "shell/lobby/lobby_controls.h"
 #include "shell/lobby/unlock_news.h"
+#include "shell/lobby/leave_question.h"
 #include "shell/focus/focus_frame.h"
 #include "shell/hourly/hourly_panel.h"
 #include "shell/coin_shop/coin_shop.h"
@@ -171,6 +172,8 @@ void BuildLobby(World& world, const std::vector<CatalogueSkin>& machines) {
                          "Lobster", 52, kGold);
 
     canvas.AddComponent<CarouselPointer>()->lobby = &lobby;
+    // Last, so that its page lies over everything else of the lobby.
+    lobby.leaveQuestion = &BuildLeaveQuestion(world, c);
     Platform::SceneObject& events = world.CreateObject("EventSystem");
     events.AddComponent<Platform::EventSystem>();
     events.AddComponent<FocusFrame>();

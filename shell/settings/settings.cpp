@@ -5,7 +5,11 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/button.h"
+#include "platform/scene/transform.h"
+#include "platform/tween/tween_manager.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/view_parts.h"
 #include "themed/save/saved_state.h"
 #include "shell/focus/focus_handling.h"
 #include "shell/scene_names.h"
@@ -51,6 +55,20 @@ void Settings::Toggle(const Switch& toggle) {
 }
 
 void Settings::MuteOrUnMuteBGM() { Toggle(Music()); }
+
+void Settings::ToggleReduceMotion() {
+    const bool reduced = !Corvala::Slot::StoredReduceMotion(Platform::Prefs());
+    Corvala::Slot::StoreReduceMotion(Platform::Prefs(), reduced);
+    Platform::Tweens().motion.reduced = reduced;
+    ShowMotion(reduced);
+}
+
+void Settings::ShowMotion(bool reduced) {
+    Platform::Button* button = motionButton.Get();
+    Platform::Transform* caption = button ? button->transform().Find(Platform::ViewParts::kButtonCaption) : nullptr;
+    if (auto* text = caption ? caption->gameObject().GetComponent<Platform::Text>() : nullptr)
+        text->text = reduced ? "ON" : "OFF";
+}
 void Settings::MuteOrUnMuteSFX() { Toggle(Effects()); }
 
 void Settings::Awake() {
@@ -59,6 +77,7 @@ void Settings::Awake() {
     if (Platform::Button* effects = ButtonOf(SFX_BUTTON.Get()))
         connections_.Listen(effects->onClick, [this] { MuteOrUnMuteSFX(); });
     if (closeButton) connections_.Listen(closeButton->onClick, [this] { Exit(); });
+    if (motionButton) connections_.Listen(motionButton->onClick, [this] { ToggleReduceMotion(); });
 }
 
 void Settings::OnDestroy() { connections_.DisconnectAll(); }
@@ -67,6 +86,7 @@ void Settings::Start() {
     ApplyFocusHandling(gameObject(), ButtonOf(BGM_BUTTON.Get()));
     Show(Music(), IsOn(Bgm));
     Show(Effects(), IsOn(Sfx));
+    ShowMotion(Corvala::Slot::StoredReduceMotion(Platform::Prefs()));
 }
 
 void Settings::Update() {
@@ -88,4 +108,5 @@ void Settings::RemapReferences(const Platform::CloneMap& map) {
     map.Remap(SFX_BUTTON);
     map.Remap(BGM_BUTTON);
     map.Remap(closeButton);
+    map.Remap(motionButton);
 }

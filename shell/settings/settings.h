@@ -17,6 +17,8 @@ struct SavedKey;
 // Each toggle shows the action a press takes: the mute pictures while its
 // sound is on, the unmute pictures while it is off. Nothing is heard to
 // change here; the next machine opened applies the switches to its mixer.
+// A third switch, "Reduce motion" ("ReduceMotion"), reads ON or OFF and
+// takes effect at once (Platform::Motion()).
 class Settings : public Platform::Component {
 public:
     // Each an object with an image and a button.
@@ -32,10 +34,14 @@ public:
     std::string UNMUTE_BGM_HIGHLIGHT;
     // Exits; the toggles' buttons and this one are wired on waking.
     Platform::Weak<Platform::Button> closeButton;
+    // Shows ON or OFF on its caption.
+    Platform::Weak<Platform::Button> motionButton;
 
     // Each reads its key afresh, so a change made elsewhere is not undone.
     void MuteOrUnMuteBGM();
     void MuteOrUnMuteSFX();
+    // Flips "ReduceMotion" in the store and in the running game.
+    void ToggleReduceMotion();
     // Gives the focus back to the lobby's "Button Play" (where the screens
     // keep a focus) and unloads "Settings". Also Escape, the back key or the pad's B.
     void Exit();
@@ -61,6 +67,7 @@ private:
     Switch Effects() const;
     static void Show(const Switch& toggle, bool on);
     static void Toggle(const Switch& toggle);
+    void ShowMotion(bool reduced);
 
     Platform::Connections connections_;
 };

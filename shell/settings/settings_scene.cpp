@@ -19,7 +19,7 @@ namespace {
 
 using namespace Platform::ViewParts;
 
-constexpr glm::vec2 kPanel{900.f, 720.f};
+constexpr glm::vec2 kPanel{900.f, 900.f};
 constexpr glm::vec2 kToggle{180.f, 180.f};
 
 // A label on the left of the panel and its round toggle on the right.
@@ -42,12 +42,16 @@ void BuildSettings(Platform::World& world) {
     Platform::SceneObject& panel = Place(world, "Settings Panel", c, design * 0.5f, kPanel);
     AddImage(panel, "panel");
     Platform::Transform& p = panel.transform();
-    AddText(Place(world, "Label Settings", p, {450.f, 640.f}, {800.f, 100.f}), "Lobster", 80, kGold, "Settings");
+    AddText(Place(world, "Label Settings", p, {450.f, 800.f}, {800.f, 100.f}), "Lobster", 80, kGold, "Settings");
 
     Settings& settings = *canvas.AddComponent<Settings>();
-    Platform::Button& music = AddToggleRow(world, p, 480.f, "BGM", "MUSIC", "mute_bgm");
-    Platform::Button& effects = AddToggleRow(world, p, 270.f, "SFX", "SOUND EFFECTS", "mute_sfx");
-    Platform::Button& close = AddButton(world, "Button Close", p, {450.f, 90.f}, {280.f, 96.f}, "button", "CLOSE", 48);
+    Platform::Button& music = AddToggleRow(world, p, 660.f, "BGM", "MUSIC", "mute_bgm");
+    Platform::Button& effects = AddToggleRow(world, p, 475.f, "SFX", "SOUND EFFECTS", "mute_sfx");
+    // A switch with words rather than a picture: what it does is not a sound.
+    AddText(Place(world, "Label Motion", p, {330.f, 300.f}, {480.f, 80.f}), "Bebas Neue", 60, kCaptionGold,
+            "REDUCE MOTION");
+    Platform::Button& motion = AddButton(world, "Button Motion", p, {690.f, 300.f}, {200.f, 96.f}, "button", "OFF", 48);
+    Platform::Button& close = AddButton(world, "Button Close", p, {450.f, 100.f}, {280.f, 96.f}, "button", "CLOSE", 48);
     settings.BGM_BUTTON = &music.gameObject();
     settings.MUTE_BGM_DEFAULT = "mute_bgm";
     settings.MUTE_BGM_HIGHLIGHT = "mute_bgm_highlight";
@@ -60,9 +64,10 @@ void BuildSettings(Platform::World& world) {
     settings.UNMUTE_SFX_HIGHLIGHT = "unmute_sfx_highlight";
 
     settings.closeButton = &close;
+    settings.motionButton = &motion;
 
     // Top to bottom and round again: the selection never reaches the lobby beneath.
-    const std::array<Platform::Button*, 3> order{&music, &effects, &close};
+    const std::array<Platform::Button*, 4> order{&music, &effects, &motion, &close};
     for (std::size_t i = 0; i < order.size(); ++i) {
         Platform::Selectable::Navigation& nav = order[i]->navigation;
         nav.mode = Platform::Selectable::NavigationMode::Explicit;

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/number_text.h"
 #include "platform/core/log.h"
 #include "platform/scene/clone_map.h"
 #include "platform/scene/scene_object.h"
@@ -125,7 +126,7 @@ void TeskBonusGame::OnRoundComplete() {
     if (tesk && handOver_) tesk->OnBonusRoundPlayed();
     if (totalPlate) totalPlate->SetActive(true);
     if (PlayButton) PlayButton->gameObject().SetActive(false);
-    if (totalText) totalText->text = total_ > 0 ? fmt::format("{}", total_) : "NO WIN";
+    if (totalText) totalText->text = total_ > 0 ? Platform::GroupedNumber(total_) : "NO WIN";
     if (tesk) tesk->assets.Play(total_ > 0 ? TeskSound::BonusWin : TeskSound::Lose);
     if (bonusSlot) bonusSlot->Deactivate(false);
     Focus(SlotsPlayButton.Get());

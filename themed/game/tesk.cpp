@@ -19,6 +19,7 @@
 #include "engine/reels/reel_info.h"
 #include "engine/symbols/symbol.h"
 #include "engine/util/util.h"
+#include "themed/game/shop_reason.h"
 #include "themed/popups/tween_sprite.h"
 #include "themed/scene_names.h"
 
@@ -180,6 +181,7 @@ void Tesk::Play() {
     const bool idle = slot->state() == Ravvel::State::Idle && !slot->isLocked();
     if ((idle || resting) && !setting.allowDebt &&
         ledger.balance < ledger.roundCost()) {
+        LeaveShopReason(NotEnoughForSpin(ledger.roundCost()));
         Platform::Scenes().Load(SceneNames::kCoinShop, Platform::LoadMode::Additive);
         assets.Play(TeskSound::Beep);
         return;

@@ -44,7 +44,8 @@ constexpr int kCardsPerRow = 4;
 const glm::vec2 kShelfCell{72.f, 72.f};
 constexpr int kShelfPerRow = 4;
 constexpr glm::vec4 kCostValid{1.f, 0.93f, 0.70f, 1.f};
-constexpr glm::vec4 kCostInvalid{1.f, 0.42f, 0.36f, 1.f};
+// Dark on the bright magenta button: a price the coins do not reach reads as out of reach, and still reads.
+constexpr glm::vec4 kCostInvalid{0.25f, 0.04f, 0.27f, 1.f};
 constexpr glm::vec4 kHintColor{0.95f, 0.88f, 1.f, 1.f};
 
 Platform::Text& Line(Platform::World& world, Transform& parent, const char* name, glm::vec2 at, glm::vec2 size,
@@ -59,15 +60,18 @@ TeskShopItem& CardTemplate(Platform::World& world, Transform& parent) {
     TeskShopItem& item = *card.AddComponent<TeskShopItem>();
     item.bg = &AddImage(card, "shop_item_card");
     Transform& t = card.transform();
-    item.icon = &AddImage(Place(world, "Picture", t, {108.f, 200.f}, {100.f, 100.f}), "");
+    item.icon = &AddImage(Place(world, "Picture", t, {108.f, 210.f}, {88.f, 88.f}), "");
     item.icon->preserveAspect = true;
-    item.textName = &Line(world, t, "Name", {108.f, 128.f}, {196.f, 30.f}, "Bebas Neue Bold", 30, kGold);
-    item.textHint = &Line(world, t, "Hint", {108.f, 100.f}, {196.f, 26.f}, "DejaVu Sans", 14, kHintColor);
+    item.textName = &Line(world, t, "Name", {108.f, 145.f}, {196.f, 30.f}, "Bebas Neue Bold", 30, kGold);
+    // Two lines where one does not hold it: readable on a 720-line screen, not squeezed onto one.
+    item.textHint = &Line(world, t, "Hint", {108.f, 100.f}, {204.f, 54.f}, "DejaVu Sans", 19, kHintColor);
+    item.textHint->wrap = true;
     // The buy button carries the price.
     Platform::Button& buy = AddButton(world, "Button Buy", t, {108.f, 45.f}, {176.f, 50.f}, "button", "", 0);
     Transform& b = buy.transform();
     AddImage(Place(world, "Coin", b, {30.f, 25.f}, {30.f, 30.f}), "shop_coin_icon");
-    item.textCost = &Line(world, b, "Cost", {102.f, 25.f}, {120.f, 40.f}, "DejaVu Sans Bold", 24, kCostValid);
+    // Clear of the coin's sparkle, whatever the number's width.
+    item.textCost = &Line(world, b, "Cost", {108.f, 25.f}, {112.f, 40.f}, "DejaVu Sans Bold", 24, kCostValid);
     item.button = &buy;
     item.colorValid = kCostValid;
     item.colorInvalid = kCostInvalid;
@@ -91,7 +95,7 @@ void BuildWindow(Platform::World& world, Transform& root, TeskShop& shop) {
             "Item Shop");
     AddImage(Place(world, "Coin", w, {600.f, kHeaderY}, {44.f, 44.f}), "shop_coin_icon");
     Platform::Text& balance =
-        Line(world, w, "Text Shop Balance", {720.f, kHeaderY}, {180.f, 60.f}, "DejaVu Sans Bold", 36, kGold);
+        Line(world, w, "Text Shop Balance", {736.f, kHeaderY}, {180.f, 60.f}, "DejaVu Sans Bold", 36, kGold);
     balance.alignment = Platform::Alignment::MiddleLeft;
     shop.textBalance = &balance;
     shop.closeButton = &AddButton(world, "Button Close", w, {912.f, kHeaderY}, {150.f, 56.f}, "button", "CLOSE", 34);

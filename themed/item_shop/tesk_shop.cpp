@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/number_text.h"
 #include "platform/render3d/camera_shake.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/clone_map.h"
@@ -10,6 +11,7 @@
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
 #include "platform/store/preference_store.h"
+#include "platform/tween/motion.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/tween/tween_shortcuts.h"
 #include "platform/ui/button.h"
@@ -47,6 +49,9 @@ Platform::AnimationCurve PopIn() {
 }
 
 void SetY(Platform::SceneObject& object, float y) { object.transform().SetLocalPosition({0.f, y, 0.f}); }
+
+// The window and the mascot land with a bounce, or glide in where motion is reduced.
+Ease Landing() { return Platform::Motion().reduced ? Ease::OutCubic : Ease::OutBounce; }
 
 }  // namespace
 
@@ -131,7 +136,7 @@ void TeskShop::Activate() {
     }
     if (window) {
         SetY(*window, kDropHeight);
-        Platform::LocalMoveY(window->transform(), 0.f, kWindowDrop).SetEase(Ease::OutBounce);
+        Platform::LocalMoveY(window->transform(), 0.f, kWindowDrop).SetEase(Landing());
     }
     Play(tesk.Get(), TeskSound::WindowWhoosh);
     Platform::Weak<TeskShop> self = this;
@@ -142,7 +147,7 @@ void TeskShop::Activate() {
                }).SetTarget(*this);
     if (mascot) {
         SetY(*mascot, kDropHeight);
-        Platform::LocalMoveY(mascot->transform(), 0.f, kMascotDrop).SetEase(Ease::OutBounce);
+        Platform::LocalMoveY(mascot->transform(), 0.f, kMascotDrop).SetEase(Landing());
     }
     if (!talks.welcome_EN.empty()) Talk(talks.welcome_EN, kWelcomeDelay);
     // A card is bought by a press only once the player has moved onto it.
@@ -232,7 +237,7 @@ void TeskShop::RefreshViews() {
     const int coins = balance();
     for (const ShopItemData& item : items)
         if (TeskShopItem* card = item.actor.Get()) card->Refresh(coins >= item.cost, Owns(item.id));
-    if (textBalance) textBalance->text = std::to_string(coins);
+    if (textBalance) textBalance->text = Platform::GroupedNumber(coins);
     bool shelved = false;
     for (std::size_t i = 0; i < shelfIcons_.size() && i < items.size(); ++i)
         if (shelfIcons_[i]) {
@@ -321,7 +326,7 @@ void TeskShopItem::Refresh(bool canAfford, bool owned) {
     if (textName) textName->text = Corvala::Lang::Get(data.name_EN);
     if (textHint) textHint->text = Corvala::Lang::Get(data.hint_EN);
     if (textCost) {
-        textCost->text = std::to_string(data.cost);
+        textCost->text = Platform::GroupedNumber(data.cost);
         textCost->color = canAfford || owned ? colorValid : colorInvalid;
     }
     if (icon) icon->sprite = data.sprite;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/number_text.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/clone_map.h"
 #include "platform/scene/transform.h"
@@ -57,7 +58,7 @@ int TeskEffectMoney::HintFontSize(int amount) {
 }
 
 TeskEffectMoney& TeskEffectMoney::SetText(int amount, const std::string& hint) {
-    if (Platform::Text* t = textAmount.Get()) SetCaption(*t, std::to_string(amount), AmountFontSize(amount));
+    if (Platform::Text* t = textAmount.Get()) SetCaption(*t, Platform::GroupedNumber(amount), AmountFontSize(amount));
     if (Platform::Text* t = textHint.Get()) SetCaption(*t, hint, HintFontSize(amount));
     Platform::Random& random = Platform::Rng();
     const glm::vec3 at = transform().localPosition();

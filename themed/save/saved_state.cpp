@@ -236,6 +236,13 @@ bool StoredTurbo(const Platform::PreferenceStore& store) {
 }
 
 void StoreTurbo(Platform::PreferenceStore& store, bool on) { store.SetString(SavedKeys::Turbo.name, on ? "ON" : "OFF"); }
+bool StoredReduceMotion(const Platform::PreferenceStore& store) {
+    return store.GetString(SavedKeys::ReduceMotion.name, SavedKeys::ReduceMotion.textDefault) == kSwitchedOn;
+}
+
+void StoreReduceMotion(Platform::PreferenceStore& store, bool reduced) {
+    store.SetString(SavedKeys::ReduceMotion.name, reduced ? kSwitchedOn : kSwitchedOff);
+}
 
 bool IsItemId(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {

@@ -35,6 +35,8 @@ inline constexpr SavedKey kSavedKeys[] = {
     {"Turbo", StoredAs::String, 0, "OFF"},
     // The autoplay panel's last choices (themed/autoplay/autoplay_rules.h).
     {"autoplay", StoredAs::String, 0, ""},
+    // The settings' "Reduce motion" switch: "ON" or "OFF".
+    {"ReduceMotion", StoredAs::String, 0, "OFF"},
 };
 
 namespace SavedKeys {
@@ -48,6 +50,7 @@ inline constexpr const SavedKey& ItemsOwned = kSavedKeys[6];
 inline constexpr const SavedKey& Owed = kSavedKeys[7];
 inline constexpr const SavedKey& Turbo = kSavedKeys[8];
 inline constexpr const SavedKey& Autoplay = kSavedKeys[9];
+inline constexpr const SavedKey& ReduceMotion = kSavedKeys[10];
 }  // namespace SavedKeys
 
 // The only save id in use.
@@ -56,6 +59,8 @@ inline constexpr std::string_view kSaveId = "game1";
 inline constexpr int kFirstRunBalance = 1000;
 inline constexpr std::string_view kMuted = "MUTE";
 inline constexpr std::string_view kNotMuted = "NO_MUTE";
+inline constexpr std::string_view kSwitchedOn = "ON";
+inline constexpr std::string_view kSwitchedOff = "OFF";
 
 // What a machine owes the player: free spins, rounds of the engine's bonus
 // mode and bonus rounds (hand-overs to the bonus machine) won and not yet
@@ -138,6 +143,10 @@ void StoreTurbo(Platform::PreferenceStore& store, bool on);
 // stored switch: -80 dB when muted, 0 dB when not; without a stored switch
 // the mixer keeps its own level.
 void ApplyStoredMute(Platform::AudioMixer& mixer, const Platform::PreferenceStore& store, const SavedKey& key);
+
+// "ReduceMotion": on only when it holds "ON" (absent, "OFF" or anything else: full motion).
+bool StoredReduceMotion(const Platform::PreferenceStore& store);
+void StoreReduceMotion(Platform::PreferenceStore& store, bool reduced);
 
 // An item id: lowercase ASCII letters, digits and "_", not empty.
 bool IsItemId(std::string_view text);

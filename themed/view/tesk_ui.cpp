@@ -6,6 +6,7 @@
 
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/number_text.h"
 #include "platform/particles/particle_system.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/clone_map.h"
@@ -15,6 +16,7 @@
 #include "platform/scene/ui_rect.h"
 #include "platform/scene/world.h"
 #include "platform/store/preference_store.h"
+#include "platform/tween/motion.h"
 #include "platform/tween/tween_to.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
@@ -219,12 +221,25 @@ void TeskUI::PlaySound(TeskSound sound) const {
 void TeskUI::RefreshExp() {
     if (!tesk) return;
     const CorvalaSlotData& data = tesk->data;
-    if (textLevel) textLevel->text = fmt::format("{}", data.lv);
-    if (textExp) textExp->text = fmt::format("{} / {}", data.exp, data.expNext);
-    if (sliderExp) sliderExp->SetValue(static_cast<float>(static_cast<double>(data.exp) / data.expNext));
+    if (textLevel) textLevel->text = Platform::GroupedNumber(data.lv);
+    // Points past the requirement wait for the round's end to level up (free spins are
+    // rounds of their own); meanwhile the bar reads full, never "103 / 100".
+    const int shown = std::min(data.exp, data.expNext);
+    if (textExp)
+        textExp->text = Platform::GroupedNumber(shown) + " / " + Platform::GroupedNumber(data.expNext);
+    if (sliderExp) sliderExp->SetValue(static_cast<float>(static_cast<double>(shown) / data.expNext));
 }
 
 void TeskUI::RefreshMoney() {}
+
+void TeskUI::RefreshRoundInfo() {
+    BaseSlotGameUI::RefreshRoundInfo();
+    const RavvelFramework::GameInfo* info = slot ? slot->gameInfo() : nullptr;
+    if (!info) return;
+    if (textRound) textRound->text = "ROUND " + Platform::GroupedNumber(info->roundsCompleted + 1LL);
+    const int net = info->roundBalance;
+    if (textIncome) textIncome->text = "NET " + std::string(net > 0 ? "+" : "") + Platform::GroupedNumber(net);
+}
 
 void TeskUI::OnAddBalance(const RavvelFramework::BalanceInfo& info) {
     const int amount = info.amount;
@@ -261,7 +276,7 @@ void TeskUI::OnAddBalance(const RavvelFramework::BalanceInfo& info) {
                                     [self](int v) {
                                         if (self) self->lastBalance_ = v;
                                     },
-                                    slot->gameInfo()->balance, duration)
+                                    slot->gameInfo()->balance, Platform::Motion().CountTime(duration))
                       .SetDelay(delay)
                       .SetTarget(*this)
                       .OnComplete([self] {
@@ -272,7 +287,7 @@ void TeskUI::OnAddBalance(const RavvelFramework::BalanceInfo& info) {
 void TeskUI::Update() {
     // The text changes once a frame at most, and only when the count moved.
     if (_lastBalance != lastBalance_) {
-        if (textMoney) textMoney->text = fmt::format("{}", lastBalance_);
+        if (textMoney) textMoney->text = Platform::GroupedNumber(lastBalance_);
         _lastBalance = lastBalance_;
     }
     // A click or tap off the buttons is a press of play too.
@@ -311,7 +326,7 @@ void TeskUI::OnRoundStart() {
 
 void TeskUI::ShowWin(int amount) {
     roundWin = amount;
-    if (winText) winText->text = roundWin > 0 ? fmt::format("{}", roundWin) : "";
+    if (winText) winText->text = roundWin > 0 ? Platform::GroupedNumber(roundWin) : "";
 }
 
 void TeskUI::OnReelStart(const ReelInfo& info) {
@@ -408,6 +423,27 @@ bool TeskUI::SetBet(int index) {
     const bool accepted = BaseSlotGameUI::SetBet(index);
     PlaySound(accepted ? TeskSound::Bet : TeskSound::Beep);
     return accepted;
+}
+
+void TeskUI::MaxBet() {
+    if (!slot || !slot->gameInfo() || betList.empty()) return;
+    if (slot->lineManager) {
+        RavvelFramework::LineManager& lines = *slot->lineManager;
+        for (int i = 0; i < kMaxBetLines; ++i) lines.SwitchLine(lines.currentIndex(), true, false, false);
+    }
+    RavvelFramework::GameInfo& ledger = *slot->gameInfo();
+    int chosen = static_cast<int>(betList.size()) - 1;
+    if (!(tesk && tesk->setting.allowDebt)) {
+        // The round's cost as the ledger reckons it, at each bet in turn.
+        const int kept = ledger.bet;
+        chosen = 0;
+        for (std::size_t i = 0; i < betList.size(); ++i) {
+            ledger.bet = betList[i];
+            if (ledger.roundCost() <= ledger.balance) chosen = static_cast<int>(i);
+        }
+        ledger.bet = kept;
+    }
+    SetBet(chosen);
 }
 
 void TeskUI::EnableNextLine() {

@@ -139,8 +139,13 @@ public:
     void OnProcessHit(RavvelFramework::HitInfo& info) override;
     void OnRoundComplete() override;
     void RefreshMoney() override;
+    // "ROUND 1" over "NET -20": the round's coins so far, labelled, in the panel's number form.
+    void RefreshRoundInfo() override;
     void ToggleFreeSpin(bool enable) override;
     bool SetBet(int index) override;
+    // Every line on and the largest bet the balance pays for a round (the
+    // smallest when none fits), so MAX BET never sets up a refused spin.
+    void MaxBet() override;
     void EnableNextLine() override;
     void DisableCurrentLine() override;
 

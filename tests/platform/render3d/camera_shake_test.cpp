@@ -48,6 +48,18 @@ TEST_F(CameraShakeTest, TheMainCameraMovesDuringTheShakeAndEndsExactlyAtRest) {
     EXPECT_EQ(camera.transform().position(), rest);
 }
 
+// Reduced motion: the shake keeps its time, so what waits for it still waits, and moves nothing.
+TEST_F(CameraShakeTest, WithMotionReducedTheShakeTakesItsTimeAndStaysStill) {
+    tweens.motion.reduced = true;
+    const Tween shake = ShakeMainCamera(world);
+    ASSERT_TRUE(shake);
+    EXPECT_FLOAT_EQ(shake.Duration(), 1.2f);
+    EXPECT_EQ(Run(1.f), glm::vec3(0.f));
+    Run(0.5f);
+    EXPECT_FALSE(shake.IsActive());
+    EXPECT_EQ(camera.transform().position(), rest);
+}
+
 TEST_F(CameraShakeTest, AShakeStartedDuringAnotherStillEndsAtRest) {
     ShakeMainCamera(world, {0.5f, 2.f, 10, 90.f, false});
     Run(0.2f);

@@ -115,13 +115,48 @@ TEST(EventSystem, PointerPressesAndClicksTheButtonUnderIt) {
     EXPECT_EQ(p.clicks[2], 1);
     EXPECT_EQ(p.right->targetGraphic->sprite, "lit");
 
-    // Released off the button: no click.
+    // Released off the button: no click; the press gave it the focus, which shows as its highlight.
     p.runtime.input.PointerDown({1400.f, 300.f});
     p.Frame();
     p.runtime.input.PointerUp({100.f, 100.f});
     p.Frame();
     EXPECT_EQ(p.clicks[2], 1);
+    EXPECT_EQ(p.right->targetGraphic->sprite, "lit");
+    p.events->SetSelectedGameObject(nullptr);
+    p.Frame();
     EXPECT_EQ(p.right->targetGraphic->sprite, "normal");
+}
+
+// After a click the keys go on from what was clicked; a touch screen's buttons, out of navigation, take no focus.
+TEST(EventSystem, APressMovesTheFocusToWhatItPressedAndOneControlIsLitAtATime) {
+    Panel p;
+    p.events->SetSelectedGameObject(p.top);
+    p.runtime.input.PointerDown({400.f, 300.f});
+    p.Frame();
+    p.runtime.input.PointerUp({400.f, 300.f});
+    p.Frame();
+    EXPECT_EQ(p.events->currentSelected(), p.left);
+    p.Tap(Key::Enter);
+    EXPECT_EQ(p.clicks[0], 2);
+
+    // The pointer resting on another button lights that one only.
+    p.runtime.input.PointerMove({1400.f, 300.f});
+    p.Frame();
+    EXPECT_EQ(p.right->state(), Button::State::Highlighted);
+    EXPECT_EQ(p.left->state(), Button::State::Normal);
+    EXPECT_TRUE(p.left->outshone);
+    // Back off every button, the focus shows again.
+    p.runtime.input.PointerMove({100.f, 1000.f});
+    p.Frame();
+    EXPECT_EQ(p.left->state(), Button::State::Selected);
+
+    p.middle->navigation.mode = Button::NavigationMode::None;
+    p.runtime.input.PointerDown({900.f, 300.f});
+    p.Frame();
+    p.runtime.input.PointerUp({900.f, 300.f});
+    p.Frame();
+    EXPECT_EQ(p.clicks[1], 1);
+    EXPECT_EQ(p.events->currentSelected(), p.left);
 }
 
 TEST(EventSystem, DisabledOrFadedButtonsTakeNoInput) {

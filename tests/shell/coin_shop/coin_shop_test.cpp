@@ -139,8 +139,10 @@ TEST(CoinCredit, InTheLobbyTheStoreAndTheBalanceTextGetTheCoinsHeldAtTheLargestI
         int stored;
         int reward;
         int expected;
+        const char* shown;
     };
-    for (const Case& c : {Case{250, 100, 350}, Case{250, 0, 250}, Case{INT_MAX - 5, 100, INT_MAX}}) {
+    for (const Case& c : {Case{250, 100, 350, "350"}, Case{250, 0, 250, "250"},
+                          Case{INT_MAX - 5, 100, INT_MAX, "2,147,483,647"}}) {
         SCOPED_TRACE(c.stored);
         Game game(TestStoreFile());
         game.runtime.prefs->SetInt(BalanceKey(), c.stored);
@@ -149,7 +151,7 @@ TEST(CoinCredit, InTheLobbyTheStoreAndTheBalanceTextGetTheCoinsHeldAtTheLargestI
         game.Crediting().PurchaseSuccsess(c.reward);
         EXPECT_TRUE(log.Contains("Rewarded: " + std::to_string(c.reward)));
         EXPECT_EQ(game.Stored(), c.expected);
-        EXPECT_EQ(game.Text("Text Balance"), std::to_string(c.expected));
+        EXPECT_EQ(game.Text("Text Balance"), c.shown);
         EXPECT_EQ(game.Selected(), "Button Play") << "a crediting object without buttons leaves the focus";
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "themed/game/shop_reason.h"
 #include "themed/save/saved_state.h"
 #include "shell/lobby/create_carousel.h"
 #include "shell/lobby/lobby.h"
@@ -224,7 +226,7 @@ TEST(CarouselUnlock, ByLevelWhenTheMachineFirstComesToTheFront) {
     EXPECT_EQ(run.Text("Caption IG"), "PLAY");
     run.carousel().rotateTheCarouselRight();
     EXPECT_FALSE(IsUnlocked(run.store(), 2));
-    EXPECT_EQ(run.Text("Text Unlock"), "Unlock for 10000 coins or reach level 6");
+    EXPECT_EQ(run.Text("Text Unlock"), "Unlock for 10,000 coins or reach level 6");
     EXPECT_EQ(run.Text("Caption IG"), "UNLOCK");
     run.Frames(1);
     EXPECT_EQ(run.carousel().Play->targetGraphic->sprite, "play_locked_highlighted");
@@ -277,7 +279,7 @@ TEST(CarouselUnlock, AMarkerThatCannotBeWrittenTakesNoCoins) {
     EXPECT_EQ(Platform::PreferenceStore::Open(file)->GetInt(Save::ProgressKey(Save::kSaveId, Save::SavedKeys::Balance)),
               10000);
     EXPECT_FALSE(run.carousel().chosen()->skin.UNLOCKED);
-    EXPECT_EQ(run.Text("Text Balance"), "10000");
+    EXPECT_EQ(run.Text("Text Balance"), "10,000");
     EXPECT_EQ(run.Text("Caption IG"), "UNLOCK");
 }
 
@@ -354,18 +356,77 @@ TEST(LobbySelect, WithoutMachinesTheLobbySaysSoAndNothingBreaks) {
     EXPECT_FALSE(run.runtime.scenes.IsLoaded("Shop"));
 }
 
-TEST(LobbyInput, TheBackKeyEndsTheAppUnlessAnOverlayIsOpen) {
+TEST(LobbyInput, TheBackKeyAsksBeforeEndingTheAppUnlessAnOverlayIsOpen) {
     LobbyRun run(Machines(2));
     run.Open();
     run.lobby().Settings();
     run.Frames(1);
     run.Key(Platform::Key::Escape);
     EXPECT_FALSE(run.runtime.quitStatus());
+    EXPECT_EQ(run.Text("Text Leave"), "<none>") << "the overlay keeps the back key";
     run.runtime.scenes.Unload("Settings");
     run.Frames(1);
     run.Key(Platform::Key::Escape);
+    EXPECT_FALSE(run.runtime.quitStatus()) << "asks first";
+    EXPECT_EQ(run.Text("Text Leave"), "Leave Tesk Slots?");
+    EXPECT_EQ(run.Selected(), "Button No");
+    run.runtime.world.Find("Button Yes")->GetComponent<Platform::Button>()->Click();
+    run.Frames(1);
     ASSERT_TRUE(run.runtime.quitStatus());
     EXPECT_EQ(*run.runtime.quitStatus(), 0);
+}
+
+// Each back key asks; each way of saying no keeps the game, the lobby and its focus.
+TEST(LobbyInput, NoByKeyPadOrButtonKeepsTheGame) {
+    struct Case {
+        const char* how;
+        std::function<void(LobbyRun&)> ask, answer;
+    };
+    const auto key = [](Platform::Key k) { return [k](LobbyRun& run) { run.Key(k); }; };
+    const auto pad = [](Platform::PadButton b) {
+        return [b](LobbyRun& run) {
+            run.runtime.input.Press(b);
+            run.Frames(1);
+            run.runtime.input.Release(b);
+            run.Frames(1);
+        };
+    };
+    const Case cases[] = {
+        {"Escape twice", key(Platform::Key::Escape), key(Platform::Key::Escape)},
+        {"the pad's B twice", pad(Platform::PadButton::B), pad(Platform::PadButton::B)},
+        {"Back, then Enter on NO", pad(Platform::PadButton::Back), key(Platform::Key::Enter)},
+        {"Escape, then a click on NO", key(Platform::Key::Escape),
+         [](LobbyRun& run) {
+             run.runtime.world.Find("Button No")->GetComponent<Platform::Button>()->Click();
+             run.Frames(1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        LobbyRun run(Machines(2));
+        run.Open();
+        c.ask(run);
+        ASSERT_EQ(run.Text("Text Leave"), "Leave Tesk Slots?");
+        c.answer(run);
+        run.Frames(1);
+        EXPECT_FALSE(run.runtime.quitStatus());
+        EXPECT_EQ(run.Text("Text Leave"), "<none>");
+        EXPECT_EQ(run.Selected(), "Button Play");
+        // The lobby takes its keys again: the next back key asks again.
+        run.Key(Platform::Key::Escape);
+        EXPECT_EQ(run.Text("Text Leave"), "Leave Tesk Slots?");
+    }
+}
+
+// UNLOCK without the coins opens the shop, and leaves it the line that says why.
+TEST(LobbySelect, AnUnlockTheCoinsCannotPayTellsTheShopWhy) {
+    LobbyRun run(Machines(2, {1, 20}, {0, 12000}));
+    run.Open();
+    run.carousel().rotateTheCarouselRight();
+    run.Frames(60);
+    run.lobby().Select();
+    EXPECT_EQ(Corvala::Slot::TakeShopReason(), "Not enough coins to unlock M1: it costs 12,000");
+    EXPECT_EQ(Corvala::Slot::TakeShopReason(), "") << "said once";
 }
 
 // An overlay the lobby has never heard of covers it as the shop does.

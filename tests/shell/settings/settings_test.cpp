@@ -13,7 +13,11 @@
 #include "platform/store/preference_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
+#include "platform/scene/transform.h"
+#include "platform/tween/motion.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "themed/save/saved_state.h"
 #include "shell/lobby/lobby_scene.h"
 #include "shell/settings/settings_scene.h"
 #include "shell/skins/skin_setup.h"
@@ -116,15 +120,15 @@ TEST(SettingsScreen, TheFocusStartsOnTheMusicToggleWhereTheScreensKeepOne) {
         Game game(c.keysOrPad, c.television);
         game.Open();
         EXPECT_EQ(game.Selected(), c.selected);
-        for (const char* name : {"Button BGM", "Button SFX", "Button Close"})
+        for (const char* name : {"Button BGM", "Button SFX", "Button Motion", "Button Close"})
             EXPECT_EQ(game.Button(name).navigation.mode, c.navigation) << name;
     }
 }
 
-TEST(SettingsScreen, TheArrowsGoRoundTheThreeButtonsAndNeverLeaveThePage) {
+TEST(SettingsScreen, TheArrowsGoRoundTheFourButtonsAndNeverLeaveThePage) {
     Game game;
     game.Open();
-    const char* downwards[] = {"Button SFX", "Button Close", "Button BGM", "Button SFX"};
+    const char* downwards[] = {"Button SFX", "Button Motion", "Button Close", "Button BGM", "Button SFX"};
     for (const char* next : downwards) {
         game.Key(Platform::Key::Down);
         EXPECT_EQ(game.Selected(), next);
@@ -138,8 +142,36 @@ TEST(SettingsScreen, TheArrowsGoRoundTheThreeButtonsAndNeverLeaveThePage) {
         EXPECT_EQ(game.Selected(), "Button Close");
     }
     game.Key(Platform::Key::Up);
+    game.Key(Platform::Key::Up);
     game.Key(Platform::Key::Enter);  // presses the focused toggle
     EXPECT_EQ(game.Stored("SFX"), "MUTE");
+}
+
+// The switch reads ON or OFF, is stored, takes effect in the running game at
+// once, and a settings page opened later shows it as stored.
+TEST(SettingsScreen, ReduceMotionIsStoredFollowedAtOnceAndReadBack) {
+    Game game;
+    game.Open();
+    const auto caption = [&game] {
+        return game.runtime.world.Find("Button Motion")->transform().Find("Caption IG")->gameObject().GetComponent<Platform::Text>()->text;
+    };
+    EXPECT_EQ(caption(), "OFF");
+    EXPECT_FALSE(Platform::Motion().reduced);
+    game.Press("Button Motion");
+    EXPECT_EQ(game.Stored("ReduceMotion"), "ON");
+    EXPECT_TRUE(Platform::Motion().reduced);
+    EXPECT_EQ(caption(), "ON");
+    game.Key(Platform::Key::Escape);
+    game.Open();
+    EXPECT_EQ(caption(), "ON");
+    EXPECT_TRUE(Corvala::Slot::StoredReduceMotion(*game.runtime.prefs));
+    game.Press("Button Motion");
+    EXPECT_EQ(game.Stored("ReduceMotion"), "OFF");
+    EXPECT_FALSE(Platform::Motion().reduced);
+    EXPECT_EQ(caption(), "OFF");
+    // Anything but ON is full motion.
+    game.runtime.prefs->SetString("ReduceMotion", "yes please");
+    EXPECT_FALSE(Corvala::Slot::StoredReduceMotion(*game.runtime.prefs));
 }
 
 TEST(SettingsScreen, ClosesByItsButtonOrTheBackKeysAndGivesTheFocusBack) {

@@ -175,6 +175,8 @@ struct Tour : ShellRun {
         }
         for (int presses = 0; !InMachine() && presses < 10; ++presses) {
             Key(Platform::Key::Escape);  // an overlay left open
+            // With none, the back key asks to leave the game: the player stays.
+            Tap("Button No");
             Tap("Button Play");
             Frames(2);
         }
@@ -185,7 +187,9 @@ struct Tour : ShellRun {
 // a scene change destroyed (the sanitizers watch), and the player's coins
 // stay where the store says.
 TEST(GameTour, TwentyTimesRoundTheGameLeavingAtRandomMoments) {
-    Tour tour(20270103);
+    // A seed whose tour leaves during every moment checked below: what the screens do decides
+    // the path a seed walks, so a change to them may call for another.
+    Tour tour(20270105);
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         tour.VisitLobby();

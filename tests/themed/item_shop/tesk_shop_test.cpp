@@ -177,7 +177,7 @@ TEST(TeskShop, CardsShowTheirItemAndWhatTheBalancePays) {
     game.ledger().AddBalance(99000, nullptr);
     expected.assign(expected.size(), true);
     EXPECT_EQ(affordable(), expected) << "the balance changed while the shop is open";
-    EXPECT_EQ(game.shop().textBalance->text, "100000");
+    EXPECT_EQ(game.shop().textBalance->text, "100,000");
 
     game.ledger().balance = 1000;
     game.Card(1).button->Click();  // the fish, 800

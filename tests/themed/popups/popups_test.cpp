@@ -57,11 +57,13 @@ protected:
 TEST_F(Popups, MoneySizesGrowWithTheAmountWithinTheirBounds) {
     struct Case {
         int amount, size, hint;
+        const char* text;
     };
-    for (const Case& c : {Case{450, 150, 105}, Case{20, 64, 44}, Case{0, 60, 42}, Case{-500, 60, 42},
-                          Case{449, 149, 104}, Case{4, 60, 42}, Case{-4, 60, 42}, Case{100000, 150, 105}}) {
+    for (const Case& c : {Case{450, 150, 105, "450"}, Case{20, 64, 44, "20"}, Case{0, 60, 42, "0"},
+                          Case{-500, 60, 42, "-500"}, Case{449, 149, 104, "449"}, Case{4, 60, 42, "4"},
+                          Case{-4, 60, 42, "-4"}, Case{100000, 150, 105, "100,000"}}) {
         TeskEffectMoney& money = ShowMoney(*popups.effectMoney, *canvas, c.amount, 4);
-        EXPECT_EQ(money.textAmount->text, std::to_string(c.amount));
+        EXPECT_EQ(money.textAmount->text, c.text);
         EXPECT_EQ(money.textAmount->fontSize, c.size) << c.amount;
         EXPECT_EQ(money.textHint->fontSize, c.hint) << c.amount;
         EXPECT_EQ(money.textHint->text, "4 in a row!");

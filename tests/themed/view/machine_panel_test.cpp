@@ -90,7 +90,7 @@ TEST(MachinePanel, ButtonsChangeBetAndLinesByPointer) {
     };
     const Case cases[] = {{"Button Bet Up", 2, 20},     {"Button Bet Up", 5, 20},   {"Button Bet Down", 2, 20},
                           {"Button Lines Down", 2, 19}, {"Button Lines Up", 2, 20}, {"Button Lines Up", 2, 20},
-                          {"Button Max Bet", 100, 20}};
+                          {"Button Max Bet", 50, 20}};  // the largest bet 1000 coins pay on 20 lines
     for (const Case& c : cases) {
         game.Click(c.button);
         EXPECT_EQ(game.ledger().bet, c.bet) << c.button;
@@ -101,6 +101,10 @@ TEST(MachinePanel, ButtonsChangeBetAndLinesByPointer) {
     // None of these clicks was a press of play.
     EXPECT_TRUE(game.machine().isIdle());
     EXPECT_EQ(game.ledger().balance, 1000);
+    // Not even the smallest bet fits: MAX BET takes that one, and the spin's refusal says why.
+    game.ledger().balance = 10;
+    game.Click("Button Max Bet");
+    EXPECT_EQ(game.ledger().bet, 1);
 }
 
 TEST(MachinePanel, KeyboardFocusAndPadReachTheButtons) {
@@ -121,6 +125,7 @@ TEST(MachinePanel, KeyboardFocusAndPadReachTheButtons) {
     EXPECT_EQ(game.ledger().bet, 1);
     ASSERT_TRUE(game.UntilIdle());
     EXPECT_EQ(events->currentSelected()->gameObject().name(), "Button Max Bet");
+    game.ledger().balance = 5000;  // enough for the top bet on 20 lines
     game.Key(Platform::Key::Enter);
     EXPECT_EQ(game.ledger().bet, 100);
 }

@@ -227,6 +227,33 @@ TEST(TeskUIStart, TwentyLinesSilentlyEvenWithTheFirstRoundQueued) {
     }
 }
 
+// Points past the requirement wait for the round's end (free spins earn them
+// too): the bar reads full meanwhile; figures from 10,000 read with commas.
+TEST(TeskUIPanel, ReadOutsNeverPassTheRequirementAndGroupTheThousands) {
+    Panel panel([](Platform::Runtime& runtime) {
+        Corvala::Slot::Save(*runtime.prefs, Corvala::Slot::Progress{123456, 3, 0, 400});
+    });
+    ASSERT_NE(panel.ui, nullptr);
+    panel.Frames(2);
+    EXPECT_EQ(panel.ui->textMoney->text, "123,456");
+    EXPECT_EQ(panel.ui->textRound->text, "ROUND 1");
+    EXPECT_EQ(panel.ui->textIncome->text, "NET 0");
+    struct Case {
+        int exp, expNext;
+        const char* shown;
+        float bar;
+    };
+    const Case cases[] = {{103, 100, "100 / 100", 1.f}, {50, 100, "50 / 100", 0.5f}, {20000, 12800, "12,800 / 12,800", 1.f}};
+    for (const Case& c : cases) {
+        panel.ui->tesk->data.exp = c.exp;
+        panel.ui->tesk->data.expNext = c.expNext;
+        panel.ui->RefreshExp();
+        EXPECT_EQ(panel.ui->textExp->text, c.shown);
+        EXPECT_FLOAT_EQ(panel.ui->sliderExp->value(), c.bar) << c.shown;
+        EXPECT_EQ(panel.ui->tesk->data.exp, c.exp) << "the points themselves are kept";
+    }
+}
+
 TEST(TeskUIPanel, BackgroundsCycleAndALineRemovalLowersTheBetSound) {
     Panel panel;
     ASSERT_EQ(panel.ui->BGs.size(), 3u);
