@@ -103,6 +103,9 @@ public:
     virtual void PlayLineSwitchEffect(Line& line) = 0;
     virtual bool alwaysMaxLines() const = 0;
     virtual bool skipIntro() const = 0;
+    // A reel's start and stop in the spin under way, pace and quick stop applied.
+    virtual float ReelAccelerateTime() const = 0;
+    virtual float ReelStopTime() const = 0;
 };
 
 }  // namespace RavvelFramework

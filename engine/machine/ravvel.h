@@ -92,8 +92,8 @@ public:
     // for as ever, each reel on its own.
     void QuickStop();
     // A reel's start and stop in the spin under way, pace and quick stop applied.
-    float ReelAccelerateTime() const;
-    float ReelStopTime() const;
+    float ReelAccelerateTime() const override;
+    float ReelStopTime() const override;
     void ProcessHit(HitInfo& info) override;
     Platform::Sequence DisplayHitEffect(HitInfo& info);
     void StopPlaybackResult();
