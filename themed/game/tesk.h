@@ -9,6 +9,7 @@
 #include "platform/core/channel.h"
 #include "platform/core/lifetime.h"
 #include "platform/scene/component.h"
+#include "themed/game/round_recorder.h"
 #include "themed/popups/banners.h"
 #include "themed/save/saved_state.h"
 #include "themed/sounds/tesk_sounds.h"
@@ -132,6 +133,9 @@ public:
     void Load();
     void Load(const std::string& id);
     void DeleteSave(const std::string& id);
+    // The machine's last rounds and the player's figures, kept with each save.
+    const RoundRecorder& recorder() const { return recorder_; }
+    RoundRecorder& recorder() { return recorder_; }
 
 protected:
     void Awake() override;
@@ -174,6 +178,7 @@ private:
     // Owed bonus rounds from the store wait for the machine's activation.
     bool resumingBonus_ = false;
     bool activated_ = false;
+    RoundRecorder recorder_;
     Platform::Connections connections_;
 };
 
