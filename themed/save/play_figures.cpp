@@ -38,8 +38,8 @@ void PlayFigures::AddWin(int coins) {
     largest = std::max<std::int64_t>(largest, coins);
 }
 
-std::string TotalsKey(std::string_view id) { return std::string(id) + "_totals"; }
-std::string SessionKey(std::string_view id) { return std::string(id) + "_session"; }
+std::string TotalsKey(std::string_view id) { return ProgressKey(id, SavedKeys::Totals); }
+std::string SessionKey(std::string_view id) { return ProgressKey(id, SavedKeys::Session); }
 
 std::string FiguresText(const PlayFigures& f) {
     // Tenths of a second are enough, and keep the text exact.

@@ -17,8 +17,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::string_view kHistorySuffix = "_history_";
-
 // The round's whole-number fields, their stored names and their least value.
 struct CountField {
     const char* name;
@@ -152,7 +150,7 @@ int RoundRecord::won() const {
 }
 
 std::string HistoryKey(std::string_view machine, std::string_view id) {
-    return std::string(id) + std::string(kHistorySuffix) + std::string(machine);
+    return ProgressKey(id, SavedKeys::History) + std::string(machine);
 }
 
 Json RoundJson(const RoundRecord& round) {

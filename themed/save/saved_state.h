@@ -31,6 +31,13 @@ inline constexpr SavedKey kSavedKeys[] = {
     // "_owed_" + machine (skin) name, after the save id: the rounds that
     // machine owes, "freeSpins,bonuses,bonusRounds,bet,lines"; absent: none.
     {"_owed_", StoredAs::String, 0, ""},
+    // "_history_" + machine (skin) name, after the save id: its last rounds
+    // (themed/save/round_history.h); absent: none played.
+    {"_history_", StoredAs::String, 0, ""},
+    // The player's figures since the first start and in this run of the
+    // game (themed/save/play_figures.h); absent: none.
+    {"_totals", StoredAs::String, 0, ""},
+    {"_session", StoredAs::String, 0, ""},
 };
 
 namespace SavedKeys {
@@ -42,6 +49,9 @@ inline constexpr const SavedKey& Bgm = kSavedKeys[4];
 inline constexpr const SavedKey& Sfx = kSavedKeys[5];
 inline constexpr const SavedKey& ItemsOwned = kSavedKeys[6];
 inline constexpr const SavedKey& Owed = kSavedKeys[7];
+inline constexpr const SavedKey& History = kSavedKeys[8];
+inline constexpr const SavedKey& Totals = kSavedKeys[9];
+inline constexpr const SavedKey& Session = kSavedKeys[10];
 }  // namespace SavedKeys
 
 // The only save id in use.

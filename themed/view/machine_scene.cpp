@@ -28,6 +28,7 @@
 #include "themed/sounds/tesk_sounds.h"
 #include "themed/view/tesk_ui.h"
 #include "themed/view/panel_layout.h"
+#include "themed/view/history_page.h"
 #include "themed/view/pay_table_page.h"
 #include "themed/bonus/tesk_bonus_game.h"
 #include "themed/game/tesk_assets.h"
@@ -140,6 +141,7 @@ TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& m
     view.colors.freeSpinBG = FreeSpinTint({0.62f, 0.9f, 1.f, 1.f});
     BuildPanel(world, c, view);
     BuildPayTablePage(world, c, machine, view);
+    BuildHistoryPage(world, c, machine, view);
     // Without a bonus machine, hand-overs end at once.
     if (const auto bonusFile = FindBonusMachine(machineFile, shippedBonus); !bonusFile.empty())
         if (TeskBonusGame* bonus = BuildBonusRound(world, c, tesk, bonusFile, kMachineCentre)) {
