@@ -47,19 +47,29 @@ std::string Grouped(std::int64_t value) {
     return value < 0 ? "-" + digits : digits;
 }
 
-std::string WinsText(const RoundRecord& round) {
+// A win as the player sees it: a skin repaints the symbols, so a paying one
+// goes by its line and chain, a free-spin or bonus symbol by what it does.
+std::string WinText(const LineWin& w, const RavvelFramework::SymbolManager* symbols) {
+    const RavvelFramework::Symbol* symbol = symbols ? symbols->GetSymbol(w.symbol) : nullptr;
+    using RavvelFramework::PayType;
+    const PayType type = symbol ? symbol->payType : PayType::Normal;
+    if (type == PayType::FreesSpin) return fmt::format("{} FREE SPIN symbols", w.chains);
+    if (type == PayType::Bonus || type == PayType::Custom) return fmt::format("{} BONUS symbols", w.chains);
+    const std::string where = w.line > 0 ? fmt::format("Line {}", w.line) : "Scatter";
+    return fmt::format("{} \u00d7{}: {}", where, w.chains, Grouped(w.coins));
+}
+
+std::string WinsText(const RoundRecord& round, const RavvelFramework::SymbolManager* symbols) {
     std::string text;
     for (std::size_t i = 0; i < round.wins.size() && i < kWinsShown; ++i) {
-        const LineWin& w = round.wins[i];
-        if (!text.empty()) text += "   ";
-        const std::string where = w.line > 0 ? fmt::format("Line {}", w.line) : "Scatter";
-        text += w.coins > 0 ? fmt::format("{}: {} x {} {}", where, w.chains, w.symbol, Grouped(w.coins))
-                            : fmt::format("{}: {} x {}", where, w.chains, w.symbol);
+        if (!text.empty()) text += "    ";
+        text += WinText(round.wins[i], symbols);
     }
-    if (round.wins.size() > kWinsShown) text += fmt::format("   and {} more", round.wins.size() - kWinsShown);
-    if (round.freeSpinsWon > 0) text += fmt::format("   +{} FREE SPINS", round.freeSpinsWon);
-    if (round.bonusRoundsWon > 0) text += round.bonusRoundsWon > 1 ? fmt::format("   +{} BONUS ROUNDS", round.bonusRoundsWon)
-                                                                     : std::string("   +BONUS ROUND");
+    if (round.wins.size() > kWinsShown) text += fmt::format("    and {} more", round.wins.size() - kWinsShown);
+    if (round.freeSpinsWon > 0) text += fmt::format("    +{} FREE SPINS", round.freeSpinsWon);
+    if (round.bonusRoundsWon > 0)
+        text += round.bonusRoundsWon > 1 ? fmt::format("    +{} BONUS ROUNDS", round.bonusRoundsWon)
+                                         : std::string("    +BONUS ROUND");
     return text.empty() ? "No win" : text;
 }
 
@@ -261,7 +271,7 @@ void HistoryPage::ShowRound(Row& row, const RoundRecord& round) {
         row.title->text = fmt::format("{}   Bet {} x {}   {}   Won {}   Balance {} \u2192 {}", time,
                                       Grouped(round.bet), round.lines, stake, Grouped(round.won()),
                                       Grouped(round.before), Grouped(round.after));
-    if (row.detail) row.detail->text = WinsText(round);
+    if (row.detail) row.detail->text = WinsText(round, symbols);
 }
 
 void HistoryPage::RefreshFigures() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/lifetime.h"
+#include "platform/core/log.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/world.h"
 #include "platform/store/preference_store.h"
@@ -159,6 +160,66 @@ TEST(MachineHistory, KeepsTheLastFiftyRoundsAsPlayedAcrossARestart) {
     EXPECT_EQ(after.staked, totals.staked + session.staked);
     EXPECT_EQ(after.won, totals.won + session.won);
     EXPECT_GE(after.seconds, totals.seconds + session.seconds - 0.2);
+}
+
+}  // namespace
+
+namespace {
+
+// The round and its balance reach the store together: the round's save
+// refused keeps neither, and its retry writes both.
+TEST(MachineHistory, ARoundIsKeptInTheSameCommitAsItsBalance) {
+    const fs::path store = ScratchStore();
+    GameRun run(store);
+    run.Play(2);
+    Platform::PreferenceStore& prefs = *run.runtime.prefs;
+    const auto storedRounds = [&] { return Corvala::Slot::StoredHistory(prefs, "Tesk Classic"); };
+    ASSERT_EQ(storedRounds().size(), 2u);
+    // From the last reel's stop, the next commit is the round's save: it is refused.
+    bool armed = false;
+    int refused = 0;
+    Platform::Connections stops;
+    stops.Listen(run.view()->slot->callbacks.onReelStop, [&](const RavvelFramework::ReelInfo& info) {
+        if (info.isLastReel()) armed = true;
+    });
+    prefs.SetCommitFault([&] {
+        if (!armed) return false;
+        armed = false;
+        ++refused;
+        return true;
+    });
+    int stakeSaved = 0;
+    stops.Listen(run.view()->slot->callbacks.onRoundComplete, [&] { stakeSaved = prefs.GetInt("game1_balance"); });
+    run.Play(3);
+    ASSERT_EQ(run.seen.size(), 3u);
+    ASSERT_EQ(refused, 1);
+    // Before the retry, a second later.
+    EXPECT_EQ(storedRounds().size(), 2u) << "the refused save keeps no round";
+    EXPECT_EQ(stakeSaved, run.seen.back().before - run.seen.back().stake) << "nor its balance";
+    for (int i = 0; i < 20; ++i) run.runtime.RunFrame(0.1);
+    const std::vector<RoundRecord> rounds = storedRounds();
+    ASSERT_EQ(rounds.size(), 3u) << "the retry keeps the round";
+    EXPECT_EQ(rounds.back().after, run.seen.back().after);
+    EXPECT_EQ(prefs.GetInt("game1_balance"), run.ledger().balance) << "and the balance, together";
+}
+
+// A stored history that does not read back is one log line, the machine
+// plays on, and its next round writes a sound history over it.
+TEST(MachineHistory, ADamagedHistoryIsALineAndIsWrittenOverByTheNextRound) {
+    const fs::path store = ScratchStore();
+    {
+        auto prefs = Platform::PreferenceStore::Open(store);
+        prefs->SetString("game1_history_Tesk Classic", "{\"v\":1,\"rounds\":[{\"time\":\"yesterday\"}]}");
+    }
+    Platform::Log::Capture log;
+    GameRun run(store);
+    EXPECT_TRUE(run.view()->tesk->recorder().rounds().empty());
+    int lines = 0;
+    for (const std::string& line : log.Lines())
+        lines += line.find("Saved history \"game1_history_Tesk Classic\": round 1 left out, \"time\"") == 0;
+    EXPECT_EQ(lines, 1);
+    run.Play(1);
+    EXPECT_EQ(Corvala::Slot::StoredHistory(*run.runtime.prefs, "Tesk Classic").size(), 1u);
 }
 
 }  // namespace
