@@ -135,7 +135,8 @@ std::uint64_t RoundRecorder::Store(Platform::PreferenceStore& store, std::string
     session_.seconds += elapsed;
     totals_.seconds += elapsed;
     accountedAt_ = Now();
-    StoreHistory(store, machine, rounds_, id);
+    // The rounds only when they changed since the last kept write (a stake's save has no new one).
+    if (changes_ != keptChanges_) StoreHistory(store, machine, rounds_, id);
     StoreFigures(store, SessionKey(id), session_);
     StoreFigures(store, TotalsKey(id), totals_);
     return changes_;

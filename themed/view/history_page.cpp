@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "platform/runtime/runtime.h"
+#include "platform/scene/clone_map.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -172,6 +173,28 @@ void HistoryPage::Awake() {
 }
 
 void HistoryPage::OnDestroy() { connections_.DisconnectAll(); }
+
+void HistoryPage::RemapReferences(const Platform::CloneMap& map) {
+    map.Remap(pageObject);
+    map.Remap(tesk);
+    map.Remap(machine);
+    map.Remap(panelButtons);
+    for (auto* button : {&openButton, &previousButton, &nextButton, &sessionButton, &closeButton, &backButton})
+        map.Remap(*button);
+    map.Remap(roundsPanel);
+    map.Remap(sessionPanel);
+    map.Remap(titleText);
+    map.Remap(pageText);
+    map.Remap(emptyText);
+    for (Row& row : rows) {
+        map.Remap(row.root);
+        map.RemapEach(row.cells);
+        map.Remap(row.title);
+        map.Remap(row.detail);
+    }
+    map.RemapEach(sessionTexts);
+    map.RemapEach(totalTexts);
+}
 
 void HistoryPage::Select(Platform::Button* button) {
     if (auto* events = world().FindComponent<Platform::EventSystem>()) events->SetSelectedGameObject(button);

@@ -75,6 +75,7 @@ protected:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+    void RemapReferences(const Platform::CloneMap& map) override;
 
 private:
     void Refresh();

@@ -101,6 +101,25 @@ TEST(RoundHistory, DamagedRoundsAreLeftOutWithOneLineEach) {
     }
 }
 
+// Whatever an edit or a broken disk leaves, reading gives rounds or faults, never a crash
+// (the sanitizer build checks the reads): every cut of a stored text, and each byte changed.
+TEST(RoundHistory, EveryCutAndEveryChangedByteReadsWithoutHarm) {
+    const std::string text = HistoryText({SampleRound(1), SampleRound(2)});
+    for (std::size_t cut = 0; cut < text.size(); ++cut) {
+        const HistoryRead read = ParseHistory(text.substr(0, cut), "k");
+        EXPECT_TRUE(read.rounds.empty()) << "a cut text is no JSON: " << cut;
+        EXPECT_EQ(read.faults.size(), 1u) << cut;
+    }
+    for (std::size_t at = 0; at < text.size(); ++at)
+        for (const char c : {'\0', '"', '9', '-', '[', '}', 'x'}) {
+            std::string changed = text;
+            changed[at] = c;
+            const HistoryRead read = ParseHistory(changed, "k");
+            EXPECT_LE(read.rounds.size(), 2u);
+            EXPECT_LE(read.rounds.size() + read.faults.size(), 2u + 1u) << changed;
+        }
+}
+
 // A value that is no history at all, or of another version, shows no rounds with one line.
 TEST(RoundHistory, AValueThatIsNoHistoryGivesNoRounds) {
     struct Case {
