@@ -2,7 +2,7 @@
 """Checks the round history in run reports: check_history.py ROUNDS FIRST [SECOND].
 
 FIRST is the report of a run on a fresh store that played at least ROUNDS
-rounds: its machine's history holds the last 50, each round's balance after
+rounds: its machine's history holds them all, or the last 50 of more, each round's balance after
 is its balance before less its stake plus its wins, one round's before is the
 last one's after (or that and the 1000 coins of a level-up, or a bonus
 round's coins when the round before won one), the last round's after is the
@@ -32,8 +32,8 @@ def main(rounds, first_file, second_file=None):
     if played < rounds:
         fail(f"{first_file}: {played} rounds played, expected at least {rounds}")
     kept = history(first)
-    if len(kept) != 50:
-        fail(f"{first_file}: the history holds {len(kept)} rounds, expected 50")
+    if len(kept) != min(played, 50):
+        fail(f"{first_file}: the history holds {len(kept)} rounds, expected {min(played, 50)}")
     for n, r in enumerate(kept, 1):
         if r["after"] != r["before"] - r["stake"] + sum(w["coins"] for w in r["wins"]):
             fail(f"round {n}: after {r['after']} is not before {r['before']} - stake {r['stake']} + its wins")
@@ -60,7 +60,7 @@ def main(rounds, first_file, second_file=None):
             fail(f"{second_file}: totals {second['saved']['totals']}, expected the first run's {totals}")
         if second["saved"]["session"]["spins"] != 0:
             fail(f"{second_file}: a new run's session counts {second['saved']['session']['spins']} spins")
-    print(f"check_history: {played} rounds played, 50 kept and in order")
+    print(f"check_history: {played} rounds played, {len(kept)} kept and in order")
 
 
 if __name__ == "__main__":
