@@ -82,6 +82,17 @@ void RoundRecorder::Paid(const RavvelFramework::HitInfo& info) {
     if (type == PayType::FreesSpin) playing_->freeSpinsWon += info.payout;
     if (type == PayType::Bonus) playing_->bonusesWon += info.payout;
     if (type == PayType::Custom) ++playing_->bonusRoundsWon;
+    // Where the win stood, as the grid is written down: visible rows from the top.
+    for (const RavvelFramework::SymbolHolder* holder : info.hitHolders) {
+        int visible = 0;
+        for (const RavvelFramework::Row* row : machine_->rows) {
+            if (row->isHiddenRow()) continue;
+            const auto at = std::find(row->holders.begin(), row->holders.end(), holder);
+            if (holder && at != row->holders.end())
+                win.cells.push_back({visible, static_cast<int>(at - row->holders.begin())});
+            ++visible;
+        }
+    }
     playing_->wins.push_back(std::move(win));
 }
 

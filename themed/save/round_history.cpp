@@ -65,6 +65,22 @@ bool IsStamp(std::string_view text) {
 
 bool IsName(const Json& value) { return value.is_string() && !value.get_ref<const std::string&>().empty(); }
 
+// A win's cells: {row, reel} pairs inside the grid.
+bool ReadCells(const Json& value, const std::vector<std::vector<std::string>>& grid,
+               std::vector<std::array<int, 2>>& cells) {
+    if (!value.is_array()) return false;
+    for (const Json& cell : value) {
+        if (!cell.is_array() || cell.size() != 2 || !cell[0].is_number_integer() || !cell[1].is_number_integer())
+            return false;
+        const std::int64_t row = cell[0].get<std::int64_t>(), reel = cell[1].get<std::int64_t>();
+        if (row < 0 || reel < 0 || row >= static_cast<std::int64_t>(grid.size()) ||
+            reel >= static_cast<std::int64_t>(grid.front().size()))
+            return false;
+        cells.push_back({static_cast<int>(row), static_cast<int>(reel)});
+    }
+    return true;
+}
+
 // The round, or the first fault found in it ("<field>: expected ...").
 std::optional<RoundRecord> ReadRound(const Json& value, std::string& fault) {
     if (!value.is_object()) {
@@ -132,8 +148,12 @@ std::optional<RoundRecord> ReadRound(const Json& value, std::string& fault) {
             win.symbol = entry["symbol"].get<std::string>();
         else if (!bad)
             bad = "symbol";
+        // The cells came later: a win without them is whole.
+        if (!bad && entry.contains("cells") && !ReadCells(entry["cells"], round.grid, win.cells)) bad = "cells";
         if (bad) {
-            fault = fmt::format("\"wins\": expected each win as line, symbol, chains and coins (a fault in {})", bad);
+            fault = fmt::format(
+                "\"wins\": expected each win as line, symbol, chains, coins and its cells in the grid (a fault in {})",
+                bad);
             return std::nullopt;
         }
         round.wins.push_back(std::move(win));
@@ -156,7 +176,11 @@ std::string HistoryKey(std::string_view machine, std::string_view id) {
 Json RoundJson(const RoundRecord& round) {
     Json wins = Json::array();
     for (const LineWin& win : round.wins)
-        wins.push_back({{"line", win.line}, {"symbol", win.symbol}, {"chains", win.chains}, {"coins", win.coins}});
+        wins.push_back({{"line", win.line},
+                        {"symbol", win.symbol},
+                        {"chains", win.chains},
+                        {"coins", win.coins},
+                        {"cells", win.cells}});
     Json out;
     out["time"] = round.time;
     out["mode"] = round.mode;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,6 +23,8 @@ struct LineWin {
     int chains = 0;
     // Coins paid; free spins and bonus rounds pay none.
     int coins = 0;
+    // The cells that made it, as {row, reel} in the grid.
+    std::vector<std::array<int, 2>> cells;
     bool operator==(const LineWin&) const = default;
 };
 

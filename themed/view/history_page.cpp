@@ -38,6 +38,7 @@ constexpr float kCell = 40.f;
 constexpr float kRowHeight = 125.f;
 // The rows' centres on the board, the newest at the top.
 constexpr float kFirstRowY = 720.f;
+constexpr glm::vec4 kFaded{0.55f, 0.55f, 0.6f, 0.45f};
 // At most this many wins are spelt out on a round's line.
 constexpr std::size_t kWinsShown = 3;
 
@@ -286,6 +287,11 @@ void HistoryPage::ShowRound(Row& row, const RoundRecord& round) {
         const RavvelFramework::Symbol* symbol = stood && symbols ? symbols->GetSymbol(round.grid[y][x]) : nullptr;
         image->gameObject().SetActive(symbol != nullptr);
         if (symbol) image->sprite = symbol->sprite;
+        // A round's winning cells stand out; the others fade back.
+        bool won = false;
+        for (const LineWin& win : round.wins)
+            for (const auto& [r, c] : win.cells) won = won || (static_cast<std::size_t>(r) == y && static_cast<std::size_t>(c) == x);
+        image->color = won || round.wins.empty() ? kWhite : kFaded;
     }
     // "12-25 12:00:03": the year goes, the page shows the last days at most.
     const std::string time = round.time.size() > 5 ? round.time.substr(5) : round.time;

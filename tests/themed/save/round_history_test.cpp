@@ -20,7 +20,7 @@ RoundRecord SampleRound(int n) {
     round.lines = 20;
     round.stake = 40;
     round.grid = {{"Cherry", "Lemon", "Grape"}, {"Wild", "Bell", "Bar"}};
-    round.wins = {{3, "Cherry", 3, 10}, {0, "FreeSpin", 3, 0}};
+    round.wins = {{3, "Cherry", 3, 10, {{0, 0}, {1, 1}, {0, 2}}}, {0, "FreeSpin", 3, 0}};
     round.freeSpinsWon = 10;
     round.before = 1000 + n;
     round.after = round.before - 40 + 10;
@@ -80,8 +80,11 @@ TEST(RoundHistory, DamagedRoundsAreLeftOutWithOneLineEach) {
          "\"grid\": expected rows"},
         {"a win without chains", "\"chains\":3,\"coins\":10", "\"coins\":10", "(a fault in chains)"},
         {"a win of no symbol", "\"symbol\":\"Cherry\"", "\"symbol\":null", "(a fault in symbol)"},
-        {"a win that is a number", "{\"line\":3,\"symbol\":\"Cherry\",\"chains\":3,\"coins\":10}", "5",
+        {"a win that is a number",
+         "{\"line\":3,\"symbol\":\"Cherry\",\"chains\":3,\"coins\":10,\"cells\":[[0,0],[1,1],[0,2]]}", "5",
          "(a fault in an object)"},
+        {"a cell off the grid", "[1,1]", "[2,1]", "(a fault in cells)"},
+        {"a cell of one number", "[1,1]", "[1]", "(a fault in cells)"},
         {"wins that are no list", "\"wins\":[", "\"wins\":\"none\",\"x\":[", "\"wins\": expected a list"},
     };
     for (const Case& c : cases) {

@@ -41,7 +41,7 @@ RoundRecord Round(int n) {
     r.grid = {{"Cherry", "Lemon", "Grape", "Bell", "Bar"},
               {"Seven", "Wild", "Cherry", "Cherry", "Cherry"},
               {"Bar", "Bar", "Bar", "Bar", "Seven"}};
-    r.wins = {{2, "Cherry", 5, 12345}};
+    r.wins = {{2, "Cherry", 5, 12345, {{1, 2}, {1, 3}, {1, 4}}}};
     r.before = 1000 * n;
     r.after = r.before - 20 + 12345;
     return r;
@@ -102,6 +102,10 @@ TEST(HistoryPage, ShowsTheNewestRoundsFirstInTheMachinesPicturesAndTurnsPages) {
     EXPECT_EQ(row.cells[0]->sprite, symbols.GetSymbol("Cherry")->sprite);
     EXPECT_EQ(row.cells[6]->sprite, symbols.GetSymbol("Wild")->sprite);
     EXPECT_EQ(row.cells[14]->sprite, symbols.GetSymbol("Seven")->sprite);
+    // The win's cells stand out, the others fade back.
+    EXPECT_EQ(row.cells[7]->color, glm::vec4(1.f));
+    EXPECT_EQ(row.cells[9]->color, glm::vec4(1.f));
+    EXPECT_LT(row.cells[6]->color.a, 1.f);
     EXPECT_FALSE(p.page->previousButton->interactable) << "no newer page";
 
     // Space or Enter presses the focused OLDER; the last page holds the two oldest rounds.

@@ -120,6 +120,12 @@ TEST(MachineHistory, KeepsTheLastFiftyRoundsAsPlayedAcrossARestart) {
             EXPECT_EQ(r.after, r.before - r.stake + r.won()) << "round " << skip + i + 1;
             EXPECT_EQ(r.grid.size(), 3u);
             EXPECT_EQ(r.lines, 20);
+            // Each win keeps the cells that made it: a line's from the first reel on.
+            for (const Corvala::Slot::LineWin& win : r.wins) {
+                ASSERT_EQ(win.cells.size(), static_cast<std::size_t>(win.chains)) << "round " << skip + i + 1;
+                for (std::size_t c = 0; win.line > 0 && c < win.cells.size(); ++c)
+                    EXPECT_EQ(win.cells[c][1], static_cast<int>(c));
+            }
             if (i > 0)
                 EXPECT_EQ(r.before, stored[i - 1].after + first.between[skip + i]) << "round " << skip + i + 1;
         }
