@@ -5,6 +5,7 @@
 
 #include "platform/runtime/runtime.h"
 #include "platform/store/preference_store.h"
+#include "engine/ledger/balance_info.h"
 #include "engine/ledger/game_info.h"
 #include "engine/lines/hit_info.h"
 #include "engine/lines/line_manager.h"
@@ -48,6 +49,12 @@ void RoundRecorder::Attach(RavvelFramework::Ravvel& machine) {
     connections_.Listen(cb.onSlotStateChange, [this] {
         if (machine_ && machine_->state() == RavvelFramework::Ravvel::State::SpinStarting) Begin();
     });
+    // The first change without a hit after that is the stake (none for a free spin: 0).
+    connections_.Listen(cb.onAddBalance, [this](const RavvelFramework::BalanceInfo& info) {
+        if (!playing_ || stakeTaken_ || info.hitInfo) return;
+        stakeTaken_ = true;
+        playing_->stake = std::max(0, -info.amount);
+    });
     connections_.Listen(cb.onHitPaid, [this](RavvelFramework::HitInfo& info) { Paid(info); });
     connections_.Listen(cb.onRoundComplete, [this] { End(); });
     accountedAt_ = Now();
@@ -70,14 +77,14 @@ void RoundRecorder::Begin() {
     round.bet = ledger->bet;
     round.lines = machine_->lineManager ? machine_->lineManager->activeLines() : 0;
     round.before = ledger->balance;
-    round.stake = std::max(0, ledger->roundCost());
+    stakeTaken_ = false;
 }
 
 void RoundRecorder::Paid(const RavvelFramework::HitInfo& info) {
     if (!playing_ || !info.hitSymbol || !machine_->gameInfo()) return;
     using RavvelFramework::PayType;
     const PayType type = info.hitSymbol->payType;
-    LineWin win{LineNumber(*machine_, info), info.hitSymbol->name(), info.hitChains, 0};
+    LineWin win{LineNumber(*machine_, info), info.hitSymbol->name(), info.hitChains, 0, {}};
     if (type == PayType::Normal) win.coins = info.payout * machine_->gameInfo()->bet;
     if (type == PayType::FreesSpin) playing_->freeSpinsWon += info.payout;
     if (type == PayType::Bonus) playing_->bonusesWon += info.payout;

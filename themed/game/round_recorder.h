@@ -59,6 +59,7 @@ private:
     PlayFigures totals_;
     // The round in play, from its stake on.
     std::optional<RoundRecord> playing_;
+    bool stakeTaken_ = false;
     // Changes counted, and the count the store holds.
     std::uint64_t changes_ = 0;
     std::uint64_t keptChanges_ = 0;

@@ -20,7 +20,7 @@ RoundRecord SampleRound(int n) {
     round.lines = 20;
     round.stake = 40;
     round.grid = {{"Cherry", "Lemon", "Grape"}, {"Wild", "Bell", "Bar"}};
-    round.wins = {{3, "Cherry", 3, 10, {{0, 0}, {1, 1}, {0, 2}}}, {0, "FreeSpin", 3, 0}};
+    round.wins = {{3, "Cherry", 3, 10, {{0, 0}, {1, 1}, {0, 2}}}, {0, "FreeSpin", 3, 0, {}}};
     round.freeSpinsWon = 10;
     round.before = 1000 + n;
     round.after = round.before - 40 + 10;

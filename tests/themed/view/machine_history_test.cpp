@@ -126,8 +126,9 @@ TEST(MachineHistory, KeepsTheLastFiftyRoundsAsPlayedAcrossARestart) {
                 for (std::size_t c = 0; win.line > 0 && c < win.cells.size(); ++c)
                     EXPECT_EQ(win.cells[c][1], static_cast<int>(c));
             }
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_EQ(r.before, stored[i - 1].after + first.between[skip + i]) << "round " << skip + i + 1;
+            }
         }
         EXPECT_EQ(stored.back().after, first.ledger().balance);
         // The session and the totals count every round and its coins.
