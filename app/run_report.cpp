@@ -19,6 +19,8 @@
 #include "themed/autoplay/autoplay.h"
 #include "themed/big_win/big_win.h"
 #include "themed/game/tesk.h"
+#include "themed/save/play_figures.h"
+#include "themed/save/round_history.h"
 #include "themed/save/saved_state.h"
 #include "shell/lobby/create_carousel.h"
 #include "shell/lobby/lobby.h"
@@ -48,6 +50,21 @@ nlohmann::ordered_json DescribeSaved(const Platform::PreferenceStore& store) {
                                            {"lines", rounds.lines}};
     }
     saved["owed"] = std::move(owed);
+    // Each machine's last rounds, oldest first, and the player's figures.
+    nlohmann::ordered_json history = nlohmann::ordered_json::object();
+    const std::string historyPrefix = HistoryKey("");
+    for (const std::string& key : store.KeysStartingWith(historyPrefix)) {
+        nlohmann::ordered_json rounds = nlohmann::ordered_json::array();
+        for (const RoundRecord& round : StoredHistory(store, key.substr(historyPrefix.size())))
+            rounds.push_back(RoundJson(round));
+        history[key.substr(historyPrefix.size())] = std::move(rounds);
+    }
+    saved["history"] = std::move(history);
+    for (const auto& [name, key] : {std::pair{"session", SessionKey()}, std::pair{"totals", TotalsKey()}}) {
+        const PlayFigures f = StoredFigures(store, key);
+        saved[name] = {{"spins", f.spins}, {"staked", f.staked}, {"won", f.won}, {"largest", f.largest},
+                       {"seconds", f.seconds}};
+    }
     for (const SavedKey* key : {&ShellKeys::PlayDate, &SavedKeys::Bgm, &SavedKeys::Sfx, &SavedKeys::Turbo, &SavedKeys::Autoplay, &SavedKeys::ReduceMotion}) {
         const std::string name(key->name);
         saved[name] = store.HasKey(name) ? nlohmann::ordered_json(store.GetString(name)) : nlohmann::ordered_json();

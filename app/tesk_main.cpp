@@ -31,6 +31,7 @@
 #include "shell/skins/skinned_machine_scene.h"
 #include "shell/save/shell_saved_keys.h"
 #include "shell/scene_names.h"
+#include "themed/save/play_figures.h"
 #include "themed/save/saved_state.h"
 #include "themed/view/demo_scene.h"
 #include "themed/view/machine_scene.h"
@@ -269,6 +270,8 @@ int main(int argc, char** argv) {
     const auto prefsPath = options.prefs.empty() ? Platform::DefaultPrefPath() : std::filesystem::path(options.prefs);
     runtime.OpenPrefs(prefsPath);
     if (!options.clock.empty()) runtime.localClock.Set(*ParsePlayDate(options.clock));
+    // A new run of the game is a new session: its figures start from 0.
+    Corvala::Slot::StartSession(*runtime.prefs);
     if (!InstallStoreFaults(*runtime.prefs, seed)) return 2;
     // The comfort switch as the player left it, for every screen from the first.
     runtime.tweens.motion.reduced = Corvala::Slot::StoredReduceMotion(*runtime.prefs);

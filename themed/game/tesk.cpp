@@ -111,6 +111,8 @@ void Tesk::Assets::Stop(TeskSound id) const {
 void Tesk::Awake() {
     if (slot) {
         Ravvel::Callbacks& cb = slot->callbacks;
+        // Written down before the round's save, which keeps it.
+        if (keepsProgress) recorder_.Attach(*slot);
         // The level check first, so the save holds the new level.
         connections_.Listen(cb.onRoundComplete, [this] { CheckLevelUp(); });
         connections_.Listen(cb.onRoundComplete, [this] { Save(); });
@@ -147,6 +149,7 @@ void Tesk::Awake() {
 
 void Tesk::OnDestroy() {
     Save();
+    recorder_.Detach();
     connections_.DisconnectAll();
 }
 
@@ -270,6 +273,7 @@ void Tesk::AddBonusPay(int amount) {
 }
 
 void Tesk::OnBonusRoundPlayed() {
+    recorder_.AddBonusRound(bonusPayUnkept_);
     bonusRoundDone_ = true;
     bonusPayUnkept_ = 0;
     bonusRoundsOwed_ = std::max(0, bonusRoundsOwed_ - 1);
@@ -349,7 +353,7 @@ void Tesk::Save(const std::string& id) {
     saved.balance = RavvelFramework::Util::SaturatedAdd(saved.balance, -bonusPayUnkept_);
     saved.machine = machine;
     saved.owed = Owed();
-    if (id == kSaveId && saved_ == saved) {
+    if (id == kSaveId && saved_ == saved && !recorder_.unsaved()) {
         retrying_ = false;
         return;
     }
@@ -359,10 +363,17 @@ void Tesk::Save(const std::string& id) {
     // Only what reached the file counts as saved: a failed commit is tried again.
     Platform::Weak<Tesk> self = this;
     if (id == kSaveId) retrying_ = true;
-    if (Corvala::Slot::Save(store, saved, id) && id == kSaveId)
-        store.WhenKept([self, saved] {
+    // The round's history and the figures go in the same commit as its balance.
+    std::uint64_t recorded = 0;
+    const bool kept = store.Transaction([&] {
+        Corvala::Slot::Save(store, saved, id);
+        recorded = recorder_.Store(store, machine, id);
+    });
+    if (kept && id == kSaveId)
+        store.WhenKept([self, saved, recorded] {
             if (!self) return;
             self->saved_ = saved;
+            self->recorder_.Kept(recorded);
             self->retrying_ = false;
         });
 }
@@ -374,6 +385,7 @@ void Tesk::Load(const std::string& id) {
     loaded_ = LoadOrStart(Platform::Prefs(), data, id);
     turbo_ = StoredTurbo(Platform::Prefs());
     ApplyTurbo();
+    recorder_.Load(Platform::Prefs(), machine, id);
     slot->gameInfo()->balance = data.balance;
     // Free spins and bonus rounds won and not played resume at their bet and lines.
     Resume(StoredOwed(Platform::Prefs(), machine, id));

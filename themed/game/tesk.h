@@ -10,6 +10,7 @@
 #include "platform/core/channel.h"
 #include "platform/core/lifetime.h"
 #include "platform/scene/component.h"
+#include "themed/game/round_recorder.h"
 #include "themed/popups/banners.h"
 #include "themed/save/saved_state.h"
 #include "themed/sounds/tesk_sounds.h"
@@ -153,6 +154,9 @@ public:
     void Load();
     void Load(const std::string& id);
     void DeleteSave(const std::string& id);
+    // The machine's last rounds and the player's figures, kept with each save.
+    const RoundRecorder& recorder() const { return recorder_; }
+    RoundRecorder& recorder() { return recorder_; }
 
 protected:
     void Awake() override;
@@ -201,6 +205,7 @@ private:
     bool turbo_ = false;
     // The wait before the next round that spins by itself, while it is pending.
     std::weak_ptr<RavvelFramework::SlotEvent> forcedWait_;
+    RoundRecorder recorder_;
     Platform::Connections connections_;
 };
 

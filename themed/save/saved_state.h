@@ -37,6 +37,13 @@ inline constexpr SavedKey kSavedKeys[] = {
     {"autoplay", StoredAs::String, 0, ""},
     // The settings' "Reduce motion" switch: "ON" or "OFF".
     {"ReduceMotion", StoredAs::String, 0, "OFF"},
+    // "_history_" + machine (skin) name, after the save id: its last rounds
+    // (themed/save/round_history.h); absent: none played.
+    {"_history_", StoredAs::String, 0, ""},
+    // The player's figures since the first start and in this run of the
+    // game (themed/save/play_figures.h); absent: none.
+    {"_totals", StoredAs::String, 0, ""},
+    {"_session", StoredAs::String, 0, ""},
 };
 
 namespace SavedKeys {
@@ -51,6 +58,9 @@ inline constexpr const SavedKey& Owed = kSavedKeys[7];
 inline constexpr const SavedKey& Turbo = kSavedKeys[8];
 inline constexpr const SavedKey& Autoplay = kSavedKeys[9];
 inline constexpr const SavedKey& ReduceMotion = kSavedKeys[10];
+inline constexpr const SavedKey& History = kSavedKeys[11];
+inline constexpr const SavedKey& Totals = kSavedKeys[12];
+inline constexpr const SavedKey& Session = kSavedKeys[13];
 }  // namespace SavedKeys
 
 // The only save id in use.

@@ -29,6 +29,7 @@
 #include "themed/view/tesk_ui.h"
 #include "themed/view/autoplay_page.h"
 #include "themed/view/panel_layout.h"
+#include "themed/view/history_page.h"
 #include "themed/view/pay_table_page.h"
 #include "themed/big_win/big_win.h"
 #include "themed/bonus/tesk_bonus_game.h"
@@ -156,6 +157,7 @@ TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& m
     // Over the bonus round: its page tells of the bonus machine's prizes.
     BuildPayTablePage(world, c, machine, view, bonusMachine);
     BuildAutoplay(world, c, tesk, view);
+    BuildHistoryPage(world, c, machine, view);
     // Over everything else: the bursts, the coins and the banners.
     tesk.assets = BuildTeskAssets(world, c, {{465.f, 100.f}, kMachineCentre});
     // The item shop covers the bursts, not the banners and popups.
