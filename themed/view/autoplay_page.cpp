@@ -128,7 +128,7 @@ AutoplayPanel& BuildAutoplay(Platform::World& world, Transform& canvas, Tesk& ga
     panel.betText = view.textBet;
 
     Transform& buttons = view.panelButtons ? view.panelButtons->transform() : canvas;
-    panel.openButton = &AddButton(world, "Button Auto", buttons, {1840.f, 360.f}, {140.f, 90.f}, "button", "AUTO", 38);
+    panel.openButton = &AddButton(world, "Button Auto", buttons, {1842.f, 385.f}, {140.f, 100.f}, "button", "AUTO", 38);
     if (view.buttonPlay) {
         Transform& spin = view.buttonPlay->transform();
         panel.spinCaption = CaptionOf(*view.buttonPlay);

@@ -119,7 +119,7 @@ void BuildPanel(Platform::World& world, Transform& canvas, TeskUI& view) {
     view.buttonPlay = &play;
     // Turbo beside the spin button, where a thumb on it reaches.
     view.turboButton =
-        &AddButton(world, "Button Turbo", b, {1842.f, 330.f}, {140.f, 110.f}, "button", "TURBO", 40);
+        &AddButton(world, "Button Turbo", b, {1842.f, 255.f}, {140.f, 100.f}, "button", "TURBO", 40);
 
     AddImage(Place(world, "Round Plate", canvas, {175.f, 130.f}, {290.f, 140.f}), "panel");
     view.textRound =
