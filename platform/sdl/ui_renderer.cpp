@@ -127,7 +127,7 @@ void UIRenderer::DrawImage(Image& image, float alpha) {
         }
     }
     const glm::vec2 pixels = glm::abs(c[2] - c[0]) * view_.scale;
-    SDL_Texture* texture = sprites_.Get(image.sprite, glm::max(pixels, glm::vec2(1.f)));
+    SDL_Texture* texture = sprites_.Get(image.sprite, glm::max(pixels * std::clamp(image.detail, 0.1f, 1.f), glm::vec2(1.f)));
     if (!texture) return;
     ++drawCalls_;
     if (AxisAligned(c)) {

@@ -13,6 +13,10 @@ class Image : public Graphic {
 public:
     std::string sprite;
     bool preserveAspect = false;
+    // The share of its drawn size (on each side) a picture is made at and
+    // then stretched: below 1 for soft, full-screen pictures such as
+    // backgrounds, whose pixels are the most a scene holds.
+    float detail = 1.f;
 
     std::string mainTexture() const override { return sprite; }
 };

@@ -31,6 +31,9 @@ inline constexpr const char* kButtonCaption = "Caption IG";
 Platform::SceneObject& Place(Platform::World& world, const std::string& name, Platform::Transform& parent,
                              glm::vec2 centre, glm::vec2 size);
 Platform::Image& AddImage(Platform::SceneObject& object, const std::string& sprite);
+// Backgrounds are soft gradients and glows: made at half the screen's size on
+// each side and stretched, a quarter of the pixels, they look the same.
+inline constexpr float kBackgroundDetail = 0.5f;
 // One line of text that does not wrap.
 Platform::Text& AddText(Platform::SceneObject& object, const std::string& font, int size, glm::vec4 color,
                         std::string text = {});

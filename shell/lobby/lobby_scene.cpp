@@ -125,7 +125,8 @@ void BuildLobby(World& world, const std::vector<CatalogueSkin>& machines) {
     World::BuildScope build(world);
     const glm::vec2 design = Platform::CanvasView::kDesign;
     SceneObject& backdrop = Platform::CreateCanvasRoot(world, "Lobby Backdrop");
-    AddImage(Place(world, "Background", backdrop.transform(), design * 0.5f, design), "lobby_background");
+    AddImage(Place(world, "Background", backdrop.transform(), design * 0.5f, design), "lobby_background").detail =
+        kBackgroundDetail;
     BuildCamera(world);
 
     SceneObject& canvas = Platform::CreateCanvasRoot(world, "Lobby");

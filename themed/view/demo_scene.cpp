@@ -167,7 +167,7 @@ DemoScreen* BuildDemoScene(Platform::World& world, const std::vector<std::filesy
     Platform::World::BuildScope build(world);
     SceneObject& canvas = Platform::CreateCanvasRoot(world);
     Transform& c = canvas.transform();
-    AddImage(Place(world, "Background", c, kDesign * 0.5f, kDesign), "background");
+    AddImage(Place(world, "Background", c, kDesign * 0.5f, kDesign), "background").detail = kBackgroundDetail;
     AddText(Place(world, "Title", c, {960.f, 1030.f}, {900.f, 90.f}), "Lobster", 64, {1.f, 0.86f, 0.42f, 1.f},
             "Tesk Slots Demo");
     Platform::Text& fps =

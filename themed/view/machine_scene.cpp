@@ -105,7 +105,7 @@ TeskUI* BuildMachineScene(Platform::World& world, const std::filesystem::path& m
     for (const char* picture : kBackgrounds) {
         SceneObject& bg =
             Place(world, "Background", c, Platform::CanvasView::kDesign * 0.5f, Platform::CanvasView::kDesign);
-        AddImage(bg, picture);
+        AddImage(bg, picture).detail = kBackgroundDetail;
         bg.SetActive(backgrounds.empty());
         backgrounds.emplace_back(&bg);
     }
