@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/core/number_text.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
@@ -83,7 +84,7 @@ void FlyCoins(World& world, Transform& layer, glm::vec2 from, glm::vec2 to, cons
 
 void FlyCoinsToText(World& world, Transform& layer, glm::vec2 from, Text& readout, long long before, long long after,
                     const CoinFlight& look, std::function<std::string(long long)> format) {
-    if (!format) format = [](long long value) { return std::to_string(value); };
+    if (!format) format = [](long long value) { return GroupedNumber(value); };
     readout.text = format(before);
     Weak<Text> shown = &readout;
     // What this flight wrote last: a read-out that shows anything else has

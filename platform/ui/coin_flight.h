@@ -41,7 +41,7 @@ void FlyCoins(World& world, Transform& layer, glm::vec2 from, glm::vec2 to, cons
 // The same, to the read-out `readout`, which shows `before` until the first
 // coin lands and then counts up as they land, the last on `after`; a
 // read-out set meanwhile by anyone else is theirs from then on. `format`
-// writes a figure as the read-out shows it (plain digits without one).
+// writes a figure as the read-out shows it (GroupedNumber without one).
 void FlyCoinsToText(World& world, Transform& layer, glm::vec2 from, Text& readout, long long before, long long after,
                     const CoinFlight& look, std::function<std::string(long long)> format = {});
 

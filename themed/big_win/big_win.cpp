@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 
+#include "platform/core/number_text.h"
 #include "platform/particles/particle_graphic.h"
 #include "platform/particles/particle_system.h"
 #include "platform/runtime/runtime.h"
@@ -11,6 +12,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
+#include "platform/tween/motion.h"
 #include "platform/tween/tween_shortcuts.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/canvas_view.h"
@@ -30,13 +32,6 @@ namespace {
 
 // Coins a new tier throws up at once, on top of the steady shower.
 constexpr int kTierBurst = 50;
-
-// 2822 as "2,822": the count is read at a glance.
-std::string Grouped(int value) {
-    std::string digits = std::to_string(value < 0 ? -static_cast<long long>(value) : value);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
-    return value < 0 ? "-" + digits : digits;
-}
 
 // A fountain from the bottom of the screen whose coins reach the top and rain back down.
 Platform::ParticleSettings CoinShower() {
@@ -155,7 +150,7 @@ bool BigWin::Begin(int total, int stake) {
     shownTier_ = nullptr;
     skipped_ = false;
     elapsed_ = 0.f;
-    countTime_ = reached->countSeconds;
+    countTime_ = Platform::Motion().CountTime(reached->countSeconds);
     state_ = State::Counting;
     ++shows_;
     if (screen) {
@@ -189,7 +184,7 @@ void BigWin::Update() {
 // Below the first tier the first tier's word shows: the show only begins for a win that reaches it.
 void BigWin::ShowCount(int value) {
     counted_ = value;
-    if (count) count->text = Grouped(value);
+    if (count) count->text = Platform::GroupedNumber(value);
     const BigWinTier* passed = BigWinTierOf(value, stake_);
     if (!passed) passed = &BigWinTiers().front();
     if (passed == shownTier_) return;
