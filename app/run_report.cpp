@@ -16,6 +16,7 @@
 #include "engine/machine/ravvel.h"
 #include "engine/panel/base_slot_game_ui.h"
 #include "themed/game/tesk.h"
+#include "themed/popups/popup_record.h"
 #include "themed/save/saved_state.h"
 #include "shell/lobby/create_carousel.h"
 #include "shell/lobby/lobby.h"
@@ -50,6 +51,33 @@ nlohmann::ordered_json DescribeSaved(const Platform::PreferenceStore& store) {
         saved[name] = store.HasKey(name) ? nlohmann::ordered_json(store.GetString(name)) : nlohmann::ordered_json();
     }
     return saved;
+}
+
+nlohmann::ordered_json Rect(const Platform::UIRect& r) {
+    return nlohmann::ordered_json::array({r.min.x, r.min.y, r.size().x, r.size().y});
+}
+
+// The machine's popups, banners and winning cells, with the frames they showed on.
+void DescribePopups(const PopupRecord& record, nlohmann::ordered_json& report) {
+    const auto shown = [](const std::deque<PopupRecord::Shown>& entries) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const PopupRecord::Shown& e : entries)
+            list.push_back({{"kind", e.kind},
+                            {"text", e.text},
+                            {"rect", Rect(e.rect)},
+                            {"start", e.start},
+                            {"end", e.end ? nlohmann::ordered_json(*e.end) : nlohmann::ordered_json()}});
+        return list;
+    };
+    report["popups"] = shown(record.popups);
+    report["banners"] = shown(record.banners);
+    nlohmann::ordered_json wins = nlohmann::ordered_json::array();
+    for (const PopupRecord::Win& win : record.wins) {
+        nlohmann::ordered_json cells = nlohmann::ordered_json::array();
+        for (const Platform::UIRect& cell : win.cells) cells.push_back(Rect(cell));
+        wins.push_back({{"text", win.text}, {"frame", win.frame}, {"cells", std::move(cells)}});
+    }
+    report["wins"] = std::move(wins);
 }
 
 }  // namespace
@@ -110,6 +138,7 @@ nlohmann::ordered_json DescribeRun(Platform::World& world) {
         }
         report["lobby"] = std::move(entry);
     }
+    if (const PopupRecord* record = world.FindComponent<PopupRecord>()) DescribePopups(*record, report);
     report["saved"] = DescribeSaved(Platform::Prefs());
     report["texts"] = nlohmann::ordered_json::array();
     for (const Platform::Text* text : world.FindComponents<Platform::Text>())
