@@ -1,5 +1,6 @@
 #include "app/run_report.h"
 
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <utility>
@@ -53,8 +54,11 @@ nlohmann::ordered_json DescribeSaved(const Platform::PreferenceStore& store) {
     return saved;
 }
 
+// Whole canvas units, rounded outwards: x, y (the lower left corner), width, height.
 nlohmann::ordered_json Rect(const Platform::UIRect& r) {
-    return nlohmann::ordered_json::array({r.min.x, r.min.y, r.size().x, r.size().y});
+    const int x = static_cast<int>(std::floor(r.min.x)), y = static_cast<int>(std::floor(r.min.y));
+    return nlohmann::ordered_json::array(
+        {x, y, static_cast<int>(std::ceil(r.max.x)) - x, static_cast<int>(std::ceil(r.max.y)) - y});
 }
 
 // The machine's popups, banners and winning cells, with the frames they showed on.

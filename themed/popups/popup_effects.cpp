@@ -60,7 +60,7 @@ int TeskEffectMoney::HintFontSize(int amount) {
 glm::vec2 TeskEffectMoney::PlateSize(const std::string& amount, int amountSize, const std::string& hint,
                                      int hintSize) {
     // Per character, of the widest of the skins' fonts: digits, then the hint's mixed letters.
-    constexpr float kDigit = 0.68f, kLetter = 0.5f, kPad = 28.f;
+    constexpr float kDigit = 0.68f, kLetter = 0.45f, kPad = 22.f;
     const float amountWidth = static_cast<float>(amount.size() * amountSize) * kDigit;
     const float hintWidth = static_cast<float>(hint.size() * hintSize) * kLetter;
     const float height = static_cast<float>(amountSize) * 1.05f + (hint.empty() ? 0.f : hintSize * 1.f);

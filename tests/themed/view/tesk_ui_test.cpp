@@ -186,8 +186,8 @@ TEST(TeskUIWin, EachCellShowsItsBurstSoundAndBanner) {
         const auto banners = panel.Banners();
         const int shown = static_cast<int>(std::count_if(
             banners.begin(), banners.end(), [&](auto* b) { return b->text && b->text->text == c.banner; }));
-        // Cells of one hit stack their banners: one for each cell.
-        EXPECT_EQ(shown, *c.banner ? c.chains : 0) << c.symbol << c.chains;
+        // The cells of one hit ask for the same banner: it shows once, not stacked once a cell.
+        EXPECT_EQ(shown, *c.banner ? 1 : 0) << c.symbol << c.chains;
         for (auto* b : banners)
             if (b->text && b->text->text == c.banner) EXPECT_EQ(b->text->fontSize, c.fontSize) << c.banner;
         for (const auto& system : prize)
