@@ -326,6 +326,13 @@ void Tesk::Update() {
         Save();
     }
     const Platform::InputState& in = Platform::Input();
+    // For developers and the tests: the next stop lands the bonus or the free-spin symbol across the middle row.
+    if (slot && slot->debug.useDebugKeys) {
+        const std::pair<Platform::Key, const char*> forced[] = {{Platform::Key::F7, "Bonus"},
+                                                                {Platform::Key::F8, "FreeSpin"}};
+        for (const auto& [key, symbol] : forced)
+            if (in.GetKeyDown(key)) slot->SetManipulation(1, symbol);
+    }
     if (!in.GetKeyDown(Platform::Key::Escape) && !in.GetButtonDown(Platform::PadButton::Back) &&
         !in.GetButtonDown(Platform::PadButton::B))
         return;

@@ -12,6 +12,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/view_parts.h"
+#include "themed/popups/money_lane.h"
 #include "themed/popups/popup_effects.h"
 
 namespace Corvala::Slot {
@@ -64,12 +65,8 @@ constexpr glm::vec4 kCream{1.f, 0.97f, 0.86f, 1.f};
 constexpr glm::vec4 kSunGold{1.f, 0.84f, 0.25f, 1.f};
 constexpr glm::vec4 kWhite4{1.f};
 
-// Money popups stand in the lane under the reels, by the balance: from its
-// left to its right end, and over their whole rise below its top.
-constexpr float kLaneLeft = 20.f, kLaneRight = 1500.f, kLaneTop = 285.f;
-constexpr float kLaneGap = 8.f;
-constexpr float kMoneyRise = 100.f, kMoneyTime = 3.f;
 constexpr int kLineAmountSize = 40;
+constexpr float kBadgeGap = 8.f;
 
 }  // namespace
 
@@ -153,6 +150,7 @@ TeskPopups BuildTeskPopups(Platform::World& world, Platform::Transform& canvas) 
     Platform::SceneObject& holder = Place(world, "Popups", canvas, {960.f, 540.f}, {1920.f, 1080.f});
     TeskPopups popups;
     popups.record = holder.AddComponent<PopupRecord>();
+    holder.AddComponent<MoneyLane>()->record = popups.record;
     BannerQueue& queue = *holder.AddComponent<BannerQueue>();
     queue.cg = holder.AddComponent<Platform::CanvasGroup>();
     queue.record = popups.record;
@@ -160,7 +158,7 @@ TeskPopups BuildTeskPopups(Platform::World& world, Platform::Transform& canvas) 
     for (const BannerLook& look : TeskBannerLooks())
         popups.banners[static_cast<std::size_t>(look.banner)] = &BuildBanner(world, holder.transform(), look);
     // By the balance read-out, under the reels.
-    popups.effectMoney = &BuildMoney(world, holder.transform(), "Effect Money", {465.f, kLaneTop}, kWhite4);
+    popups.effectMoney = &BuildMoney(world, holder.transform(), "Effect Money", {465.f, MoneyLane::kTop}, kWhite4);
     TeskEffectMoney& line = BuildMoney(world, holder.transform(), "Effect Line Amount", {0.f, 0.f}, kWhite4);
     line.fixedFontSize = kLineAmountSize;
     popups.effectLineAmount = &line;
@@ -187,47 +185,6 @@ void QueueBanner(const TeskPopups& popups, TeskBanner b, const std::string& text
 
 namespace {
 
-Platform::UIRect Moved(Platform::UIRect r, glm::vec2 by) { return {r.min + by, r.max + by}; }
-
-// Everything the popup covers over its rise.
-Platform::UIRect Envelope(const Platform::Transform& t) {
-    const Platform::UIRect at = Platform::WorldRect(t);
-    return {at.min, at.max + glm::vec2(0.f, kMoneyRise)};
-}
-
-// Moves the popup to the first place of the lane where it meets none of the
-// popups still rising there: right of where it landed, else left of it.
-void PlaceInLane(TeskEffectMoney& money, const std::vector<Platform::UIRect>& taken) {
-    Platform::Transform& t = money.transform();
-    const Platform::UIRect landed = Envelope(t);
-    // Under the reels for its whole rise; a big amount still shows whole
-    // on the screen halfway up, where it is brightest.
-    const float under = std::min(0.f, kLaneTop - landed.max.y);
-    const glm::vec2 drop{0.f, std::max(under, -(landed.min.y + kMoneyRise * 0.5f))};
-    const auto free = [&](const Platform::UIRect& r) {
-        for (const Platform::UIRect& other : taken)
-            if (Overlap({r.min - kLaneGap, r.max + kLaneGap}, other)) return false;
-        return r.min.x >= kLaneLeft && r.max.x <= kLaneRight;
-    };
-    std::vector<float> shifts{0.f};
-    for (const Platform::UIRect& other : taken) {
-        shifts.push_back(other.max.x + kLaneGap * 1.5f - landed.min.x);
-        shifts.push_back(other.min.x - kLaneGap * 1.5f - landed.max.x);
-    }
-    // The nearest free place, rightwards first.
-    std::sort(shifts.begin(), shifts.end(), [](float a, float b) {
-        return std::abs(a) != std::abs(b) ? std::abs(a) < std::abs(b) : a > b;
-    });
-    for (float dx : shifts) {
-        const glm::vec2 by = drop + glm::vec2(dx, 0.f);
-        if (free(Moved(landed, by))) {
-            t.SetLocalPosition(t.localPosition() + glm::vec3(by, 0.f));
-            return;
-        }
-    }
-    t.SetLocalPosition(t.localPosition() + glm::vec3(drop, 0.f));
-}
-
 PopupRecord* RecordOf(const Platform::Component& effect) {
     Platform::Transform* holder = effect.transform().parent();
     return holder ? holder->gameObject().GetComponent<PopupRecord>() : nullptr;
@@ -245,16 +202,11 @@ TeskEffectMoney& ShowMoneyPopup(const TeskEffectMoney& effect, Platform::Transfo
     TeskEffectMoney& money = RavvelFramework::Util::InstantiateAt(effect, parent);
     money.gameObject().SetActive(true);
     money.SetText(amount, hint);
-    PopupRecord* record = RecordOf(effect);
-    std::vector<Platform::UIRect> taken;
-    if (record)
-        for (const char* lane : {"money", "total"})
-            for (const Platform::UIRect& r : record->LiveRects(lane)) taken.push_back(r);
-    PlaceInLane(money, taken);
-    if (record)
-        record->AddPopup(kind, hint.empty() ? std::to_string(amount) : std::to_string(amount) + " " + hint,
-                         money.transform(), Envelope(money.transform()));
-    money.Play(kMoneyRise, kMoneyTime);
+    Platform::Transform* holder = effect.transform().parent();
+    if (MoneyLane* lane = holder ? holder->gameObject().GetComponent<MoneyLane>() : nullptr)
+        lane->Show(money, kind, hint.empty() ? std::to_string(amount) : std::to_string(amount) + " " + hint);
+    else
+        money.Play(MoneyLane::kRise, MoneyLane::kTime);
     return money;
 }
 
@@ -266,7 +218,7 @@ TeskEffectMoney& ShowLineAmount(const TeskEffectMoney& effect, Platform::Transfo
     Platform::Transform& t = label.transform();
     // Beside the badge, on the side away from the reels, at its height.
     const Platform::UIRect at = Platform::WorldRect(t);
-    const glm::vec2 want{badge.min.x - kLaneGap - at.size().x * 0.5f, badge.center().y};
+    const glm::vec2 want{badge.min.x - kBadgeGap - at.size().x * 0.5f, badge.center().y};
     t.SetLocalPosition(t.localPosition() + glm::vec3(want - at.center(), 0.f));
     label.Show(seconds);
     if (PopupRecord* record = RecordOf(effect))

@@ -252,8 +252,12 @@ void TeskUI::Update() {
         if (textMoney) textMoney->text = fmt::format("{}", lastBalance_);
         _lastBalance = lastBalance_;
     }
+    // What the round's playback leads to waits for it to end (or be cut short).
+    if (slot && !slot->isPlayingBack()) {
+        if (pendingTotal_ > 0) ShowRoundTotal();
+        if (!pendingAnnounce_.empty()) Announce(std::exchange(pendingAnnounce_, {}));
+    }
     // A click or tap off the buttons is a press of play too.
-    if (pendingTotal_ > 0 && slot && !slot->isPlayingBack()) ShowRoundTotal();
     const Platform::InputState& in = Platform::Input();
     if (playOnAnyClick && in.GetPointerUp()) {
         auto* events = world().FindComponent<Platform::EventSystem>();
@@ -293,6 +297,10 @@ void TeskUI::OnReelStop(const ReelInfo& info) {
 void TeskUI::OnProcessHit(HitInfo& info) {
     BaseSlotGameUI::OnProcessHit(info);
     ShowHitAmount(info);
+    // Once for the hit, before what it leads to (the bonus round begins as this display does).
+    if (tesk && info.hitSymbol && info.hitSymbol->payType != PayType::Normal)
+        QueueBanner(tesk->assets.tweens, TeskBanner::WinSpecial,
+                    info.hitSymbol->payType == PayType::FreesSpin ? "Free Spin!" : "BONUS!");
     for (RavvelFramework::SymbolHolder* holder : info.hitHolders)
         if (holder) info.sequence.Join(ShowWinAnimation(info, *holder));
 }
@@ -313,8 +321,6 @@ void TeskUI::ShowCellWin(const HitInfo& info, RavvelFramework::SymbolHolder& hol
     const int c = info.hitChains;
     if (info.hitSymbol->payType != PayType::Normal) {
         PlaySound(TeskSound::WinSpecial);
-        QueueBanner(assets.tweens, TeskBanner::WinSpecial,
-                    info.hitSymbol->payType == PayType::FreesSpin ? "Free Spin!" : "BONUS!");
         return;
     }
     // 1 for two in a row, 2 for three, 9 for four, 28 for five.
@@ -366,7 +372,8 @@ void TeskUI::ShowRoundTotal() {
 void TeskUI::ToggleFreeSpin(bool enable) {
     BaseSlotGameUI::ToggleFreeSpin(enable);
     const int owed = slot && slot->gameInfo() ? slot->gameInfo()->freeSpins : 0;
-    Announce(enable ? fmt::format("{} FREE SPINS!", owed) : "FREE SPINS OVER");
+    // After the caption of the hit that won them, once the round's lines have been shown.
+    pendingAnnounce_ = enable ? fmt::format("{} FREE SPINS!", owed) : "FREE SPINS OVER";
     TintFreeSpin(enable);
 }
 

@@ -166,6 +166,7 @@ private:
     Platform::Weak<Platform::Component> lineAmount_;
     // The total waits for the playback of the round's lines to end.
     int pendingTotal_ = 0;
+    std::string pendingAnnounce_;
     Platform::Tween moneyTween_;
     int lastBalance_ = 0;
     // The balance the read-out shows; none before the first is written, so a balance of 0 shows too.
