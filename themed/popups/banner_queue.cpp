@@ -51,6 +51,9 @@ void BannerQueue::Update() {
 void BannerQueue::RemapReferences(const Platform::CloneMap& map) {
     map.Remap(cg);
     map.Remap(record);
+    map.Remap(current_);
+    map.Remap(shown_.banner);
+    for (Request& request : waiting_) map.Remap(request.banner);
 }
 
 }  // namespace Corvala::Slot

@@ -80,6 +80,9 @@ void MoneyLane::Update() {
     }
 }
 
-void MoneyLane::RemapReferences(const Platform::CloneMap& map) { map.Remap(record); }
+void MoneyLane::RemapReferences(const Platform::CloneMap& map) {
+    map.Remap(record);
+    for (Waiting& entry : waiting_) map.Remap(entry.money);
+}
 
 }  // namespace Corvala::Slot

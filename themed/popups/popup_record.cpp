@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/runtime/runtime.h"
+#include "platform/scene/clone_map.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 
@@ -54,6 +55,11 @@ void PopupRecord::Follow(std::deque<Shown>& shown) {
         else
             entry.end = Frame();
     }
+}
+
+void PopupRecord::RemapReferences(const Platform::CloneMap& map) {
+    for (std::deque<Shown>* shown : {&popups, &banners})
+        for (Shown& entry : *shown) map.Remap(entry.part);
 }
 
 void PopupRecord::LateUpdate() {

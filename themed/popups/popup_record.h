@@ -53,6 +53,7 @@ public:
 
 protected:
     void LateUpdate() override;
+    void RemapReferences(const Platform::CloneMap& map) override;
 
 private:
     static void Follow(std::deque<Shown>& shown);

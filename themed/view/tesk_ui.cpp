@@ -134,6 +134,7 @@ void TeskUI::RemapReferences(const Platform::CloneMap& map) {
           &payTableCloseButton, &backgroundButton, &lobbyButton, &musicButton, &soundButton})
         map.Remap(*button);
     map.Remap(panelButtons);
+    map.Remap(lineAmount_);
 }
 
 Platform::AudioMixer& TeskUI::Mixer() const { return mixer ? *mixer : Platform::Runtime::Current().mixer; }
