@@ -12,6 +12,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/particles/particle_system.h"
 #include "platform/runtime/runtime.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -252,6 +253,31 @@ TEST(TeskUIWin, TrailsStayUnderThePopups) {
     ASSERT_NE(popups, nullptr);
     EXPECT_EQ(trail->transform().GetSiblingIndex(), panel.machine().transform().GetSiblingIndex() + 1);
     EXPECT_LT(trail->transform().GetSiblingIndex(), popups->transform().GetSiblingIndex());
+}
+
+// Free spins won while the pay table is open are announced once it closes:
+// nothing is drawn over the page, and the banner is not lost.
+TEST(TeskUIBanners, AnAnnouncementWaitsForThePayTableToClose) {
+    Panel panel;
+    panel.Frames(200);
+    const auto announced = [&panel] {
+        int n = 0;
+        for (auto* b : panel.Banners()) n += b->text && b->text->text == "FREE SPINS OVER" ? 1 : 0;
+        return n;
+    };
+    panel.ui->TogglePayTable();
+    panel.Frames(1);
+    ASSERT_TRUE(panel.ui->payTableOpen());
+    panel.ui->ToggleFreeSpin(false);
+    panel.Frames(120);
+    EXPECT_EQ(announced(), 0);
+    Platform::SceneObject* popups = panel.runtime.world.Find("Popups");
+    ASSERT_NE(popups, nullptr);
+    EXPECT_EQ(popups->GetComponent<Platform::CanvasGroup>()->alpha, 0.f) << "the popups hide under the page";
+    panel.ui->TogglePayTable();
+    panel.Frames(3);
+    EXPECT_EQ(announced(), 1);
+    EXPECT_EQ(popups->GetComponent<Platform::CanvasGroup>()->alpha, 1.f);
 }
 
 }  // namespace
