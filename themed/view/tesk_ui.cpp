@@ -51,6 +51,7 @@ using RavvelFramework::ReelInfo;
 namespace {
 
 constexpr float kTintIn = 0.6f, kTintOut = 2.f;
+constexpr glm::vec4 kUntinted{1.f};
 
 // Popups go under the popups' own holder (which hides them while an overlay
 // covers the machine), else under `fallback`.
@@ -59,9 +60,8 @@ Platform::Transform& PopupsOf(const Platform::Component& effect, Platform::Trans
     return holder ? *holder : fallback;
 }
 
-// The line's badge on the far side from the reels' middle: the one beside the first reel.
+// The line's own badge, beside the first reel.
 Platform::UIRect BadgeRect(const RavvelFramework::Line& line) { return Platform::WorldRect(line.transform()); }
-constexpr glm::vec4 kUntinted{1.f};
 
 // Runs a colour through `gradient` over `duration`.
 void TintThrough(Platform::Image& image, const Platform::Gradient& gradient, float duration) {
@@ -253,8 +253,9 @@ void TeskUI::Update() {
         if (textMoney) textMoney->text = fmt::format("{}", lastBalance_);
         _lastBalance = lastBalance_;
     }
-    // What the round's playback leads to waits for it to end (or be cut short).
-    if (slot && !slot->isPlayingBack()) {
+    // What the round's playback leads to waits for it to end (or be cut short),
+    // and for the events that hold the machine (a hit's display, the bonus round).
+    if (slot && !slot->isPlayingBack() && !slot->isLocked()) {
         if (pendingTotal_ > 0) ShowRoundTotal();
         if (!pendingAnnounce_.empty()) Announce(std::exchange(pendingAnnounce_, {}));
     }
