@@ -73,7 +73,7 @@ constexpr float kBadgeGap = 8.f;
 const std::vector<BannerLook>& TeskBannerLooks() {
     // The band over the reels, where every banner that names what the reels
     // show stands clear of the symbols; the intro names none and may cover them.
-    constexpr glm::vec2 kBand{900.f, 995.f};
+    constexpr glm::vec2 kBand{900.f, 985.f};
     constexpr glm::vec2 kBandSize{1000.f, 170.f};
     // clang-format off
     static const std::vector<BannerLook> looks = {
@@ -104,8 +104,10 @@ TweenSprite& BuildBanner(Platform::World& world, Platform::Transform& holder, co
     AddImage(object, look.backing);
     TweenSprite& sprite = *object.AddComponent<TweenSprite>();
     sprite.cg = object.AddComponent<Platform::CanvasGroup>();
-    sprite.text = &AddText(Place(world, "Caption", object.transform(), look.backingSize * 0.5f, look.backingSize),
-                           look.font, look.fontSize, look.color, look.caption);
+    // Capitals sit high in their line: the caption a little low keeps them in the middle of the backing.
+    const glm::vec2 middle = look.backingSize * 0.5f - glm::vec2(0.f, look.fontSize * 0.08f);
+    sprite.text = &AddText(Place(world, "Caption", object.transform(), middle, look.backingSize), look.font,
+                           look.fontSize, look.color, look.caption);
     sprite.tweens = look.steps;
     sprite.delay = look.delay;
     sprite.zeroScaleOnAwake = true;
