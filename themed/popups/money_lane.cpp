@@ -57,9 +57,8 @@ bool MoneyLane::TryStart(TeskEffectMoney& money, const std::string& kind, const 
         shifts.push_back(other.max.x + kGap * 1.5f - landed.min.x);
         shifts.push_back(other.min.x - kGap * 1.5f - landed.max.x);
     }
-    std::sort(shifts.begin(), shifts.end(), [](float a, float b) {
-        return std::abs(a) != std::abs(b) ? std::abs(a) < std::abs(b) : a > b;
-    });
+    std::sort(shifts.begin(), shifts.end(),
+              [](float a, float b) { return std::abs(a) != std::abs(b) ? std::abs(a) < std::abs(b) : a > b; });
     const auto place = std::find_if(shifts.begin(), shifts.end(),
                                     [&](float dx) { return free(Moved(landed, drop + glm::vec2(dx, 0.f))); });
     if (place == shifts.end() && !taken.empty()) return false;

@@ -57,8 +57,7 @@ int TeskEffectMoney::HintFontSize(int amount) {
     return static_cast<int>(static_cast<float>(AmountFontSize(amount)) * 0.7f);
 }
 
-glm::vec2 TeskEffectMoney::PlateSize(const std::string& amount, int amountSize, const std::string& hint,
-                                     int hintSize) {
+glm::vec2 TeskEffectMoney::PlateSize(const std::string& amount, int amountSize, const std::string& hint, int hintSize) {
     // Per character, of the widest of the skins' fonts: digits, then the hint's mixed letters.
     constexpr float kDigit = 0.68f, kLetter = 0.45f, kPad = 22.f;
     const float amountWidth = static_cast<float>(amount.size() * amountSize) * kDigit;

@@ -33,7 +33,8 @@ void PopupRecord::AddPopup(std::string kind, std::string text, Platform::Transfo
 }
 
 void PopupRecord::AddBanner(std::string kind, std::string text, Platform::Transform& part) {
-    Keep(banners, Shown{std::move(kind), std::move(text), Platform::WorldRect(part), Frame(), std::nullopt, &part.gameObject()});
+    Keep(banners,
+         Shown{std::move(kind), std::move(text), Platform::WorldRect(part), Frame(), std::nullopt, &part.gameObject()});
 }
 
 void PopupRecord::AddWin(std::string text, std::vector<Platform::UIRect> cells) {

@@ -13,7 +13,7 @@
 namespace Platform {
 class SceneObject;
 class Transform;
-}
+}  // namespace Platform
 
 namespace Corvala::Slot {
 

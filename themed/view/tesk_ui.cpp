@@ -353,8 +353,8 @@ void TeskUI::ShowHitAmount(const HitInfo& info) {
             if (holder) cells.push_back(Platform::WorldRect(holder->transform()));
         record->AddWin(info.hitSymbol ? fmt::format("{} x{}", info.hitSymbol->name(), info.hitChains) : "", cells);
     }
-    const auto paid = std::find_if(hitAmounts_.begin(), hitAmounts_.end(),
-                                   [&](const auto& entry) { return entry.first == &info; });
+    const auto paid =
+        std::find_if(hitAmounts_.begin(), hitAmounts_.end(), [&](const auto& entry) { return entry.first == &info; });
     const TeskEffectMoney* effect = popups.effectLineAmount.Get();
     if (paid == hitAmounts_.end() || !effect || !info.line || !slot) return;
     // One line's amount at a time: the next line's display takes over.

@@ -48,9 +48,8 @@ float MiddleSpread(const fs::path& shot) { return SpreadAround(shot, {960.f, 540
 
 glm::vec2 CentreOf(TeskBanner banner) {
     for (const BannerLook& look : TeskBannerLooks())
-        if (look.banner == banner) return look.steps.front().easeMove != Platform::Ease::Unset
-                                              ? look.steps.front().anchorPos
-                                              : look.centre;
+        if (look.banner == banner)
+            return look.steps.front().easeMove != Platform::Ease::Unset ? look.steps.front().anchorPos : look.centre;
     return {};
 }
 
