@@ -142,7 +142,6 @@ nlohmann::ordered_json DescribeRun(Platform::World& world) {
         }
         report["lobby"] = std::move(entry);
     }
-    if (const PopupRecord* record = world.FindComponent<PopupRecord>()) DescribePopups(*record, report);
     report["saved"] = DescribeSaved(Platform::Prefs());
     report["texts"] = nlohmann::ordered_json::array();
     for (const Platform::Text* text : world.FindComponents<Platform::Text>())
@@ -154,6 +153,8 @@ nlohmann::ordered_json DescribeRun(Platform::World& world) {
 bool WriteRunReport(Platform::World& world, const std::filesystem::path& file, std::string& error,
                     const nlohmann::ordered_json& steps) {
     nlohmann::ordered_json report = DescribeRun(world);
+    // The whole run's popups, once at the end: the steps' snapshots leave them out.
+    if (const PopupRecord* record = world.FindComponent<PopupRecord>()) DescribePopups(*record, report);
     if (!steps.empty()) report["steps"] = steps;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << Platform::WriteJson(report) << '\n';
