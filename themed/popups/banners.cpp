@@ -213,14 +213,21 @@ TeskEffectMoney& ShowMoneyPopup(const TeskEffectMoney& effect, Platform::Transfo
 }
 
 TeskEffectMoney& ShowLineAmount(const TeskEffectMoney& effect, Platform::Transform& parent, int amount,
-                                const Platform::UIRect& badge, float seconds) {
+                                const LineBadges& badges, float seconds) {
     TeskEffectMoney& label = RavvelFramework::Util::InstantiateAt(effect, parent);
     label.gameObject().SetActive(true);
     label.SetText(amount, {});
     Platform::Transform& t = label.transform();
-    // Beside the badge, on the side away from the reels, at its height.
+    // Beside the badge, on the side away from the reels, at its height: left
+    // of the first reel's badge, or right of the last reel's where the left
+    // would cover something to keep in sight.
     const Platform::UIRect at = Platform::WorldRect(t);
-    const glm::vec2 want{badge.min.x - kBadgeGap - at.size().x * 0.5f, badge.center().y};
+    const glm::vec2 half = at.size() * 0.5f;
+    glm::vec2 want{badges.near.min.x - kBadgeGap - half.x, badges.near.center().y};
+    const Platform::UIRect left{want - half, want + half};
+    if (badges.far && std::any_of(badges.keepClear.begin(), badges.keepClear.end(),
+                                  [&](const Platform::UIRect& r) { return Overlap(left, r); }))
+        want = {badges.far->max.x + kBadgeGap + half.x, badges.far->center().y};
     t.SetLocalPosition(t.localPosition() + glm::vec3(want - at.center(), 0.f));
     label.Show(seconds);
     if (PopupRecord* record = RecordOf(effect))

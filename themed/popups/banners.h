@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,9 +87,15 @@ TeskEffectMoney& ShowMoney(const TeskEffectMoney& effect, Platform::Transform& p
 // The same with any hint, recorded as `kind` ("money", "total").
 TeskEffectMoney& ShowMoneyPopup(const TeskEffectMoney& effect, Platform::Transform& parent, int amount,
                                 const std::string& hint, const std::string& kind);
-// A line's amount beside its badge (`badge`, canvas units, on the side away
-// from the reels), shown for `seconds`.
+// Where a line's badges stand, in canvas units, and what its amount must not cover.
+struct LineBadges {
+    Platform::UIRect near;                // beside the first reel
+    std::optional<Platform::UIRect> far;  // beside the last reel
+    std::vector<Platform::UIRect> keepClear;
+};
+
+// A line's amount beside its badge, on the side away from the reels, shown for `seconds`.
 TeskEffectMoney& ShowLineAmount(const TeskEffectMoney& effect, Platform::Transform& parent, int amount,
-                                const Platform::UIRect& badge, float seconds);
+                                const LineBadges& badges, float seconds);
 
 }  // namespace Corvala::Slot

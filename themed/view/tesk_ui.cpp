@@ -60,9 +60,6 @@ Platform::Transform& PopupsOf(const Platform::Component& effect, Platform::Trans
     return holder ? *holder : fallback;
 }
 
-// The line's own badge, beside the first reel.
-Platform::UIRect BadgeRect(const RavvelFramework::Line& line) { return Platform::WorldRect(line.transform()); }
-
 // Runs a colour through `gradient` over `duration`.
 void TintThrough(Platform::Image& image, const Platform::Gradient& gradient, float duration) {
     Platform::Weak<Platform::Image> target = &image;
@@ -361,8 +358,16 @@ void TeskUI::ShowHitAmount(const HitInfo& info) {
     if (Platform::Component* shown = lineAmount_.Get()) shown->world().Destroy(shown->gameObject());
     const RavvelFramework::SymbolHitEffect* hitEffect = slot->effects.GetHitEffect(info);
     const float seconds = std::max(0.2f, (hitEffect ? hitEffect->duration : 1.f) - 0.05f);
-    lineAmount_ =
-        &ShowLineAmount(*effect, PopupsOf(*effect, transform()), paid->second, BadgeRect(*info.line), seconds);
+    LineBadges badges{Platform::WorldRect(info.line->transform()), std::nullopt, {}};
+    if (const Platform::Transform* far = info.line->farBadge; far && far->gameObject().activeInHierarchy())
+        badges.far = Platform::WorldRect(*far);
+    // The level and experience read-outs stay in sight.
+    const Platform::Transform* readOuts[] = {sliderExp ? &sliderExp->transform() : nullptr,
+                                             textExp ? &textExp->transform() : nullptr,
+                                             textLevel ? &textLevel->transform() : nullptr};
+    for (const Platform::Transform* readOut : readOuts)
+        if (readOut) badges.keepClear.push_back(Platform::WorldRect(*readOut));
+    lineAmount_ = &ShowLineAmount(*effect, PopupsOf(*effect, transform()), paid->second, badges, seconds);
 }
 
 void TeskUI::ShowRoundTotal() {

@@ -158,6 +158,37 @@ TEST_F(Popups, BannersTakeTurnsAndWaitForAnOverlayToClose) {
     }
 }
 
+// A line's amount stands beside its badge, away from the reels: left of the
+// first reel's badge, or right of the last reel's when the left would cover
+// what must stay in sight; and it goes when its time is up.
+TEST_F(Popups, ALinesAmountStandsBesideItsBadgeAwayFromTheReels) {
+    const Platform::UIRect near{{300.f, 480.f}, {340.f, 520.f}}, far{{1460.f, 480.f}, {1500.f, 520.f}};
+    struct Case {
+        const char* what;
+        std::vector<Platform::UIRect> keepClear;
+        bool right;
+    };
+    const Case cases[] = {
+        {"nothing in the way", {}, false},
+        {"a read-out elsewhere", {{{20.f, 800.f}, {300.f, 830.f}}}, false},
+        {"a read-out on its left", {{{20.f, 490.f}, {290.f, 510.f}}}, true},
+    };
+    for (const Case& c : cases) {
+        TeskEffectMoney& label = ShowLineAmount(*popups.effectLineAmount, *canvas, 20, {near, far, c.keepClear}, 0.8f);
+        Weak<TeskEffectMoney> alive(&label);
+        const Platform::UIRect at = Platform::WorldRect(label.transform());
+        EXPECT_NEAR(at.center().y, 500.f, 0.5f) << c.what;
+        if (c.right)
+            EXPECT_GT(at.min.x, far.max.x) << c.what;
+        else
+            EXPECT_LT(at.max.x, near.min.x) << c.what;
+        for (const Platform::UIRect& r : c.keepClear) EXPECT_FALSE(Overlap(at, r)) << c.what;
+        EXPECT_EQ(label.textAmount->text, "20");
+        Seconds(0.85f);
+        EXPECT_FALSE(alive) << c.what;
+    }
+}
+
 TEST_F(Popups, BalloonBreaksLinesRisesGrowsAndGoes) {
     struct Case {
         float duration, lasts;
