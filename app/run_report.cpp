@@ -1,5 +1,6 @@
 #include "app/run_report.h"
 
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "themed/game/tesk.h"
 #include "themed/save/play_figures.h"
 #include "themed/save/round_history.h"
+#include "themed/popups/popup_record.h"
 #include "themed/save/saved_state.h"
 #include "shell/lobby/create_carousel.h"
 #include "shell/lobby/lobby.h"
@@ -96,6 +98,36 @@ nlohmann::ordered_json DescribeBigWin(const BigWin& show) {
             {"counted", show.counted()},
             {"total", show.total()},
             {"shows", show.shows()}};
+}
+
+// Whole canvas units, rounded outwards: x, y (the lower left corner), width, height.
+nlohmann::ordered_json Rect(const Platform::UIRect& r) {
+    const int x = static_cast<int>(std::floor(r.min.x)), y = static_cast<int>(std::floor(r.min.y));
+    return nlohmann::ordered_json::array(
+        {x, y, static_cast<int>(std::ceil(r.max.x)) - x, static_cast<int>(std::ceil(r.max.y)) - y});
+}
+
+// The machine's popups, banners and winning cells, with the frames they showed on.
+void DescribePopups(const PopupRecord& record, nlohmann::ordered_json& report) {
+    const auto shown = [](const std::deque<PopupRecord::Shown>& entries) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const PopupRecord::Shown& e : entries)
+            list.push_back({{"kind", e.kind},
+                            {"text", e.text},
+                            {"rect", Rect(e.rect)},
+                            {"start", e.start},
+                            {"end", e.end ? nlohmann::ordered_json(*e.end) : nlohmann::ordered_json()}});
+        return list;
+    };
+    report["popups"] = shown(record.popups);
+    report["banners"] = shown(record.banners);
+    nlohmann::ordered_json wins = nlohmann::ordered_json::array();
+    for (const PopupRecord::Win& win : record.wins) {
+        nlohmann::ordered_json cells = nlohmann::ordered_json::array();
+        for (const Platform::UIRect& cell : win.cells) cells.push_back(Rect(cell));
+        wins.push_back({{"text", win.text}, {"frame", win.frame}, {"cells", std::move(cells)}});
+    }
+    report["wins"] = std::move(wins);
 }
 
 }  // namespace
@@ -175,6 +207,8 @@ bool WriteRunReport(Platform::World& world, const std::filesystem::path& file, s
     nlohmann::ordered_json report = DescribeRun(world);
     // The frame the run ended on: earlier than --frames when the game quit.
     report["frame"] = Platform::Time().frameCount();
+    // The whole run's popups, once at the end: the steps' snapshots leave them out.
+    if (const PopupRecord* record = world.FindComponent<PopupRecord>()) DescribePopups(*record, report);
     if (!steps.empty()) report["steps"] = steps;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << Platform::WriteJson(report) << '\n';

@@ -21,11 +21,13 @@ void SlotDebug::OnUpdate() {
     for (int chain = 1; chain <= 5; ++chain)
         if (input.GetKeyDown(hitKeys[chain - 1])) DebugHitEffect(chain);
     if (input.GetKeyDown(Platform::Key::F6)) slot->AddEvent(slot->effects.IlluminateLines(2.f, 10));
-    // A full line of the best, second, third and fourth paying symbol: wins
-    // of known size to try the win displays on.
-    const Platform::Key lineKeys[] = {Platform::Key::F7, Platform::Key::F8, Platform::Key::F9, Platform::Key::F10};
-    for (int rank = 0; rank < 4; ++rank)
-        if (input.GetKeyDown(lineKeys[rank])) ForceFullLine(rank);
+    // A full line of the best and the second paying symbol: wins of known
+    // size to try the win displays on; then the symbols that open the bonus
+    // round and the free spins, to try what they announce.
+    if (input.GetKeyDown(Platform::Key::F7)) ForceFullLine(0);
+    if (input.GetKeyDown(Platform::Key::F8)) ForceFullLine(1);
+    if (input.GetKeyDown(Platform::Key::F9)) ForceRowOf(PayType::Custom);
+    if (input.GetKeyDown(Platform::Key::F10)) ForceRowOf(PayType::FreesSpin);
     if (input.GetKeyDown(Platform::Key::F11)) {
         slot->AddFreeSpin(3);
         slot->SwitchMode();
@@ -46,6 +48,15 @@ void SlotDebug::ForceFullLine(int rank) {
                      [chain](const Symbol* a, const Symbol* b) { return a->GetPayAmount(chain) > b->GetPayAmount(chain); });
     if (rank < 0 || rank >= static_cast<int>(paying.size())) return;
     slot->SetManipulation(slot->config.rows / 2, paying[static_cast<std::size_t>(rank)]);
+}
+
+void SlotDebug::ForceRowOf(PayType type) {
+    if (!slot->symbolManager) return;
+    for (Symbol* symbol : slot->symbolManager->symbols)
+        if (symbol && symbol->payType == type) {
+            slot->SetManipulation(slot->config.rows / 2, symbol);
+            return;
+        }
 }
 
 void SlotDebug::DebugHitEffect(int chain) {

@@ -2,6 +2,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/symbols/symbol.h"
 #include "engine/util/hide.h"
 
 namespace RavvelFramework {
@@ -30,6 +31,9 @@ struct SlotDebug {
     // paying symbol of this rank (0 the best) by its pay for a full line;
     // nothing when the machine has no such symbol.
     void ForceFullLine(int rank);
+    // The next stop shows the machine's first symbol of this pay type on the
+    // middle visible row of every reel (the bonus round's, the free spins').
+    void ForceRowOf(PayType type);
 };
 
 }  // namespace RavvelFramework

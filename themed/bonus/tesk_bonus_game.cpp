@@ -29,7 +29,7 @@
 #include "engine/symbols/symbol.h"
 #include "engine/util/util.h"
 #include "themed/game/tesk.h"
-#include "themed/popups/tween_sprite.h"
+#include "themed/popups/banners.h"
 
 namespace Corvala::Slot {
 
@@ -82,7 +82,7 @@ void TeskBonusGame::Activate(RavvelFramework::SlotEvent& handOver) {
         handOver.Deactivate();
         return;
     }
-    if (TweenSprite* banner = tesk->assets.tweens.banner(TeskBanner::Bonus)) banner->Play();
+    QueueBanner(tesk->assets.tweens, TeskBanner::Bonus);
     tesk->assets.Play(TeskSound::Bonus);
     handOver_ = &handOver;
     total_ = 0;
@@ -112,8 +112,8 @@ int TeskBonusGame::PayBase() const {
 
 void TeskBonusGame::OnProcessHit(RavvelFramework::HitInfo& info) {
     if (!tesk || !tesk->slot || !tesk->slot->gameInfo()) return;
-    if (TweenSprite* banner = tesk->assets.tweens.banner(TeskBanner::WinSpecial); banner && info.hitSymbol)
-        ShowBanner(*banner, info.hitSymbol->gameObject().name() + "!", 150);
+    if (info.hitSymbol)
+        QueueBanner(tesk->assets.tweens, TeskBanner::WinSpecial, info.hitSymbol->gameObject().name() + "!", 150);
     // A pay the main ledger can hold: never negative, never wrapped.
     const int amount =
         static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(PayBase()) * info.payout, 0, INT_MAX));

@@ -164,6 +164,9 @@ void Tesk::RemapReferences(const Platform::CloneMap& map) {
     map.RemapEach(assets.tweens.banners);
     map.Remap(assets.tweens.effectMoney);
     map.Remap(assets.tweens.effectBalloon);
+    map.Remap(assets.tweens.effectLineAmount);
+    map.Remap(assets.tweens.queue);
+    map.Remap(assets.tweens.record);
 }
 
 void Tesk::Initialize() {
@@ -331,7 +334,7 @@ void Tesk::CheckLevelUp() {
     Platform::Weak<Tesk> self = this;
     slot->AddEvent(RavvelFramework::Util::Sequence(kLevelUpTime, [self] {
         if (!self || !self->slot || !self->slot->gameInfo()) return;
-        if (TweenSprite* banner = self->assets.tweens.banner(TeskBanner::WinSpecial)) ShowBanner(*banner, "Level Up!");
+        QueueBanner(self->assets.tweens, TeskBanner::WinSpecial, "Level Up!");
         self->rewardOwed_ -= kLevelUpReward;
         self->onLevelReward.Raise();
         if (!self || !self->slot || !self->slot->gameInfo()) return;

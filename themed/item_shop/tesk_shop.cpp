@@ -284,6 +284,9 @@ void TeskShop::Talk(const std::string& en, float delay) {
 void TeskShop::Say(const std::string& en) {
     const TeskEffectBalloon* balloon = tesk ? tesk->assets.tweens.effectBalloon.Get() : nullptr;
     if (!balloon || !mascot) return;
+    // One balloon at a time: the new line takes over from the one still showing.
+    for (TeskEffectBalloon* shown : mascot->GetComponentsInChildren<TeskEffectBalloon>())
+        world().Destroy(shown->gameObject());
     TeskEffectBalloon& said = RavvelFramework::Util::InstantiateAt(*balloon, mascot->transform());
     said.gameObject().SetActive(true);
     said.moveY = -kBalloonRise;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,10 @@
 #include <glm/vec4.hpp>
 
 #include "platform/core/lifetime.h"
+#include "platform/scene/ui_rect.h"
+#include "themed/popups/banner_queue.h"
 #include "themed/popups/popup_effects.h"
+#include "themed/popups/popup_record.h"
 #include "themed/popups/tween_sprite.h"
 
 namespace Platform {
@@ -55,6 +59,10 @@ struct TeskPopups {
     std::array<Platform::Weak<TweenSprite>, kTeskBannerCount> banners{};
     Platform::Weak<TeskEffectMoney> effectMoney;
     Platform::Weak<TeskEffectBalloon> effectBalloon;
+    // The small plate that shows a line's amount at its badge.
+    Platform::Weak<TeskEffectMoney> effectLineAmount;
+    Platform::Weak<BannerQueue> queue;
+    Platform::Weak<PopupRecord> record;
 
     // Null when the template is gone.
     TweenSprite* banner(TeskBanner b) const { return banners[static_cast<std::size_t>(b)].Get(); }
@@ -67,8 +75,27 @@ TeskPopups BuildTeskPopups(Platform::World& world, Platform::Transform& canvas);
 // size) when text is given, and returns the copy.
 TweenSprite& ShowBanner(TweenSprite& banner, const std::string& text = {}, int size = 0);
 
+// Plays the banner once every banner asked for before has gone (BannerQueue);
+// at once where the popups have no queue.
+void QueueBanner(const TeskPopups& popups, TeskBanner b, const std::string& text = {}, int size = 0);
+
 // A money popup for `amount` under `parent`, its hint "c in a row!" when the
 // balance change came from a hit of `chains`, and none when chains is 0.
+// It stands in the lane under the reels, clear of the money popups still
+// rising there (those of the record beside the template).
 TeskEffectMoney& ShowMoney(const TeskEffectMoney& effect, Platform::Transform& parent, int amount, int chains = 0);
+// The same with any hint, recorded as `kind` ("money", "total").
+TeskEffectMoney& ShowMoneyPopup(const TeskEffectMoney& effect, Platform::Transform& parent, int amount,
+                                const std::string& hint, const std::string& kind);
+// Where a line's badges stand, in canvas units, and what its amount must not cover.
+struct LineBadges {
+    Platform::UIRect near;                // beside the first reel
+    std::optional<Platform::UIRect> far;  // beside the last reel
+    std::vector<Platform::UIRect> keepClear;
+};
+
+// A line's amount beside its badge, on the side away from the reels, shown for `seconds`.
+TeskEffectMoney& ShowLineAmount(const TeskEffectMoney& effect, Platform::Transform& parent, int amount,
+                                const LineBadges& badges, float seconds);
 
 }  // namespace Corvala::Slot

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "platform/core/lifetime.h"
 #include "platform/scene/component.h"
 #include "platform/tween/animation_curve.h"
@@ -34,8 +36,8 @@ protected:
     void RemapReferences(const Platform::CloneMap& map) override;
 };
 
-// A coin amount with a hint line that floats up, fades in and out, and
-// removes itself.
+// A coin amount with a hint line under it, on a plate sized to them, that
+// floats up, fades in and out, and removes itself.
 class TeskEffectMoney : public Platform::Component {
 public:
     static constexpr int kMinFontSize = 60;
@@ -45,18 +47,29 @@ public:
     Platform::Weak<Platform::Text> textHint;
     Platform::Weak<Platform::CanvasGroup> cg;
     Platform::Ease ease = Platform::Ease::Unset;
+    // The amount's own size instead of one by the amount (0: by the amount).
+    int fixedFontSize = 0;
 
     // Bigger amounts show bigger, within kMinFontSize .. kMaxFontSize.
     static int AmountFontSize(int amount);
     static int HintFontSize(int amount);
+    // The plate around an amount and its hint, wide enough for any of the skins' fonts.
+    static glm::vec2 PlateSize(const std::string& amount, int amountSize, const std::string& hint, int hintSize);
 
-    // Fills the texts and shifts the popup by up to 50 units each way.
+    // Fills the texts, sizes the plate to them and shifts the popup by up
+    // to 50 units each way.
     TeskEffectMoney& SetText(int amount, const std::string& hint);
+    TeskEffectMoney& SetText(const std::string& amount, const std::string& hint);
     // Rises by y over duration + 0.1 s while fading in and out again.
     void Play(float y, float duration);
+    // Stays where it is: fades in, shows, and fades out within `seconds`.
+    void Show(float seconds);
 
 protected:
     void RemapReferences(const Platform::CloneMap& map) override;
+
+private:
+    TeskEffectMoney& SetTextAt(const std::string& amount, int size, const std::string& hint, int hintSize);
 };
 
 }  // namespace Corvala::Slot

@@ -1,6 +1,7 @@
 #include "themed/view/tesk_ui.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -30,6 +31,7 @@
 #include "engine/ledger/balance_info.h"
 #include "engine/ledger/game_info.h"
 #include "engine/lines/hit_info.h"
+#include "engine/lines/line.h"
 #include "engine/lines/line_manager.h"
 #include "engine/machine/ravvel.h"
 #include "engine/reels/reel.h"
@@ -55,6 +57,13 @@ namespace {
 
 constexpr float kTintIn = 0.6f, kTintOut = 2.f;
 constexpr glm::vec4 kUntinted{1.f};
+
+// Popups go under the popups' own holder (which hides them while an overlay
+// covers the machine), else under `fallback`.
+Platform::Transform& PopupsOf(const Platform::Component& effect, Platform::Transform& fallback) {
+    Platform::Transform* holder = effect.transform().parent();
+    return holder ? *holder : fallback;
+}
 
 // Runs a colour through `gradient` over `duration`.
 void TintThrough(Platform::Image& image, const Platform::Gradient& gradient, float duration) {
@@ -133,6 +142,7 @@ void TeskUI::RemapReferences(const Platform::CloneMap& map) {
           &payTableCloseButton, &backgroundButton, &lobbyButton, &musicButton, &soundButton, &turboButton})
         map.Remap(*button);
     map.Remap(panelButtons);
+    map.Remap(lineAmount_);
 }
 
 Platform::AudioMixer& TeskUI::Mixer() const { return mixer ? *mixer : Platform::Runtime::Current().mixer; }
@@ -210,8 +220,7 @@ void TeskUI::OnActivated() {
     BaseSlotGameUI::OnActivated();
     if (!tesk || (slot && slot->debug.skipIntro)) return;
     PlaySound(TeskSound::Demo);
-    for (TeskBanner b : {TeskBanner::Intro1, TeskBanner::Intro2})
-        if (TweenSprite* banner = tesk->assets.tweens.banner(b)) ShowBanner(*banner);
+    for (TeskBanner b : {TeskBanner::Intro1, TeskBanner::Intro2}) QueueBanner(tesk->assets.tweens, b);
 }
 
 void TeskUI::PlaySound(TeskSound sound) const {
@@ -263,12 +272,13 @@ void TeskUI::OnAddBalance(const RavvelFramework::BalanceInfo& info) {
         coinsFrom_.reset();
     } else {
         chains = info.hitInfo->hitChains;
+        hitAmounts_.emplace_back(info.hitInfo, amount);
         PlaySound(chains <= 3 ? TeskSound::EarnSmall : TeskSound::EarnBig);
         if (const RavvelFramework::SymbolHitEffect* effect = slot->effects.GetHitEffect(*info.hitInfo))
             duration = effect->duration * 0.8f;
     }
-    if (tesk && tesk->assets.tweens.effectMoney)
-        ShowMoney(*tesk->assets.tweens.effectMoney, transform(), amount, chains);
+    if (const TeskEffectMoney* effect = tesk ? tesk->assets.tweens.effectMoney.Get() : nullptr)
+        ShowMoney(*effect, PopupsOf(*effect, transform()), amount, chains);
     // At most one count runs: the one before lands on its end value first.
     if (moneyTween_ && moneyTween_.IsActive()) moneyTween_.Complete();
     Platform::Weak<TeskUI> self = this;
@@ -289,6 +299,12 @@ void TeskUI::Update() {
     if (_lastBalance != lastBalance_) {
         if (textMoney) textMoney->text = Platform::GroupedNumber(lastBalance_);
         _lastBalance = lastBalance_;
+    }
+    // What the round's playback leads to waits for it to end (or be cut short),
+    // and for the events that hold the machine (a hit's display, the bonus round).
+    if (slot && !slot->isPlayingBack() && !slot->isLocked()) {
+        if (pendingTotal_ > 0) ShowRoundTotal();
+        if (!pendingAnnounce_.empty()) Announce(std::exchange(pendingAnnounce_, {}));
     }
     // A click or tap off the buttons is a press of play too.
     const Platform::InputState& in = Platform::Input();
@@ -333,7 +349,9 @@ void TeskUI::OnReelStart(const ReelInfo& info) {
     BaseSlotGameUI::OnReelStart(info);
     if (!info.isFirstReel()) return;
     PlaySound(TeskSound::Spin);
-    // The last round's win stays on show until the next spin.
+    // The last round's win stays on show until the next spin; its total is shown by then.
+    if (pendingTotal_ > 0) ShowRoundTotal();
+    hitAmounts_.clear();
     ShowWin(0);
 }
 
@@ -348,6 +366,11 @@ void TeskUI::OnReelStop(const ReelInfo& info) {
 
 void TeskUI::OnProcessHit(HitInfo& info) {
     BaseSlotGameUI::OnProcessHit(info);
+    ShowHitAmount(info);
+    // Once for the hit, before what it leads to (the bonus round begins as this display does).
+    if (tesk && info.hitSymbol && info.hitSymbol->payType != PayType::Normal)
+        QueueBanner(tesk->assets.tweens, TeskBanner::WinSpecial,
+                    info.hitSymbol->payType == PayType::FreesSpin ? "Free Spin!" : "BONUS!");
     for (RavvelFramework::SymbolHolder* holder : info.hitHolders)
         if (holder) info.sequence.Join(ShowWinAnimation(info, *holder));
 }
@@ -368,8 +391,6 @@ void TeskUI::ShowCellWin(const HitInfo& info, RavvelFramework::SymbolHolder& hol
     const int c = info.hitChains;
     if (info.hitSymbol->payType != PayType::Normal) {
         PlaySound(TeskSound::WinSpecial);
-        if (TweenSprite* banner = assets.tweens.banner(TeskBanner::WinSpecial))
-            ShowBanner(*banner, info.hitSymbol->payType == PayType::FreesSpin ? "Free Spin!" : "BONUS!");
         return;
     }
     // 1 for two in a row, 2 for three, 9 for four, 28 for five.
@@ -382,26 +403,60 @@ void TeskUI::ShowCellWin(const HitInfo& info, RavvelFramework::SymbolHolder& hol
         if (bursts > 0) RavvelFramework::Util::Emit(*system, bursts);
     }
     PlaySound(c <= 3 ? TeskSound::WinSmall : c == 4 ? TeskSound::WinMedium : TeskSound::WinBig);
-    if (c >= 4)
-        if (TweenSprite* banner = assets.tweens.banner(TeskBanner::Win))
-            ShowBanner(*banner, fmt::format("{}-IN-A-ROW!", c), 40 * c);
+    if (c >= 4) QueueBanner(assets.tweens, TeskBanner::Win, fmt::format("{}-IN-A-ROW!", c), 40 * c);
 }
 
 void TeskUI::OnRoundComplete() {
     BaseSlotGameUI::OnRoundComplete();
     if (slot && slot->gameInfo() && slot->gameInfo()->roundHits == 0) PlaySound(TeskSound::Lose);
+    pendingTotal_ = roundWin;
+}
+
+void TeskUI::ShowHitAmount(const HitInfo& info) {
+    if (!tesk) return;
+    const TeskPopups& popups = tesk->assets.tweens;
+    if (PopupRecord* record = popups.record.Get()) {
+        std::vector<Platform::UIRect> cells;
+        for (const RavvelFramework::SymbolHolder* holder : info.hitHolders)
+            if (holder) cells.push_back(Platform::WorldRect(holder->transform()));
+        record->AddWin(info.hitSymbol ? fmt::format("{} x{}", info.hitSymbol->name(), info.hitChains) : "", cells);
+    }
+    const auto paid =
+        std::find_if(hitAmounts_.begin(), hitAmounts_.end(), [&](const auto& entry) { return entry.first == &info; });
+    const TeskEffectMoney* effect = popups.effectLineAmount.Get();
+    if (paid == hitAmounts_.end() || !effect || !info.line || !slot) return;
+    // One line's amount at a time: the next line's display takes over.
+    if (Platform::Component* shown = lineAmount_.Get()) shown->world().Destroy(shown->gameObject());
+    const RavvelFramework::SymbolHitEffect* hitEffect = slot->effects.GetHitEffect(info);
+    const float seconds = std::max(0.2f, (hitEffect ? hitEffect->duration : 1.f) - 0.05f);
+    LineBadges badges{Platform::WorldRect(info.line->transform()), std::nullopt, {}};
+    if (const Platform::Transform* far = info.line->farBadge; far && far->gameObject().activeInHierarchy())
+        badges.far = Platform::WorldRect(*far);
+    // The level and experience read-outs stay in sight.
+    const Platform::Transform* readOuts[] = {sliderExp ? &sliderExp->transform() : nullptr,
+                                             textExp ? &textExp->transform() : nullptr,
+                                             textLevel ? &textLevel->transform() : nullptr};
+    for (const Platform::Transform* readOut : readOuts)
+        if (readOut) badges.keepClear.push_back(Platform::WorldRect(*readOut));
+    lineAmount_ = &ShowLineAmount(*effect, PopupsOf(*effect, transform()), paid->second, badges, seconds);
+}
+
+void TeskUI::ShowRoundTotal() {
+    const int total = std::exchange(pendingTotal_, 0);
+    if (const TeskEffectMoney* effect = tesk ? tesk->assets.tweens.effectMoney.Get() : nullptr)
+        ShowMoneyPopup(*effect, PopupsOf(*effect, transform()), total, "TOTAL WIN", "total");
 }
 
 void TeskUI::ToggleFreeSpin(bool enable) {
     BaseSlotGameUI::ToggleFreeSpin(enable);
     const int owed = slot && slot->gameInfo() ? slot->gameInfo()->freeSpins : 0;
-    Announce(enable ? fmt::format("{} FREE SPINS!", owed) : "FREE SPINS OVER");
+    // After the caption of the hit that won them, once the round's lines have been shown.
+    pendingAnnounce_ = enable ? fmt::format("{} FREE SPINS!", owed) : "FREE SPINS OVER";
     TintFreeSpin(enable);
 }
 
 void TeskUI::Announce(const std::string& text) {
-    if (TweenSprite* banner = tesk ? tesk->assets.tweens.banner(TeskBanner::Announce) : nullptr)
-        ShowBanner(*banner, text);
+    if (tesk) QueueBanner(tesk->assets.tweens, TeskBanner::Announce, text);
 }
 
 void TeskUI::TintFreeSpin(bool enable) {

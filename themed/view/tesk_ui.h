@@ -170,12 +170,22 @@ private:
     // The per-cell win display of one winning cell.
     void ShowCellWin(const RavvelFramework::HitInfo& info, RavvelFramework::SymbolHolder& holder);
     void Announce(const std::string& text);
+    // A line's amount at its badge as its display begins, and the winning cells for the record.
+    void ShowHitAmount(const RavvelFramework::HitInfo& info);
+    // The round's total, once its lines have been shown.
+    void ShowRoundTotal();
     // The round's winnings so far, in the read-out too.
     void ShowWin(int amount);
     void TintFreeSpin(bool enable);
     void Select(Platform::Button* button);
 
     int indexBG_ = 0;
+    // What each hit of this round paid, for its line's amount.
+    std::vector<std::pair<const RavvelFramework::HitInfo*, int>> hitAmounts_;
+    Platform::Weak<Platform::Component> lineAmount_;
+    // The total waits for the playback of the round's lines to end.
+    int pendingTotal_ = 0;
+    std::string pendingAnnounce_;
     Platform::Tween moneyTween_;
     int lastBalance_ = 0;
     // The balance the read-out shows; none before the first is written, so a balance of 0 shows too.

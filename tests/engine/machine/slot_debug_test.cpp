@@ -105,19 +105,19 @@ TEST(SlotDebug, HitKeysAnimateTheChainOnTheTopVisibleRow) {
     }
 }
 
-// F7 to F10 make the next stop show a full middle row of the best, second,
-// third and fourth paying symbol by its full-line pay (the wild first; the
-// scatter and the free-spin, bonus and custom symbols pay no line), paid as
-// the round's result.
-TEST(SlotDebug, LineKeysForceAFullMiddleRowOfAPayingSymbol) {
+// F7 and F8 make the next stop show a full middle row of the best and the
+// second paying symbol by its full-line pay (the wild first; the scatter and
+// the free-spin, bonus and custom symbols pay no line), F9 and F10 one of the
+// custom (bonus round) and the free-spin symbol, paid as the round's result.
+TEST(SlotDebug, RowKeysForceAFullMiddleRowOfAPayingBonusOrFreeSpinSymbol) {
     struct Case {
         Platform::Key key;
         bool on;
         const char* symbol;  // on every cell of the middle row; "" for a free stop
     };
     const Case cases[] = {
-        {Platform::Key::F7, true, "W"},  {Platform::Key::F8, true, "A"}, {Platform::Key::F9, true, "B"},
-        {Platform::Key::F10, true, "C"}, {Platform::Key::F7, false, ""},
+        {Platform::Key::F7, true, "W"},  {Platform::Key::F8, true, "A"}, {Platform::Key::F9, true, "K"},
+        {Platform::Key::F10, true, "S"}, {Platform::Key::F7, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << Platform::KeyName(c.key) << (c.on ? " on" : " off"));

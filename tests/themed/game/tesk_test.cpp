@@ -202,7 +202,8 @@ TEST(TeskLevel, ARoundEndAtTheRequirementGainsOneLevelAndAThousandCoins) {
         // Announced coins are kept even before their banner shows.
         game.tesk().Save();
         EXPECT_EQ(game.Stored().balance, 5000 + c.after.balance) << c.what;
-        game.Frames(3);
+        // The banner takes its turn after those showing (the intro's).
+        game.Until([&game] { return game.Banners("Level Up!") > 0; }, 300);
         EXPECT_EQ(game.Banners("Level Up!"), c.after.balance ? 1 : 0) << c.what;
         EXPECT_EQ(game.ledger().balance, 5000 + c.after.balance) << c.what;
         EXPECT_EQ(game.Stored(), (Progress{5000 + c.after.balance, data.lv, data.exp, data.expNext})) << c.what;

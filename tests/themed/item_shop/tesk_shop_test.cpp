@@ -273,6 +273,23 @@ TEST(TeskShop, ThePurchaseLineShowsUnderTheMascotAfterATenthForFourSeconds) {
     EXPECT_FALSE(alive);
 }
 
+// The mascot says one thing at a time: a purchase while it welcomes the
+// player, or a tap on it, takes over the balloon instead of stacking a second.
+TEST(TeskShop, TheMascotSaysOneThingAtATime) {
+    ShopGame game;
+    game.Open();
+    game.ledger().balance = 1000;
+    const auto balloons = [&game] { return game.shop().mascot->GetComponentsInChildren<TeskEffectBalloon>().size(); };
+    game.Seconds(TeskShop::kWelcomeDelay + 0.2);
+    ASSERT_EQ(game.Balloons(game.shop().talks.welcome_EN).size(), 1u);
+    game.shop().Buy(game.shop().items.front());
+    for (int frame = 0; frame < 60; ++frame) {
+        game.Frames(1);
+        EXPECT_LE(balloons(), 1u) << "frame " << frame;
+    }
+    EXPECT_EQ(game.Balloons(game.shop().talks.bought_EN).size(), 1u);
+}
+
 // Beaming after a purchase, then talking while its balloon shows, then idle.
 TEST(TeskShop, TheMascotsPoseFollowsPurchaseAndTalk) {
     ShopGame game;

@@ -37,10 +37,20 @@ fs::path Render(const std::string& name, std::int64_t frames,
 
 // Brightness spread over the middle of the picture: a drawn banner has art
 // and letters there; the bare canvas is flat.
-float MiddleSpread(const fs::path& shot) {
+// Around a canvas point, on the 960 x 540 picture.
+float SpreadAround(const fs::path& shot, glm::vec2 canvas) {
     Picture picture(shot);
     EXPECT_EQ(picture.width(), 960);
-    return picture.Spread(280, 170, 680, 370);
+    const int x = static_cast<int>(canvas.x * 0.5f), y = static_cast<int>((1080.f - canvas.y) * 0.5f);
+    return picture.Spread(x - 200, y - 30, x + 200, y + 30);
+}
+float MiddleSpread(const fs::path& shot) { return SpreadAround(shot, {960.f, 540.f}); }
+
+glm::vec2 CentreOf(TeskBanner banner) {
+    for (const BannerLook& look : TeskBannerLooks())
+        if (look.banner == banner)
+            return look.steps.front().easeMove != Platform::Ease::Unset ? look.steps.front().anchorPos : look.centre;
+    return {};
 }
 
 TEST(PopupsRender, EveryBannerIsDrawnWhileItHolds) {
@@ -52,18 +62,19 @@ TEST(PopupsRender, EveryBannerIsDrawnWhileItHolds) {
         std::int64_t frame;  // in the banner's hold
     };
     const Case cases[] = {
-        {TeskBanner::Intro1, "banner_intro1.png", "", 0, 60},
-        {TeskBanner::Intro2, "banner_intro2.png", "", 0, 130},
-        {TeskBanner::Win, "banner_win.png", "5-IN-A-ROW!", 200, 80},
-        {TeskBanner::WinSpecial, "banner_level_up.png", "Level Up!", 0, 60},
-        {TeskBanner::WinSpecial, "banner_free_spin.png", "Free Spin!", 0, 60},
-        {TeskBanner::Bonus, "banner_bonus.png", "", 0, 80},
+        {TeskBanner::Intro1, "banner_intro1.png", "", 0, 40},
+        {TeskBanner::Intro2, "banner_intro2.png", "", 0, 40},
+        {TeskBanner::Win, "banner_win.png", "5-IN-A-ROW!", 200, 40},
+        {TeskBanner::WinSpecial, "banner_level_up.png", "Level Up!", 0, 40},
+        {TeskBanner::WinSpecial, "banner_free_spin.png", "Free Spin!", 0, 40},
+        {TeskBanner::Bonus, "banner_bonus.png", "", 0, 40},
+        {TeskBanner::Announce, "banner_announce.png", "10 FREE SPINS!", 0, 40},
     };
     for (const Case& c : cases) {
         const fs::path shot = Render(c.file, c.frame, [&c](TeskPopups& popups, Platform::Transform&) {
             ShowBanner(popups[c.banner], c.text, c.size);
         });
-        EXPECT_GT(MiddleSpread(shot), 20.f) << c.file;
+        EXPECT_GT(SpreadAround(shot, CentreOf(c.banner)), 20.f) << c.file;
     }
     EXPECT_LT(MiddleSpread(Render("banner_none.png", 60, [](TeskPopups&, Platform::Transform&) {})), 1.f);
 }
@@ -78,8 +89,8 @@ TEST(PopupsRender, MoneyPopupIsDrawnAtItsBrightest) {
     EXPECT_GT(picture.Spread(60, 260, 410, 470), 20.f);
 }
 
-// Over the machine's own colours the captions still read: the win banner
-// covers the reels' middle, the money popup below it keeps its glow.
+// Over the machine's own colours the captions still read: the win banner in
+// the band over the reels, the money popup under them on its plate.
 TEST(PopupsRender, PopupsStandOutOverTheMachine) {
     const fs::path shot = Render(
         "popups_over_machine.png", 80,
@@ -89,8 +100,8 @@ TEST(PopupsRender, PopupsStandOutOverTheMachine) {
         },
         true);
     Picture picture(shot);
-    // The banner's plate is dark purple behind light letters.
-    EXPECT_GT(picture.Spread(300, 230, 660, 300), 40.f);
+    // The banner's plate is dark behind light letters.
+    EXPECT_GT(picture.Spread(300, 25, 660, 60), 40.f);
 }
 
 }  // namespace

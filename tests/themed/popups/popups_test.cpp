@@ -7,6 +7,8 @@
 #include "engine/util/util.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/ui_rect.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
@@ -77,7 +79,10 @@ TEST_F(Popups, MoneyLandsNearItsPlaceFadesInAndOutAndGoesAfterItsRise) {
     Weak<TeskEffectMoney> alive(&money);
     const glm::vec3 placed = money.transform().localPosition();
     EXPECT_LE(std::abs(placed.x - home.x), 50.f);
-    EXPECT_LE(std::abs(placed.y - home.y), 50.f);
+    // Only as far down as it must go to rise under the reels.
+    EXPECT_LE(placed.y, home.y + 50.f);
+    const float laneTop = Platform::WorldRect(popups.effectMoney->transform()).center().y;
+    EXPECT_LE(Platform::WorldRect(money.transform()).max.y + 100.f, laneTop + 0.5f);
     EXPECT_EQ(placed.z, 0.f);
     EXPECT_EQ(money.cg->alpha, 0.f);
     Seconds(1.5f);
@@ -89,6 +94,101 @@ TEST_F(Popups, MoneyLandsNearItsPlaceFadesInAndOutAndGoesAfterItsRise) {
     Seconds(0.2f);  // the rise takes 3.1 s
     EXPECT_FALSE(alive);
     EXPECT_TRUE(popups.effectMoney->IsAlive()) << "the template stays";
+}
+
+// Popups shown together (a round's stake and four hits paid on one frame
+// each) stand side by side in the lane, none over another over its whole
+// rise, and all of them under the reels.
+TEST_F(Popups, MoneyPopupsShownTogetherNeverCoverEachOther) {
+    const float laneTop = Platform::WorldRect(popups.effectMoney->transform()).center().y;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<Platform::UIRect> rects;
+        ShowMoney(*popups.effectMoney, *canvas, -20);
+        for (int amount : {6, 6, 10, 20}) ShowMoney(*popups.effectMoney, *canvas, amount, 3);
+        for (const PopupRecord::Shown& shown : popups.record->popups)
+            if (!shown.end) rects.push_back(shown.rect);
+        ASSERT_EQ(rects.size(), 5u);
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            EXPECT_LE(rects[i].max.y, laneTop + 0.5f) << round << " " << i;
+            for (std::size_t j = i + 1; j < rects.size(); ++j) EXPECT_FALSE(Overlap(rects[i], rects[j])) << i << j;
+        }
+        Seconds(3.2f);
+    }
+}
+
+// Banners take turns: asked for together they show one after the other, the
+// same caption asked for again while it shows is the one banner, and while an
+// overlay covers the machine the popups hide and the next banner waits.
+TEST_F(Popups, BannersTakeTurnsAndWaitForAnOverlayToClose) {
+    BannerQueue& queue = *popups.queue;
+    const auto live = [this](const std::string& caption) {
+        int n = 0;
+        for (TweenSprite* sprite : world.FindComponents<TweenSprite>())
+            if (sprite->gameObject().activeInHierarchy() && sprite->text && sprite->text->text == caption) ++n;
+        return n;
+    };
+    QueueBanner(popups, TeskBanner::WinSpecial, "BONUS!");
+    QueueBanner(popups, TeskBanner::WinSpecial, "BONUS!");
+    QueueBanner(popups, TeskBanner::Bonus, "BONUS ROUND!");
+    Seconds(0.05f);
+    EXPECT_EQ(live("BONUS!"), 1);
+    EXPECT_EQ(live("BONUS ROUND!"), 0);
+    EXPECT_EQ(queue.waiting(), 1u);
+    Seconds(2.f);
+    EXPECT_EQ(live("BONUS!"), 0);
+    EXPECT_EQ(live("BONUS ROUND!"), 1);
+
+    Platform::SceneObject& page = world.CreateObject("Page", canvas);
+    runtime.scenes.PushOverlay(page);
+    runtime.scenes.ApplyPending();
+    QueueBanner(popups, TeskBanner::Announce, "10 FREE SPINS!");
+    Seconds(3.f);
+    EXPECT_EQ(queue.cg->alpha, 0.f) << "hidden under the overlay";
+    EXPECT_EQ(live("10 FREE SPINS!"), 0) << "waits for it to close";
+    runtime.scenes.PopOverlay(page);
+    runtime.scenes.ApplyPending();
+    Seconds(0.05f);
+    EXPECT_EQ(queue.cg->alpha, 1.f);
+    EXPECT_EQ(live("10 FREE SPINS!"), 1);
+
+    // Each began as the one before had gone.
+    const auto& shown = popups.record->banners;
+    ASSERT_EQ(shown.size(), 3u);
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        ASSERT_TRUE(shown[i - 1].end);
+        EXPECT_GE(shown[i].start, *shown[i - 1].end) << shown[i].text;
+    }
+}
+
+// A line's amount stands beside its badge, away from the reels: left of the
+// first reel's badge, or right of the last reel's when the left would cover
+// what must stay in sight; and it goes when its time is up.
+TEST_F(Popups, ALinesAmountStandsBesideItsBadgeAwayFromTheReels) {
+    const Platform::UIRect near{{300.f, 480.f}, {340.f, 520.f}}, far{{1460.f, 480.f}, {1500.f, 520.f}};
+    struct Case {
+        const char* what;
+        std::vector<Platform::UIRect> keepClear;
+        bool right;
+    };
+    const Case cases[] = {
+        {"nothing in the way", {}, false},
+        {"a read-out elsewhere", {{{20.f, 800.f}, {300.f, 830.f}}}, false},
+        {"a read-out on its left", {{{20.f, 490.f}, {290.f, 510.f}}}, true},
+    };
+    for (const Case& c : cases) {
+        TeskEffectMoney& label = ShowLineAmount(*popups.effectLineAmount, *canvas, 20, {near, far, c.keepClear}, 0.8f);
+        Weak<TeskEffectMoney> alive(&label);
+        const Platform::UIRect at = Platform::WorldRect(label.transform());
+        EXPECT_NEAR(at.center().y, 500.f, 0.5f) << c.what;
+        if (c.right)
+            EXPECT_GT(at.min.x, far.max.x) << c.what;
+        else
+            EXPECT_LT(at.max.x, near.min.x) << c.what;
+        for (const Platform::UIRect& r : c.keepClear) EXPECT_FALSE(Overlap(at, r)) << c.what;
+        EXPECT_EQ(label.textAmount->text, "20");
+        Seconds(0.85f);
+        EXPECT_FALSE(alive) << c.what;
+    }
 }
 
 TEST_F(Popups, BalloonBreaksLinesRisesGrowsAndGoes) {

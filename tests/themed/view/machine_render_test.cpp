@@ -173,7 +173,7 @@ TEST(MachineRender, FreeSpinsAreAnnouncedCountedAndTinted) {
     EXPECT_GT(after.b - after.r, before.b - before.r + 0.08f);
 }
 
-// A round that reaches the requirement shows "Level Up!" over the reels.
+// A round that reaches the requirement shows "Level Up!" in the band over the reels.
 TEST(MachineRender, ALevelUpShowsItsBanner) {
     const std::string press = std::to_string(kAfterIntro) + " key Space\n";
     const auto nearlyThere = [](Platform::Runtime& runtime) {
@@ -182,7 +182,7 @@ TEST(MachineRender, ALevelUpShowsItsBanner) {
     const Picture plain(Render("level_plain.png", kAfterIntro + kLevelUpShown, press));
     const Picture up(Render("level_up.png", kAfterIntro + kLevelUpShown, press, 5, false, {}, nearlyThere));
     ASSERT_TRUE(plain.surface && up.surface);
-    EXPECT_GT(glm::length(up.At(480, 280) - plain.At(480, 280)), 0.25f);
+    EXPECT_GT(glm::length(up.At(450, 42) - plain.At(450, 42)), 0.25f);
 }
 
 // Five bonus symbols hand over to the bonus machine: its dark window over the

@@ -14,6 +14,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/particles/particle_system.h"
 #include "platform/runtime/runtime.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -201,8 +202,8 @@ TEST(TeskUIWin, EachCellShowsItsBurstSoundAndBanner) {
         const auto banners = panel.Banners();
         const int shown = static_cast<int>(std::count_if(
             banners.begin(), banners.end(), [&](auto* b) { return b->text && b->text->text == c.banner; }));
-        // Cells of one hit stack their banners: one for each cell.
-        EXPECT_EQ(shown, *c.banner ? c.chains : 0) << c.symbol << c.chains;
+        // The cells of one hit ask for the same banner: it shows once, not stacked once a cell.
+        EXPECT_EQ(shown, *c.banner ? 1 : 0) << c.symbol << c.chains;
         for (auto* b : banners)
             if (b->text && b->text->text == c.banner) EXPECT_EQ(b->text->fontSize, c.fontSize) << c.banner;
         for (const auto& system : prize)
@@ -294,6 +295,31 @@ TEST(TeskUIWin, TrailsStayUnderThePopups) {
     ASSERT_NE(popups, nullptr);
     EXPECT_EQ(trail->transform().GetSiblingIndex(), panel.machine().transform().GetSiblingIndex() + 1);
     EXPECT_LT(trail->transform().GetSiblingIndex(), popups->transform().GetSiblingIndex());
+}
+
+// Free spins won while the pay table is open are announced once it closes:
+// nothing is drawn over the page, and the banner is not lost.
+TEST(TeskUIBanners, AnAnnouncementWaitsForThePayTableToClose) {
+    Panel panel;
+    panel.Frames(200);
+    const auto announced = [&panel] {
+        int n = 0;
+        for (auto* b : panel.Banners()) n += b->text && b->text->text == "FREE SPINS OVER" ? 1 : 0;
+        return n;
+    };
+    panel.ui->TogglePayTable();
+    panel.Frames(1);
+    ASSERT_TRUE(panel.ui->payTableOpen());
+    panel.ui->ToggleFreeSpin(false);
+    panel.Frames(120);
+    EXPECT_EQ(announced(), 0);
+    Platform::SceneObject* popups = panel.runtime.world.Find("Popups");
+    ASSERT_NE(popups, nullptr);
+    EXPECT_EQ(popups->GetComponent<Platform::CanvasGroup>()->alpha, 0.f) << "the popups hide under the page";
+    panel.ui->TogglePayTable();
+    panel.Frames(3);
+    EXPECT_EQ(announced(), 1);
+    EXPECT_EQ(popups->GetComponent<Platform::CanvasGroup>()->alpha, 1.f);
 }
 
 }  // namespace
