@@ -139,7 +139,7 @@ TEST(AutoplayView, StopsFromOutsideSayWhy) {
         const char* line;
     };
     const Case cases[] = {
-        {"the coins run out", [](Game& g) { g.ledger().balance = 30; }, AutoplayStop::NoCoins,
+        {"the coins run out", [](Game& g) { g.ledger().balance = 10; }, AutoplayStop::NoCoins,
          "Autoplay stopped: not enough coins for the next spin"},
         {"a level up", [](Game& g) { g.view->tesk->data.exp = g.view->tesk->data.expNext - 1; }, AutoplayStop::LevelUp,
          "Autoplay stopped on a level up"},
