@@ -22,7 +22,7 @@ bool SceneManager::Load(std::string_view name, LoadMode mode) {
     return true;
 }
 
-void SceneManager::Unload(std::string_view name) { pending_.push_back({Request::Kind::Unload, std::string(name)}); }
+void SceneManager::Unload(std::string_view name) { pending_.push_back({Request::Kind::Unload, std::string(name), LoadMode::Additive, {}}); }
 
 bool SceneManager::IsLoaded(std::string_view name) const { return world_.FindScene(name) != nullptr; }
 
