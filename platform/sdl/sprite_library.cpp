@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include <fmt/format.h>
+#include <glm/common.hpp>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -134,6 +135,7 @@ void SpriteLibrary::Rescale() {
 void SpriteLibrary::FitBudget(glm::ivec2 pixels) {
     const std::size_t screen = static_cast<std::size_t>(std::max(pixels.x, 0)) * static_cast<std::size_t>(std::max(pixels.y, 0)) * 4;
     textures_.SetBudget(std::min(mostBytes_, static_cast<std::size_t>(kBudgetScreens * static_cast<double>(screen))));
+    if (pixels.x > 0 && pixels.y > 0) output_ = glm::min(glm::vec2(pixels), glm::vec2(4096.f));
 }
 
 SpriteLibrary::Entry* SpriteLibrary::Find(std::string_view name) {
@@ -192,6 +194,8 @@ SDL_Texture* SpriteLibrary::Get(std::string_view name, glm::vec2 pixels) {
     if (std::isnan(pixels.x) || std::isnan(pixels.y)) return nullptr;
     Entry* e = Find(name);
     if (!e) return nullptr;
+    // Larger than the output, it is made at the output's size and stretched.
+    if (pixels.x > output_.x || pixels.y > output_.y) pixels *= std::min(output_.x / pixels.x, output_.y / pixels.y);
     const glm::vec2 natural = NaturalSize(name);
     const float aspect = natural.x / natural.y;
     int w = 0, h = 0;

@@ -58,7 +58,9 @@ public:
     // the sizes seen, so the pictures are made afresh, exactly, for it.
     void Rescale();
     // The budget for an output of `pixels`: kBudgetScreens of it, at most the
-    // budget the library was made with.
+    // budget the library was made with. From then on no picture is made
+    // larger than the output: one drawn larger (a panel zooming in) is
+    // stretched from the output's size, which keeps its aspect.
     void FitBudget(glm::ivec2 pixels);
     std::size_t budget() const { return textures_.budget(); }
 
@@ -86,6 +88,8 @@ private:
     std::map<std::string, Entry, std::less<>> entries_;
     std::set<SDL_Texture*> opaque_;
     std::size_t mostBytes_;
+    // The output's size once known (FitBudget); a picture's largest.
+    glm::vec2 output_{4096.f, 4096.f};
     PictureCache textures_;
     static constexpr std::size_t kTrimBytes = 32u << 20;
     std::size_t trimmedAt_ = 0;

@@ -132,6 +132,16 @@ TEST_F(SpriteLibraryTest, TheBudgetIsAFewScreensOfTheOutput) {
     EXPECT_EQ(library.budget(), most);
 }
 
+// A panel zooming in past the screen would make a picture of several
+// screens' pixels for a frame or two: it is made at the output's size.
+TEST_F(SpriteLibraryTest, NoPictureIsMadeLargerThanTheOutput) {
+    SpriteLibrary library(renderer_, root_);
+    library.FitBudget({640, 360});
+    EXPECT_EQ(Size(library.Get("square", {2000.f, 1000.f})), glm::ivec2(640, 320));
+    EXPECT_EQ(Size(library.Get("square", {500.f, 900.f})), glm::ivec2(200, 360));
+    EXPECT_EQ(Size(library.Get("square", {600.f, 300.f})), glm::ivec2(600, 300));
+}
+
 TEST_F(SpriteLibraryTest, OnlyPicturesWithoutTransparentPixelsAreOpaque) {
     SpriteLibrary library(renderer_, root_);
     EXPECT_TRUE(library.IsOpaque(library.Get("square", {32.f, 32.f})));
