@@ -40,7 +40,8 @@ INSERT OR REPLACE INTO prefs VALUES (CAST('skin1_unlocked' AS BLOB), 2, 0.0), (C
 SQL
 
 # One lap from the lobby; the machines are left well after their last spin
-# has settled, so no win is still showing.
+# has settled (free spins won on the way play by themselves, ten of them in
+# about 25 s), so no win is still showing.
 machines=$(grep -c '"Cost"' data/skins.json)
 f=2
 {
@@ -55,7 +56,7 @@ f=2
       echo "$f click Button Play"
       s=$((f + 200))
       for ((i = 0; i < 6; i++)); do echo "$((s + i * 240)) key Space"; done
-      s=$((s + 6 * 240 + 300))
+      s=$((s + 6 * 240 + 2400))
       echo "$s click Button Item Shop"; echo "$((s + 150)) click Button Item $((m % 8 + 1))"
       echo "$((s + 250)) click Button Close"
       echo "$((s + 400)) click Button Shop"; echo "$((s + 500)) click Button Close"
