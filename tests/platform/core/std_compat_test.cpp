@@ -10,6 +10,59 @@
 
 #include "platform/core/std_compat.h"
 
+// Texts the desktop's library writes, which the browser build (where the
+// portable stand-ins do the work) must write too.
+TEST(ShortestText, SameOnEitherLibrary) {
+    const auto text = [](auto value) {
+        char buffer[64];
+        const auto [end, ec] = Platform::ToChars(buffer, buffer + sizeof buffer, value);
+        return ec == std::errc{} ? std::string(buffer, end) : "error";
+    };
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case doubles[] = {{0.1, "0.1"},
+                            {-0.0, "-0"},
+                            {1e15, "1e+15"},
+                            {1e16, "1e+16"},
+                            {1e-4, "1e-04"},
+                            {0.00123, "0.00123"},
+                            {0.30000000000000004, "0.30000000000000004"},
+                            {123456789012345680.0, "123456789012345680"},
+                            {1e23, "1e+23"},
+                            {5e-324, "5e-324"},
+                            {1.7976931348623157e308, "1.7976931348623157e+308"},
+                            {-2.5, "-2.5"}};
+    for (const Case& c : doubles) EXPECT_EQ(text(c.value), c.text) << c.text;
+    EXPECT_EQ(text(0.1f), "0.1");
+    EXPECT_EQ(text(8687347302400.f), "8687347302400");
+    EXPECT_EQ(text(3.4028235e38f), "3.4028235e+38");
+    EXPECT_EQ(text(1e-45f), "1e-45");
+
+    struct Read {
+        std::string_view text;
+        std::size_t used;
+        std::errc ec;
+        double value;
+    };
+    const Read reads[] = {{"1.5", 3, std::errc{}, 1.5},
+                          {"-2e-3x", 5, std::errc{}, -2e-3},
+                          {"1e", 1, std::errc{}, 1.0},
+                          {"+1", 0, std::errc::invalid_argument, 7.0},
+                          {" 1", 0, std::errc::invalid_argument, 7.0},
+                          {"0x10", 1, std::errc{}, 0.0},
+                          {"1e400", 5, std::errc::result_out_of_range, 7.0},
+                          {"-Infinity", 9, std::errc{}, -std::numeric_limits<double>::infinity()}};
+    for (const Read& r : reads) {
+        double value = 7.0;
+        const auto [ptr, ec] = Platform::FromChars(r.text.data(), r.text.data() + r.text.size(), value);
+        EXPECT_EQ(static_cast<std::size_t>(ptr - r.text.data()), r.used) << r.text;
+        EXPECT_EQ(static_cast<int>(ec), static_cast<int>(r.ec)) << r.text;
+        EXPECT_EQ(value, r.value) << r.text;
+    }
+}
+
 // The browser build's library has no floating-point charconv: the portable
 // stand-ins must write and read exactly what this library does.
 #if defined(__cpp_lib_to_chars)
