@@ -34,7 +34,8 @@ Platform::CanvasGroup& CanvasGroupOf(Platform::SceneObject& object) {
 // by where they rest.
 std::vector<SymbolHolder*> VisibleHolders(const SlotContext& slot) {
     std::vector<SymbolHolder*> visible = slot.GetVisibleHolders();
-    if (std::ranges::none_of(visible, [](const SymbolHolder* h) { return h == nullptr; })) return visible;
+    if (std::none_of(visible.begin(), visible.end(), [](const SymbolHolder* h) { return h == nullptr; }))
+        return visible;
     visible.clear();
     for (const Reel* reel : slot.reels)
         for (SymbolHolder* holder : reel->holders)

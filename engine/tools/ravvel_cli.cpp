@@ -19,6 +19,7 @@
 #include "engine/tools/rtp_command.h"
 #include "engine/tools/run_command.h"
 #include "engine/tools/simulate_command.h"
+#include "platform/core/std_compat.h"
 
 namespace RavvelFramework::Tools {
 
@@ -48,7 +49,7 @@ CLI::Validator Seconds(double low, double high) {
         [low, high](std::string& text) {
             double value = 0;
             const char* end = text.data() + text.size();
-            const auto [stop, fault] = std::from_chars(text.data(), end, value);
+            const auto [stop, fault] = Platform::FromChars(text.data(), end, value);
             const bool fine = !text.empty() && fault == std::errc() && stop == end && std::isfinite(value) &&
                               value >= low && value <= high;
             return fine ? std::string()

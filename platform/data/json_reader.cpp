@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/core/std_compat.h"
 
 namespace Platform {
 
@@ -205,8 +206,8 @@ std::string FormatNumber(double x) {
     // A float's shortest text, when the number is one: 0.1f reads 0.1, not 0.10000000149.
     const bool isFloat = std::fabs(x) <= static_cast<double>(std::numeric_limits<float>::max()) &&
                          static_cast<double>(static_cast<float>(x)) == x;
-    const auto [end, ec] = isFloat ? std::to_chars(text, text + sizeof text, static_cast<float>(x))
-                                   : std::to_chars(text, text + sizeof text, x);
+    const auto [end, ec] =
+        isFloat ? ToChars(text, text + sizeof text, static_cast<float>(x)) : ToChars(text, text + sizeof text, x);
     return ec == std::errc{} ? std::string(text, end) : std::string("?");
 }
 

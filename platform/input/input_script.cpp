@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <type_traits>
 
+#include "platform/core/std_compat.h"
 #include "platform/data/data_file.h"
 #include "platform/time/local_clock.h"
 
@@ -27,8 +29,12 @@ constexpr std::int64_t kMostClockSeconds = 10LL * 366 * 24 * 3600;
 template <class Number>
 bool ParseNumber(std::string_view word, Number& out) {
     const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, out);
-    return ec == std::errc{} && ptr == end;
+    std::from_chars_result read;
+    if constexpr (std::is_floating_point_v<Number>)
+        read = FromChars(word.data(), end, out);
+    else
+        read = std::from_chars(word.data(), end, out);
+    return read.ec == std::errc{} && read.ptr == end;
 }
 }  // namespace
 

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "platform/core/std_compat.h"
 
 namespace Platform {
 
@@ -32,7 +33,7 @@ struct WaitWhile {
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     enum class Wait { None, Frame, GameTime, RealTime, Until, While, Nested };
 
@@ -50,13 +51,13 @@ public:
         }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         auto final_suspend() noexcept {
             struct Transfer {
                 bool await_ready() noexcept { return false; }
-                std::coroutine_handle<> await_suspend(Handle self) noexcept {
+                coro::coroutine_handle<> await_suspend(Handle self) noexcept {
                     if (auto caller = self.promise().caller) return caller;
-                    return std::noop_coroutine();
+                    return coro::noop_coroutine();
                 }
                 void await_resume() noexcept {}
             };
@@ -66,11 +67,11 @@ public:
         // Game logic does not throw; an escaping exception is a programming fault.
         void unhandled_exception() { std::terminate(); }
 
-        std::suspend_always await_transform(WaitFrame);
-        std::suspend_always await_transform(WaitSeconds wait);
-        std::suspend_always await_transform(WaitSecondsRealtime wait);
-        std::suspend_always await_transform(WaitUntil wait);
-        std::suspend_always await_transform(WaitWhile wait);
+        coro::suspend_always await_transform(WaitFrame);
+        coro::suspend_always await_transform(WaitSeconds wait);
+        coro::suspend_always await_transform(WaitSecondsRealtime wait);
+        coro::suspend_always await_transform(WaitUntil wait);
+        coro::suspend_always await_transform(WaitWhile wait);
         auto await_transform(Routine&& nestedRoutine);
     };
 
@@ -102,7 +103,7 @@ inline auto Routine::promise_type::await_transform(Routine&& nestedRoutine) {
         Handle child;
         Handle self;
         bool await_ready() noexcept { return !child; }
-        std::coroutine_handle<> await_suspend(Handle caller) noexcept {
+        coro::coroutine_handle<> await_suspend(Handle caller) noexcept {
             self = caller;
             child.promise().caller = caller;
             child.promise().scheduler = caller.promise().scheduler;

@@ -14,31 +14,31 @@ namespace {
 constexpr double kDueSlack = 1e-6;
 }  // namespace
 
-std::suspend_always Routine::promise_type::await_transform(WaitFrame) {
+coro::suspend_always Routine::promise_type::await_transform(WaitFrame) {
     wait = Wait::Frame;
     resumeFrame = scheduler->frame() + 1;
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
+coro::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
     wait = Wait::GameTime;
     resumeAt = scheduler->gameTime() + w.seconds;
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitSecondsRealtime w) {
+coro::suspend_always Routine::promise_type::await_transform(WaitSecondsRealtime w) {
     wait = Wait::RealTime;
     resumeAt = scheduler->realTime() + w.seconds;
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
+coro::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
     wait = Wait::Until;
     condition = std::move(w.condition);
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitWhile w) {
+coro::suspend_always Routine::promise_type::await_transform(WaitWhile w) {
     wait = Wait::While;
     condition = std::move(w.condition);
     return {};

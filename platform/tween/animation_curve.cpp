@@ -19,7 +19,8 @@ AnimationCurve AnimationCurve::EaseInOut(float timeStart, float valueStart, floa
 }
 
 void AnimationCurve::AddKey(Keyframe key) {
-    const auto at = std::ranges::lower_bound(keys_, key.time, {}, &Keyframe::time);
+    const auto at = std::lower_bound(keys_.begin(), keys_.end(), key.time,
+                                     [](const Keyframe& k, float time) { return k.time < time; });
     if (at != keys_.end() && at->time == key.time)
         *at = key;
     else
@@ -30,7 +31,8 @@ float AnimationCurve::Evaluate(float time) const {
     if (keys_.empty()) return 0.f;
     if (time <= keys_.front().time) return keys_.front().value;
     if (time >= keys_.back().time) return keys_.back().value;
-    const auto right = std::ranges::upper_bound(keys_, time, {}, &Keyframe::time);
+    const auto right =
+        std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     const Keyframe& a = *(right - 1);
     const Keyframe& b = *right;
     const float span = b.time - a.time;

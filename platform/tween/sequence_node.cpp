@@ -67,15 +67,15 @@ void SequenceNode::Begin() {
         boundaries_.push_back(item.at);
         boundaries_.push_back(item.end);
     }
-    std::ranges::sort(boundaries_);
-    const auto [first, last] = std::ranges::unique(boundaries_);
-    boundaries_.erase(first, last);
+    std::sort(boundaries_.begin(), boundaries_.end());
+    boundaries_.erase(std::unique(boundaries_.begin(), boundaries_.end()), boundaries_.end());
 }
 
 bool SequenceNode::HasRunningTweenOn(const void* key) const {
     if (TweenNode::HasRunningTweenOn(key)) return true;
     if (!active || complete) return false;
-    return std::ranges::any_of(items_, [key](const Item& i) { return i.node && i.node->HasRunningTweenOn(key); });
+    return std::any_of(items_.begin(), items_.end(),
+                       [key](const Item& i) { return i.node && i.node->HasRunningTweenOn(key); });
 }
 
 bool SequenceNode::Running(const Item& item, double time) const {
@@ -88,11 +88,12 @@ double SequenceNode::NextInnerEvent() const {
     if (!started || complete || !active || !easing.IsLinear()) return next;
     const double base = completedLoops * length_;
     if (Backwards(completedLoops)) {
-        const auto below = std::ranges::lower_bound(boundaries_, timeline_);
+        const auto below = std::lower_bound(boundaries_.begin(), boundaries_.end(), timeline_);
         if (below != boundaries_.begin()) next = std::min(next, base + (length_ - *(below - 1)));
         return next;
     }
-    if (const auto above = std::ranges::upper_bound(boundaries_, timeline_); above != boundaries_.end())
+    if (const auto above = std::upper_bound(boundaries_.begin(), boundaries_.end(), timeline_);
+        above != boundaries_.end())
         next = std::min(next, base + *above);
     for (const Item& item : items_)
         if (Running(item, timeline_)) next = std::min(next, base + item.at + item.node->NextInnerEvent());
@@ -120,8 +121,8 @@ void SequenceNode::MoveTimeline(double to, bool playingForward, const Pass& pass
 }
 
 double SequenceNode::NextStop(double from, bool inclusive, double to, bool withInner) const {
-    const auto next =
-        inclusive ? std::ranges::lower_bound(boundaries_, from) : std::ranges::upper_bound(boundaries_, from);
+    const auto next = inclusive ? std::lower_bound(boundaries_.begin(), boundaries_.end(), from)
+                                : std::upper_bound(boundaries_.begin(), boundaries_.end(), from);
     double stop = next != boundaries_.end() ? std::min(*next, to) : to;
     if (withInner)
         for (const Item& item : items_)
@@ -169,7 +170,7 @@ void SequenceNode::Forward(double to, const Pass& pass) {
 void SequenceNode::Backward(double to, const Pass& pass) {
     double from = timeline_;
     for (;;) {
-        const auto below = std::ranges::lower_bound(boundaries_, from);
+        const auto below = std::lower_bound(boundaries_.begin(), boundaries_.end(), from);
         const double stop = below != boundaries_.begin() ? std::max(*(below - 1), to) : to;
         timeline_ = stop;
         for (auto it = items_.rbegin(); it != items_.rend(); ++it) {

@@ -89,12 +89,13 @@ void TweenManager::KillEverything() {
 }
 
 bool TweenManager::IsTweening(const void* target) const {
-    return std::ranges::any_of(roots_, [target](const auto& t) { return !t->nested && t->HasRunningTweenOn(target); });
+    return std::any_of(roots_.begin(), roots_.end(),
+                       [target](const auto& t) { return !t->nested && t->HasRunningTweenOn(target); });
 }
 
 std::size_t TweenManager::ActiveCount() const {
     return static_cast<std::size_t>(
-        std::ranges::count_if(roots_, [](const auto& t) { return t->active && !t->nested; }));
+        std::count_if(roots_.begin(), roots_.end(), [](const auto& t) { return t->active && !t->nested; }));
 }
 
 }  // namespace Platform

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/std_compat.h"
 #include "platform/store/preference_store.h"
 #include "store_test_support.h"
 
@@ -19,7 +19,7 @@ using namespace std::string_literals;
 
 namespace {
 
-std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+std::uint32_t Bits(float value) { return Platform::BitCast<std::uint32_t>(value); }
 
 }  // namespace
 
