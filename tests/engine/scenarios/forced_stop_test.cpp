@@ -523,8 +523,9 @@ TEST(ForcedStop, SeveralCellsOfOneReelLandTogether) {
         ASSERT_EQ(f.atRest.size(), 3u);
         for (std::size_t row = 0; row < 3; ++row)
             for (std::size_t reel = 0; reel < 5; ++reel)
-                if (*c.shown[row][reel])
+                if (*c.shown[row][reel]) {
                     EXPECT_EQ(f.atRest[row][reel], c.shown[row][reel]) << "row " << row << ", reel " << reel;
+                }
         EXPECT_TRUE(f.restFaults.empty()) << f.restFaults.front();
         EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
         for (const RavvelFramework::Reel* reel : f.h.machine().reels) EXPECT_TRUE(reel->manipulations.empty());

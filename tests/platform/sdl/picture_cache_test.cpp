@@ -28,7 +28,9 @@ protected:
 TEST_F(PictureCacheTest, LetsGoOfTheLeastRecentlyUsedFirstAndKeepsTheBudget) {
     for (int i = 0; i < 4; ++i) {
         Insert(i, 300);  // one a frame: 0, 1, 2 fill 900 of the 1000
-        if (i == 2) EXPECT_TRUE(Kept(0));  // 0 used again: 1 is now the oldest
+        if (i == 2) {
+            EXPECT_TRUE(Kept(0));  // 0 used again: 1 is now the oldest
+        }
         cache_.EndFrame();
     }
     EXPECT_EQ(released_, std::vector<int>{1});

@@ -34,7 +34,9 @@ TEST(CoinCatalogue, TheShippedCatalogueSellsFourPacksCheapestFirst) {
     ASSERT_EQ(catalogue.products.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(catalogue.products[i].picture, "coin_pack_" + std::to_string(i + 1));
-        if (i) EXPECT_GT(catalogue.products[i].coins, catalogue.products[i - 1].coins);
+        if (i) {
+            EXPECT_GT(catalogue.products[i].coins, catalogue.products[i - 1].coins);
+        }
     }
 }
 

@@ -243,7 +243,9 @@ TEST(CoinShopScene, WhileCommitsFailNoPurchaseIsTakenAndTheScreenSaysSo) {
         SCOPED_TRACE(scene);
         Game game(TestStoreFile(), Beneath::RealMachine);
         game.Open(scene);
-        if (std::string(scene) == "Machine") ASSERT_TRUE(game.UntilIdle());
+        if (std::string(scene) == "Machine") {
+            ASSERT_TRUE(game.UntilIdle());
+        }
         game.OpenShop();
         bool refuse = true;
         game.runtime.prefs->SetCommitFault([&] { return refuse; });
@@ -288,7 +290,9 @@ TEST(CoinCredit, APendingPurchaseIsCreditedOnceAtTheNextStartAndACreditedOneNeve
             Game game(file, Beneath::RealMachine);
             game.Open(scene);
             game.Frames(2);
-            if (std::string(scene) == "Machine") EXPECT_EQ(game.Ledger(), 5250);
+            if (std::string(scene) == "Machine") {
+                EXPECT_EQ(game.Ledger(), 5250);
+            }
             EXPECT_EQ(game.Stored(), 5250) << "run " << run;
             EXPECT_EQ(game.runtime.prefs->GetString("purchase_sandbox-5-1"), "credited,big,5000");
         }

@@ -119,8 +119,12 @@ TEST(HourlyPanel, ShowsAndPaysWhatTheStampAllows) {
         EXPECT_EQ(lobby.Text("Text Balance"), c.paid ? "350" : "") << "the lobby's balance text follows a payment";
         EXPECT_EQ(lobby.Stamp(), c.paid ? FormatPlayDate(kNow) : stamp);
         // A collection shows the new hour at once, the picture too.
-        if (c.paid) EXPECT_EQ(lobby.Shown(), "COLLECT IN / 60 Minutes");
-        if (c.paid) EXPECT_EQ(lobby.Picture(), "hourly_default");
+        if (c.paid) {
+            EXPECT_EQ(lobby.Shown(), "COLLECT IN / 60 Minutes");
+        }
+        if (c.paid) {
+            EXPECT_EQ(lobby.Picture(), "hourly_default");
+        }
     }
 }
 

@@ -129,7 +129,9 @@ TEST(ShellSavedKeys, PlayDatesAreTakenOnlyInTheirYearsAndWhenWrittenBackAlike) {
         SCOPED_TRACE(c.text);
         const auto time = ParsePlayDate(c.text);
         EXPECT_EQ(time.has_value(), c.taken);
-        if (time) EXPECT_EQ(FormatPlayDate(*time), c.text);
+        if (time) {
+            EXPECT_EQ(FormatPlayDate(*time), c.text);
+        }
     }
     if (old)
         setenv("TZ", saved.c_str(), 1);

@@ -24,8 +24,9 @@ fs::path Render(const std::string& name, std::int64_t frames,
                 std::function<void(TeskPopups&, Platform::Transform&)> show, bool overMachine = false) {
     Platform::Runtime runtime(7);
     runtime.scenes.Register("Popups", [show, overMachine](Platform::Scene& scene) {
-        if (overMachine)
+        if (overMachine) {
             EXPECT_TRUE(BuildMachineScene(scene.world(), fs::path(TESK_SOURCE_DIR) / "data" / "machines" / "tesk.json"));
+        }
         Platform::World::BuildScope scope(scene.world());
         Platform::Transform& canvas = Platform::CreateCanvasRoot(scene.world()).transform();
         TeskPopups popups = BuildTeskPopups(scene.world(), canvas);

@@ -46,7 +46,9 @@ TEST(SavedItems, JunkIsLeftOutWithOneLine) {
         Platform::Log::Capture log;
         EXPECT_EQ(Corvala::Slot::StoredItems(*store), c.ids) << c.text;
         ASSERT_EQ(log.Lines().size(), c.logged ? 1u : 0u) << c.text;
-        if (c.logged) EXPECT_TRUE(log.Contains("items_owned")) << log.Lines().front();
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains("items_owned")) << log.Lines().front();
+        }
     }
     // Another type under the key reads as nothing bought.
     auto store = Platform::PreferenceStore::OpenInMemory();

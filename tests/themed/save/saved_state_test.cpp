@@ -141,9 +141,11 @@ TEST(SavedOwed, ARecordThatDoesNotReadBackOwesNothingWithOneLine) {
         EXPECT_EQ(StoredOwed(*store, "M"), c.owed) << c.text;
         const bool sound = c.owed.any() || std::string(c.text) == "0,0,0,0,0";
         ASSERT_EQ(capture.Lines().size(), sound ? 0u : 1u) << c.text;
-        if (!sound) EXPECT_NE(capture.Lines()[0].find("\"game1_owed_M\" hold \"" + std::string(c.text) + "\""),
-                              std::string::npos)
-            << capture.Lines()[0];
+        if (!sound) {
+            EXPECT_NE(capture.Lines()[0].find("\"game1_owed_M\" hold \"" + std::string(c.text) + "\""),
+                      std::string::npos)
+                << capture.Lines()[0];
+        }
     }
 }
 

@@ -99,9 +99,10 @@ TEST(MachinePace, TenFreeSpinsPlayWithNoPress) {
         << "the first free spin began over its announcement";
     for (std::size_t i = 0; i < free.size(); ++i) {
         EXPECT_LE(free[i].rest - free[i].start, 3 * kFps) << "free spin " << i << " took over 3 s";
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GE(free[i].start - free[i - 1].rest, static_cast<std::int64_t>(Tesk::kForcedLeastWait * kFps) - 1)
                 << "free spin " << i << " began before the last one's result could be seen";
+        }
     }
 }
 

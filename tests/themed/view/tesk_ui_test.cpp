@@ -205,7 +205,9 @@ TEST(TeskUIWin, EachCellShowsItsBurstSoundAndBanner) {
         // The cells of one hit ask for the same banner: it shows once, not stacked once a cell.
         EXPECT_EQ(shown, *c.banner ? 1 : 0) << c.symbol << c.chains;
         for (auto* b : banners)
-            if (b->text && b->text->text == c.banner) EXPECT_EQ(b->text->fontSize, c.fontSize) << c.banner;
+            if (b->text && b->text->text == c.banner) {
+                EXPECT_EQ(b->text->fontSize, c.fontSize) << c.banner;
+            }
         for (const auto& system : prize)
             EXPECT_EQ(system->aliveCount(), c.particlesPerCell * c.chains) << c.symbol << c.chains;
         // Started together, a cell's sound is heard once.
