@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/number_text.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/clone_map.h"
 #include "platform/scene/scene_manager.h"
@@ -33,13 +34,6 @@ int Step(const int (&choices)[N], int value, int by) {
     const auto at = std::find(std::begin(choices), std::end(choices), value);
     const int index = at == std::end(choices) ? 0 : static_cast<int>(at - std::begin(choices));
     return choices[std::clamp(index + by, 0, static_cast<int>(N) - 1)];
-}
-
-// Coins with thousands separators: 10,000.
-std::string Coins(int coins) {
-    std::string digits = std::to_string(coins);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
-    return digits;
 }
 
 void Tint(const Platform::Weak<Platform::Button>& button, bool chosen) {
@@ -158,8 +152,8 @@ void AutoplayPanel::Refresh() {
         Tint(toggle->button, on);
     }
     Show(winTimes.value, s.stopOnWinTimes > 0 ? fmt::format("{}x STAKE", s.stopOnWinTimes) : "OFF");
-    Show(lossLimit.value, s.lossLimit > 0 ? Coins(s.lossLimit) : "NOT SET");
-    Show(winLimit.value, s.winLimit > 0 ? Coins(s.winLimit) : "OFF");
+    Show(lossLimit.value, s.lossLimit > 0 ? Platform::GroupedNumber(s.lossLimit) : "NOT SET");
+    Show(winLimit.value, s.winLimit > 0 ? Platform::GroupedNumber(s.winLimit) : "OFF");
 }
 
 void AutoplayPanel::OnAutoplayChanged() {

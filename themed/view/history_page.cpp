@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/number_text.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/clone_map.h"
 #include "platform/scene/scene_manager.h"
@@ -269,8 +270,8 @@ void HistoryPage::RefreshFigures() {
     const std::vector<Platform::Weak<Platform::Text>>* texts[] = {&sessionTexts, &totalTexts};
     for (int column = 0; column < 2; ++column) {
         const PlayFigures& f = figures[column];
-        const std::string values[] = {PlayedTime(f.seconds), Grouped(f.spins), Grouped(f.staked), Grouped(f.won),
-                                      Grouped(f.largest)};
+        const std::string values[] = {PlayedTime(f.seconds), Platform::GroupedNumber(f.spins), Platform::GroupedNumber(f.staked), Platform::GroupedNumber(f.won),
+                                      Platform::GroupedNumber(f.largest)};
         for (std::size_t i = 0; i < texts[column]->size() && i < std::size(values); ++i)
             if (Platform::Text* text = (*texts[column])[i].Get())
                 if (text->text != values[i]) text->text = values[i];

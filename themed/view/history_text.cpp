@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/number_text.h"
 #include "engine/symbols/symbol.h"
 #include "engine/symbols/symbol_manager.h"
 #include "themed/save/round_history.h"
@@ -13,12 +14,6 @@ namespace {
 constexpr std::size_t kWinsShown = 3;
 }  // namespace
 
-std::string Grouped(std::int64_t value) {
-    std::string digits = std::to_string(value < 0 ? -value : value);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
-    return value < 0 ? "-" + digits : digits;
-}
-
 // A win as the player sees it: a skin repaints the symbols, so a paying one
 // goes by its line and chain, a free-spin or bonus symbol by what it does.
 std::string WinText(const LineWin& w, const RavvelFramework::SymbolManager* symbols) {
@@ -28,7 +23,7 @@ std::string WinText(const LineWin& w, const RavvelFramework::SymbolManager* symb
     if (type == PayType::FreesSpin) return fmt::format("{} FREE SPIN symbols", w.chains);
     if (type == PayType::Bonus || type == PayType::Custom) return fmt::format("{} BONUS symbols", w.chains);
     const std::string where = w.line > 0 ? fmt::format("Line {}", w.line) : "Scatter";
-    return fmt::format("{} \u00d7{}: {}", where, w.chains, Grouped(w.coins));
+    return fmt::format("{} \u00d7{}: {}", where, w.chains, Platform::GroupedNumber(w.coins));
 }
 
 std::string WinsText(const RoundRecord& round, const RavvelFramework::SymbolManager* symbols) {
@@ -48,9 +43,9 @@ std::string WinsText(const RoundRecord& round, const RavvelFramework::SymbolMana
 std::string RoundTitle(const RoundRecord& round) {
     // "12-25 12:00:03": the year goes, the page shows the last days at most.
     const std::string time = round.time.size() > 5 ? round.time.substr(5) : round.time;
-    const std::string stake = round.stake > 0 ? fmt::format("Stake {}", Grouped(round.stake)) : "FREE SPIN";
-    return fmt::format("{}   Bet {} x {}   {}   Won {}   Balance {} \u2192 {}", time, Grouped(round.bet), round.lines,
-                       stake, Grouped(round.won()), Grouped(round.before), Grouped(round.after));
+    const std::string stake = round.stake > 0 ? fmt::format("Stake {}", Platform::GroupedNumber(round.stake)) : "FREE SPIN";
+    return fmt::format("{}   Bet {} x {}   {}   Won {}   Balance {} \u2192 {}", time, Platform::GroupedNumber(round.bet), round.lines,
+                       stake, Platform::GroupedNumber(round.won()), Platform::GroupedNumber(round.before), Platform::GroupedNumber(round.after));
 }
 
 }  // namespace Corvala::Slot

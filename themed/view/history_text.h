@@ -12,9 +12,7 @@ namespace Corvala::Slot {
 struct LineWin;
 struct RoundRecord;
 
-// "12,345": thousands apart.
-std::string Grouped(std::int64_t value);
-// "12-25 12:00:03   Bet 2 x 20   Stake 40   Won 90   Balance 3,136 → 3,186".
+// "12-25 12:00:03   Bet 2 x 20   Stake 40   Won 90   Balance 3136 → 13,186".
 std::string RoundTitle(const RoundRecord& round);
 // A win as the player sees it: "Line 3 ×3: 10", "3 FREE SPIN symbols".
 std::string WinText(const LineWin& win, const RavvelFramework::SymbolManager* symbols);

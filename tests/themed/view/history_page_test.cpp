@@ -114,7 +114,7 @@ TEST(HistoryPage, ShowsTheNewestRoundsFirstInTheMachinesPicturesAndTurnsPages) {
     p.Key(Platform::Key::Enter);
     EXPECT_EQ(p.page->page(), 2);
     EXPECT_EQ(p.Text("Text History Page"), "Page 3 of 3   (12 rounds, newest first)");
-    EXPECT_EQ(p.Text("Text History Round 2"), "12-25 12:00:00   Bet 1 x 20   Stake 20   Won 12,345   Balance 1,000 \u2192 13,325");
+    EXPECT_EQ(p.Text("Text History Round 2"), "12-25 12:00:00   Bet 1 x 20   Stake 20   Won 12,345   Balance 1000 \u2192 13,325");
     EXPECT_EQ(p.Text("Text History Round 3"), "(hidden)");
     EXPECT_FALSE(p.page->nextButton->interactable);
     EXPECT_EQ(p.page->machine->gameInfo()->roundsCompleted, 0) << "no spin while the page is open";
